@@ -1,0 +1,17 @@
+# One test executable per code folder: every *_test.cpp of the folder goes into it.
+function(ondrix_add_test name)
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  ondrix_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_GUI)
+    # Qt and fontconfig keep caches for the life of the process; leak reports there are noise.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FileEntry {
+    std::string name;          // file name without folder
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0; // seconds since the epoch (UTC)
+};
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Regular files of `folder` (ending with '/') whose names match `pattern` ("*.tdr", "*.pie",
+// "*"). Names compare without regard to letter case, since the files come from a case-blind
+// platform. Sorted by name so listings are stable. A missing or unreadable folder gives none.
+std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& pattern);
+
+// The path of `fileName` inside `folder`: the exact name when it exists, otherwise the first
+// entry of the folder whose name equals it without regard to case, otherwise folder + fileName.
+std::string ResolvePath(const std::string& folder, const std::string& fileName);
+
+// nullopt for a missing path or anything that is not a regular file.
+std::optional<FileEntry> StatFile(const std::string& path);
+
+LocalTime ToLocalTime(std::int64_t secondsSinceEpoch);
+
+// Whole file into memory; false for a missing or unreadable file or a directory.
+bool ReadFileBytes(const std::string& path, std::string& out);
+
+// Writes to a temporary file in the same folder and renames it over `path`, so a failed
+// write never leaves a half-written or emptied file. False on any failure.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// Folder part of a path, up to and including the last '/' (empty when there is none).
+std::string FolderOf(const std::string& path);
+
+} // namespace platform

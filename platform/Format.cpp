@@ -1,0 +1,82 @@
+#include "platform/Format.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace platform {
+namespace {
+
+locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+// Switches the calling thread to the "C" locale for one call.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous;
+};
+
+template <typename T> T Trunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (value <= lo)
+        return std::numeric_limits<T>::min();
+    if (value >= hi)
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
+}
+
+} // namespace
+
+std::string Format(const char* fmt, ...)
+{
+    CLocaleScope scope;
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, fmt, args);
+    va_end(args);
+    std::string out;
+    if (n < 0) {
+        va_end(copy);
+        return out;
+    }
+    if (static_cast<size_t>(n) < sizeof small) {
+        out.assign(small, static_cast<size_t>(n));
+    } else {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, copy);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(copy);
+    return out;
+}
+
+double ParseDouble(std::string_view text)
+{
+    const std::string s(text); // strtod needs a terminator
+    CLocaleScope scope;
+    return std::strtod(s.c_str(), nullptr);
+}
+
+std::int32_t TruncToInt32(double value) { return Trunc<std::int32_t>(value); }
+std::int64_t TruncToInt64(double value) { return Trunc<std::int64_t>(value); }
+
+} // namespace platform

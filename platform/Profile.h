@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Encodings in which INI-layout files are read and written back.
+enum class TextEncoding { Utf8, Cp1251 };
+
+// An INI-layout file ("private profile") held in memory: load once, read many keys, write
+// back atomically. Behaves like the old platform's profile functions:
+// - lines end at CR, LF or CR LF; blanks around names and values are ignored;
+// - "[ name ]" opens section "name"; a line splits at its first '=';
+// - a value wrapped in matching quotes ('...' or "...") loses them;
+// - section and key names compare without case; the first matching section and key win;
+// - a write keeps every other line, appends a new key at the end of its section and a new
+//   section at the end of the file, and produces "key=value" lines ended by CR LF.
+// Text is UTF-8 inside. A file is read as UTF-8 when its non-ASCII bytes form valid UTF-8,
+// otherwise as Windows-1251; it is written back in the encoding it was read in. A file with
+// no non-ASCII bytes (or a new file) uses `newFileEncoding`.
+class IniFile {
+public:
+    explicit IniFile(TextEncoding newFileEncoding = TextEncoding::Utf8);
+
+    // Missing or unreadable file: an empty profile (every read gives its default). False then.
+    bool Load(const std::string& path);
+    void Parse(std::string_view bytes);
+
+    // Integer read: leading blanks skipped, one sign, decimal digits up to the first other
+    // character; text without digits reads 0; a missing key or an empty value gives the
+    // default; the low 32 bits are kept.
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t def) const;
+    std::uint32_t ReadUInt(std::string_view section, std::string_view key, std::uint32_t def) const;
+    // At most maxChars characters (Unicode code points) of the value; missing key gives def.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def,
+                           std::size_t maxChars = 65535) const;
+    bool HasKey(std::string_view section, std::string_view key) const;
+    std::vector<std::string> SectionNames() const;
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    std::string Serialise() const;            // bytes in the file's encoding
+    bool Save(const std::string& path) const; // atomic; false on failure, old file untouched
+    TextEncoding Encoding() const { return encoding; }
+
+private:
+    struct Line {
+        std::string text;     // the raw line, UTF-8, without terminator
+        std::string section;  // for section lines: the name; else empty
+        std::string key;      // for key lines: the trimmed name; else empty
+        std::string value;    // for key lines: the trimmed, unquoted value
+        enum Kind { Other, Section, Key } kind = Other;
+    };
+    std::vector<Line> lines;
+    TextEncoding newFileEncoding;
+    TextEncoding encoding;
+    bool hadNonAscii = false;
+    std::string lineEnding = "\r\n";
+
+    int FindSection(std::string_view section) const;
+    const Line* FindKey(std::string_view section, std::string_view key) const;
+};
+
+// One-shot helpers in the shape of the old platform's functions: each reads the file once.
+std::int32_t ReadProfileInt(std::string_view section, std::string_view key, std::int32_t def,
+                            const std::string& path);
+std::uint32_t ReadProfileUInt(std::string_view section, std::string_view key, std::uint32_t def,
+                              const std::string& path);
+std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view def,
+                              std::size_t maxChars, const std::string& path);
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QPaintDevice;
+
+namespace platform {
+
+enum class PenStyle { Solid, Dot, Dash };
+
+// width is in logical units; 0 is the thinnest line the device can draw (one device pixel).
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    int width = 1;
+    Rgb colour{};
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A font by face and height. The height is the cell height (ascent + descent) in logical
+// units, as positive heights were on the old platform; TextExtent().cy equals it.
+struct FontSpec {
+    std::string face = "Arial";
+    int height = 12;
+    bool italic = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+enum class BkMode { Transparent, Opaque };
+
+// A GDI-like drawing surface on QPainter.
+// Screen mode: logical units are device-independent pixels, y grows downwards.
+// Printer mode: logical units are hundredths of an inch, y grows upwards (points below the
+// origin have negative y); the mapping is done here so that text stays upright.
+// A window origin (SetWindowOrigin) names the logical point that lands on the device's
+// top-left corner, as on the old platform.
+class Surface {
+public:
+    enum class Mode { Screen, Printer };
+
+    // Paints on an existing device (a widget in its paint event, an image, a printer).
+    explicit Surface(QPaintDevice* device, Mode mode = Mode::Screen);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // An off-screen layer of width x height logical pixels, sharp at the given pixel ratio.
+    static std::unique_ptr<Surface> CreateLayer(int width, int height, double devicePixelRatio = 1.0);
+
+    Mode GetMode() const { return mode; }
+    bool IsPrinting() const { return mode == Mode::Printer; }
+    // Printable width and height in millimetres (printer mode; the device's size on screen).
+    int PageWidthMm() const;
+    int PageHeightMm() const;
+
+    // The layer's image (layers only; null otherwise).
+    const QImage* Image() const { return ownedImage.get(); }
+
+    void SetWindowOrigin(Point origin);
+    Point GetWindowOrigin() const { return windowOrigin; }
+
+    Pen SelectPen(const Pen& pen);             // returns the previous pen
+    FontSpec SelectFont(const FontSpec& font); // returns the previous font
+    Rgb SetTextColour(Rgb colour);             // returns the previous colour
+    Rgb SetBkColour(Rgb colour);
+    BkMode SetBkMode(BkMode modeValue);
+    // Interior of Rectangle(): a colour, or hollow when `hollow` is true. Default: white fill.
+    void SetBrush(Rgb colour, bool hollow = false);
+
+    const Pen& CurrentPen() const { return pen; }
+    const FontSpec& CurrentFont() const { return font; }
+    Rgb TextColour() const { return textColour; }
+    Rgb BkColour() const { return bkColour; }
+
+    void FillRect(const Rect& rect, Rgb colour);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y); // draws from the current position, excluding the end point
+    void SetPixel(int x, int y, Rgb colour);
+    void Rectangle(const Rect& rect); // outline with the pen, interior with the brush
+
+    // Text with its top-left corner at (x, y); opaque background mode fills the text's cell.
+    void TextOut(int x, int y, std::string_view utf8);
+    Size TextExtent(std::string_view utf8) const;
+
+    // Copies a block of `source` (logical coordinates there) to (x, y) here.
+    void BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy);
+
+    QPainter& Painter() { return painter; }
+
+private:
+    Surface(std::unique_ptr<QImage> image);
+    QPointF ToDevice(double x, double y) const;
+    double ToDeviceLength(double length) const;
+    void ApplyPen();
+    QFont MakeQFont(const FontSpec& spec) const;
+
+    std::unique_ptr<QImage> ownedImage;
+    QPaintDevice* device = nullptr;
+    QPainter painter;
+    Mode mode = Mode::Screen;
+    double unitX = 1.0, unitY = 1.0; // device pixels per logical unit (printer mode)
+    Point windowOrigin{};
+    Point current{};
+    Pen pen{};
+    FontSpec font{};
+    Rgb textColour{0, 0, 0};
+    Rgb bkColour{255, 255, 255};
+    BkMode bkMode = BkMode::Opaque;
+    Rgb brushColour{255, 255, 255};
+    bool brushHollow = false;
+};
+
+} // namespace platform

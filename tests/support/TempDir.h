@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under the system temp folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Folder path ending with '/'.
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + name; }
+
+private:
+    std::string path;
+};
+
+// Writes bytes to a file (creating or replacing it); fails the test on error.
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+} // namespace testsupport
