@@ -1,0 +1,5 @@
+#include "panels/FormKU.h"
+
+CFormKU::CFormKU(QWidget* parent) : FormView(parent) {}
+
+CFormKU::~CFormKU() = default;

@@ -1,0 +1,5 @@
+#include "panels/FormMemory.h"
+
+CFormMemory::CFormMemory(QWidget* parent) : FormView(parent) {}
+
+CFormMemory::~CFormMemory() = default;

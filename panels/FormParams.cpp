@@ -1,0 +1,5 @@
+#include "panels/FormParams.h"
+
+CFormParams::CFormParams(QWidget* parent) : FormView(parent) {}
+
+CFormParams::~CFormParams() = default;
