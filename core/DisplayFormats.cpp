@@ -1,0 +1,27 @@
+#include "core/DisplayFormats.h"
+
+#include "core/Velocity.h"
+#include "platform/Format.h"
+
+std::string FormatRange(double range) { return platform::Format("%.3f", range); }
+
+std::string FormatPulse(double pulse) { return platform::Format("%d", platform::TruncToInt32(pulse)); }
+
+std::string FormatInteger(std::int32_t value) { return platform::Format("%d", value); }
+
+std::string FormatSpeed(double ku, bool velocityMode)
+{
+    return platform::Format(velocityMode ? "%.1f" : "%.3f", SpeedFromKu(ku, velocityMode));
+}
+
+std::string FormatMarkerDistance(double marker, double ku) { return platform::Format("%.3f", marker / ku * 1.5); }
+
+std::string FormatDate(const platform::LocalTime& time, bool fullYear)
+{
+    return platform::Format("%2.2d.%2.2d.%2.2d", time.day, time.month, fullYear ? time.year : time.year % 100);
+}
+
+std::string FormatTime(const platform::LocalTime& time)
+{
+    return platform::Format("%2.2d:%2.2d:%2.2d", time.hour, time.minute, time.second);
+}

@@ -1,0 +1,156 @@
+#include "core/TraceSlot.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t kTextLinesOffset = 72;
+constexpr std::size_t kTextLinesEnd = 138;
+
+// Reads at most `limit` bytes of a regular file (a FIFO would block the reader).
+bool ReadPrefix(const std::string& path, std::size_t limit, std::string& out)
+{
+    if (!platform::StatFile(path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    out.resize(limit);
+    in.read(out.data(), static_cast<std::streamsize>(limit));
+    if (in.bad())
+        return false;
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+// Little-endian fields, whatever the host's byte order.
+std::uint64_t LoadLe(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint64_t v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::int32_t Int32At(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLe(bytes, at, 4)));
+}
+
+double DoubleAt(const std::string& bytes, std::size_t at) { return std::bit_cast<double>(LoadLe(bytes, at, 8)); }
+
+TraceHeader ParseHeader(const std::string& bytes)
+{
+    TraceHeader h;
+    h.pulse = Int32At(bytes, 4);
+    h.range = DoubleAt(bytes, 8);
+    h.averaging = Int32At(bytes, 16);
+    h.gain = Int32At(bytes, 20);
+    h.matching = Int32At(bytes, 24);
+    h.ku = DoubleAt(bytes, 28);
+    h.sampleStep = DoubleAt(bytes, 36);
+    h.previewStart = DoubleAt(bytes, 44);
+    h.marker1 = DoubleAt(bytes, 56);
+    h.marker2 = DoubleAt(bytes, 64);
+    return h;
+}
+
+// Skips the three UTF-16LE text lines; returns the offset after them, or 0 if the file ends first.
+std::size_t SkipTextLines(const std::string& bytes)
+{
+    std::size_t at = kTextLinesOffset;
+    for (int line = 0; line < 3; ++line) {
+        for (;;) {
+            if (at + 2 > bytes.size())
+                return 0;
+            const auto unit = static_cast<std::uint16_t>(LoadLe(bytes, at, 2));
+            at += 2;
+            if (unit == 0x000A)
+                break;
+            if (unit == 0x000D) {
+                // The unit after a carriage return goes with it.
+                if (at + 2 > bytes.size())
+                    return 0;
+                at += 2;
+                break;
+            }
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+std::optional<TraceFile> ReadTraceFile(const std::string& path)
+{
+    const std::optional<platform::FileEntry> entry = platform::StatFile(path);
+    if (!entry || entry->size != kTraceFileSize)
+        return std::nullopt;
+    std::string bytes;
+    // The file may have changed since it was looked up.
+    if (!platform::ReadFileBytes(path, bytes) || bytes.size() != kTraceFileSize)
+        return std::nullopt;
+    // Text lines of another total length would shift the samples: such a file is not trusted.
+    if (SkipTextLines(bytes) != kTextLinesEnd)
+        return std::nullopt;
+    TraceFile file;
+    file.header = ParseHeader(bytes);
+    std::memcpy(file.samples.data(), bytes.data() + kTraceSamplesOffset, kTraceSamples);
+    file.lastWrite = entry->lastWrite;
+    return file;
+}
+
+void ApplyTraceFile(TraceSlot& slot, const TraceFile& file)
+{
+    const TraceHeader& h = file.header;
+    slot.pulse = h.pulse;
+    slot.range = h.range;
+    slot.averaging = h.averaging;
+    slot.gain = h.gain;
+    slot.matching = h.matching;
+    slot.ku = h.ku;
+    slot.sampleStep = h.sampleStep;
+    slot.marker1 = h.marker1;
+    slot.marker2 = h.marker2;
+    slot.samples = file.samples;
+}
+
+bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name)
+{
+    slot.name = name;
+    const std::optional<TraceFile> file = ReadTraceFile(platform::ResolvePath(folder, name + ".tdr"));
+    if (!file)
+        return false;
+    ApplyTraceFile(slot, *file);
+    slot.fileTime = platform::ToLocalTime(file->lastWrite);
+    return true;
+}
+
+std::optional<TraceHeader> ReadTraceHeader(const std::string& path)
+{
+    std::string bytes;
+    if (!ReadPrefix(path, kTraceHeaderBytes, bytes) || bytes.size() != kTraceHeaderBytes)
+        return std::nullopt;
+    return ParseHeader(bytes);
+}
+
+void ResamplePreviewPoints(const TraceSlot& slot, double previewStart, DisplayPoints& points)
+{
+    points.fill(0);
+    const double sampleStep = slot.sampleStep;
+    if (!std::isfinite(sampleStep) || sampleStep <= 0)
+        return;
+    // Index arithmetic stays in doubles so odd header values never overflow an integer.
+    const double step = std::trunc(slot.range / sampleStep / kDisplayPoints);
+    const double first = std::trunc(previewStart / sampleStep);
+    for (int i = 0; i < kDisplayPoints; ++i) {
+        const double index = step * i + first;
+        if (!(index <= kTraceSamples - 1))
+            break;
+        if (index >= 0)
+            points[static_cast<std::size_t>(i)] = slot.samples[static_cast<std::size_t>(index)];
+    }
+}

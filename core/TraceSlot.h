@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/Files.h"
+#include "platform/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+inline constexpr int kTraceSamples = 8000;
+inline constexpr int kDisplayPoints = 500;
+inline constexpr std::uint64_t kTraceFileSize = 8706;
+inline constexpr std::size_t kTraceHeaderBytes = 72;   // first word through marker2
+inline constexpr std::size_t kTraceSamplesOffset = 706;
+
+using TraceSamples = std::array<std::int8_t, kTraceSamples>;
+using DisplayPoints = std::array<std::int8_t, kDisplayPoints>;
+
+// The header fields of a reflectogram file that the program uses.
+struct TraceHeader {
+    std::int32_t pulse = 0;
+    double range = 0;
+    std::int32_t averaging = 0;
+    std::int32_t gain = 0;
+    std::int32_t matching = 0;
+    double ku = 0;
+    double sampleStep = 0;
+    double previewStart = 0;
+    double marker1 = 0;
+    double marker2 = 0;
+};
+
+// A whole reflectogram file as read from disk.
+struct TraceFile {
+    TraceHeader header;
+    TraceSamples samples{};
+    std::int64_t lastWrite = 0; // seconds since the epoch
+};
+
+// One loaded reflectogram (P1, P2, P3, or the library preview).
+struct TraceSlot {
+    std::string name;
+    std::int32_t valueAtCursor1 = 0;
+    std::int32_t valueAtCursor2 = 0;
+    TraceSamples samples{};
+    double marker1 = 0;
+    double marker2 = 0;
+    bool shown = false;
+    std::int32_t matching = 0;
+    std::int32_t offsetY = 0;
+    double sampleStep = 0;
+    platform::Rgb colour{};
+    DisplayPoints screenPoints{};
+    DisplayPoints overviewPoints{};
+    std::int32_t gain = 0;
+    double ku = 0;
+    std::int32_t averaging = 0;
+    double range = 0;
+    double pulse = 0;
+    platform::LocalTime fileTime{};
+};
+
+// The file at `path` when it is a regular file of exactly 8706 bytes whose three text lines take
+// 66 bytes; nullopt otherwise.
+std::optional<TraceFile> ReadTraceFile(const std::string& path);
+
+// Copies the file's header values and samples into the slot; name, fileTime and the display
+// state (shown, offsetY, colour, point arrays, cursor values) are left alone.
+void ApplyTraceFile(TraceSlot& slot, const TraceFile& file);
+
+// Reads folder + name + ".tdr" (letter case of the name on disk may differ). The slot takes the
+// new name even when the load fails; everything else changes only on success.
+bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name);
+
+// The first 72 bytes of a file, for the library list; nullopt when they cannot be read.
+std::optional<TraceHeader> ReadTraceHeader(const std::string& path);
+
+// Library preview: point i = sample trunc(range / sampleStep / 500) * i + trunc(previewStart /
+// sampleStep) of the slot. Points whose sample does not exist stay 0; the first index beyond the
+// last sample ends the fill.
+void ResamplePreviewPoints(const TraceSlot& slot, double previewStart, DisplayPoints& points);

@@ -1,0 +1,127 @@
+#pragma once
+#include "core/GridSite.h"
+#include "core/Hints.h"
+#include "core/TraceSlot.h"
+#include "platform/CommandUi.h"
+#include "platform/DocView.h"
+#include "platform/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Cursor {
+    double position = 0;
+    platform::Rgb colour{};
+};
+
+enum class CursorId { K1, K2 };
+
+// The visible window of the graphs, in position units.
+struct WindowSpan {
+    double left = 0;
+    double right = 0;
+    double width = 0;
+};
+
+// Cursor distances and the metres one display point covers at each cursor.
+struct CursorReadout {
+    double distance1 = 0;
+    double distance2 = 0;
+    double resolution1 = 0;
+    double resolution2 = 0;
+};
+
+// The visible window's edges in metres.
+struct MetreBounds {
+    double leftMetres = 0;
+    double rightMetres = 0;
+};
+
+// Mouse modes: what the wheel and a click in the main graph act on.
+namespace mousemode {
+inline constexpr std::int32_t Zoom = 0, Cursor1 = 1, Cursor2 = 2, Memory1 = 5, Memory2 = 6, Memory3 = 7;
+}
+
+inline constexpr std::int32_t kOffsetLimit = 200; // vertical trace offsets stay within ±200
+
+// The single document: trace slots, measurement state and the applied scale grid. Views read and
+// write the fields directly and then call UpdateAllViews with the matching hint (core/Hints.h).
+class CVelmarDoc : public platform::Document, public platform::CommandTarget {
+public:
+    CVelmarDoc();            // loads the settings
+    ~CVelmarDoc() override;  // saves them
+
+    // param.ini beside the executable, section "Zaltor".
+    static std::string SettingsPath();
+    void LoadSettings();
+    bool SaveSettings() const; // false when the file could not be written (ignored on exit)
+
+    bool showMarkers = true;
+    bool gridInUse = false;
+    bool gridLoaded = false;
+    bool returnLossMode = false;
+    bool velocityMode = false;
+    std::vector<GridSite> sites;
+    double range = 15.625;
+    std::int32_t mouseMode = mousemode::Zoom;
+    bool approximation = true;
+    std::int32_t averaging = 0;
+    double ku = 1.5;
+    std::int32_t gain = 0;
+    std::array<TraceSlot, 3> slots;
+    Cursor cursor1;
+    Cursor cursor2;
+    std::int32_t zoomLevel = 0;
+    CursorId activeCursor = CursorId::K1;
+    double zoomCentre = 0;
+    bool zoomCentreLatched = false;
+
+    Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }
+    const Cursor& CursorFor(CursorId id) const { return id == CursorId::K2 ? cursor2 : cursor1; }
+    Cursor& ActiveCursor() { return CursorFor(activeCursor); }
+    const Cursor& ActiveCursor() const { return CursorFor(activeCursor); }
+
+    // Sets `ku` when the value is finite and positive; false (and `ku` unchanged) otherwise.
+    bool SetKu(double value);
+
+    // --- distances (position units ↔ metres) ---
+    bool GridActive() const; // grid selected, applied and not empty
+    WindowSpan VisibleWindow() const;
+    double PointStep() const; // positions per display point of the visible window
+    double PositionToDistance(double position) const;
+    double DistanceToPosition(double metres) const;
+    double KuAt(double position) const; // always a usable KU
+    CursorReadout CursorDistances() const;
+    MetreBounds WindowBounds() const;
+    double SnapToPoint(double position) const;
+    // A typed distance: the cursor goes to the nearest display point and KU follows it.
+    void SetCursorAtDistance(Cursor& cursor, double metres);
+
+    // Fills 500 display points from the slot's samples: point s = sample trunc(s * p / sampleStep)
+    // + trunc(left / sampleStep); points past the last sample stay 0.
+    static void ResamplePoints(const TraceSlot& slot, double left, double p, DisplayPoints& points);
+
+    // --- wheel and click operations (true when something changed; the caller notifies) ---
+    bool StepZoom(int wheelDelta);
+    bool StepCursor(Cursor& cursor, int wheelDelta);
+    static bool StepOffset(std::int32_t& offset, int wheelDelta);
+    void SetCursorAtPoint(Cursor& cursor, int pointIndex);
+    // The magnifier list: level clamped to the range's limit, centre latched as for the wheel.
+    void SetZoomLevel(int level);
+
+    // Main graph: dispatch by mouseMode and send hint 0 when required.
+    bool WheelInGraph(int wheelDelta);
+    void ClickInGraph(int x, int y);
+
+    // Commands owned by the document; 33012 only reports its state here.
+    bool OnCommand(int id) override;
+    bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
+
+private:
+    double CurrentKu() const;
+    double SiteKu(const GridSite& site) const;
+    void LatchZoomCentre();
+    std::int32_t* OffsetForMode();
+};

@@ -1,0 +1,66 @@
+#include "core/DisplayFormats.h"
+#include "core/Velocity.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(DisplayFormats, HeaderValuesAsTheListAndTableShowThem)
+{
+    const platform::LocalTime t{2024, 3, 7, 9, 5, 2};
+    const struct {
+        std::string got, want;
+    } cases[] = {
+        {FormatRange(1000), "1000.000"},
+        {FormatRange(15.625), "15.625"},
+        {FormatPulse(20.0), "20"},
+        {FormatPulse(-7.0), "-7"},
+        {FormatInteger(-3), "-3"},
+        {FormatSpeed(1.5, true), "100.0"},
+        {FormatSpeed(2.0, true), "75.0"},
+        {FormatSpeed(1.5, false), "1.500"},
+        {FormatMarkerDistance(100, 1.5), "100.000"},
+        {FormatMarkerDistance(100, 2.0), "75.000"},
+        {FormatDate(t, true), "07.03.2024"},
+        {FormatDate(t, false), "07.03.24"},
+        {FormatTime(t), "09:05:02"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST(DisplayFormats, OddHeaderValuesStillGiveText)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(FormatPulse(nan), "0");
+    EXPECT_EQ(FormatPulse(1e300), "2147483647");
+    EXPECT_FALSE(FormatSpeed(0, true).empty());
+    EXPECT_FALSE(FormatMarkerDistance(100, 0).empty());
+    EXPECT_FALSE(FormatRange(nan).empty());
+}
+
+TEST(Velocity, EntryConventionsAndConversions)
+{
+    const SpeedEntry v2 = SpeedEntryFor(true);
+    EXPECT_EQ(v2.minimum, 50);
+    EXPECT_EQ(v2.maximum, 150);
+    EXPECT_EQ(v2.step, 0.1);
+    EXPECT_EQ(v2.decimals, 1);
+    const SpeedEntry k = SpeedEntryFor(false);
+    EXPECT_EQ(k.minimum, 1);
+    EXPECT_EQ(k.maximum, 3);
+    EXPECT_EQ(k.step, 0.001);
+    EXPECT_EQ(k.decimals, 3);
+
+    EXPECT_EQ(SpeedFromKu(2.0, true), 75.0);
+    EXPECT_EQ(SpeedFromKu(2.0, false), 2.0);
+    EXPECT_EQ(KuFromSpeed(75.0, true), 2.0);
+    EXPECT_EQ(KuFromSpeed(1.87, false), 1.87);
+    EXPECT_FALSE(IsValidKu(KuFromSpeed(0, true)));
+
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {0.0, -1.5, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(IsValidKu(bad)) << bad;
+        EXPECT_EQ(UsableKu(bad), kDefaultKu) << bad;
+    }
+    EXPECT_EQ(UsableKu(2.2), 2.2);
+}

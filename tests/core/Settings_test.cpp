@@ -1,0 +1,199 @@
+#include "DocFixture.h"
+
+#include "platform/Profile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <unistd.h>
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+struct KeyValue {
+    const char* key;
+    const char* value;
+};
+
+void ExpectKeys(const std::string& path, std::initializer_list<KeyValue> keys)
+{
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    for (const KeyValue& kv : keys) {
+        EXPECT_TRUE(ini.HasKey("Zaltor", kv.key)) << kv.key;
+        EXPECT_EQ(ini.ReadString("Zaltor", kv.key, "?"), kv.value) << kv.key;
+    }
+}
+
+class Settings : public ::testing::Test {
+protected:
+    std::string IniPath() const { return dir.File("param.ini"); }
+    void WriteIni(const std::string& text) { WriteBytes(IniPath(), text); }
+
+    TempDir dir;
+    ExecutableDirScope scope{dir.Path()};
+};
+
+} // namespace
+
+TEST_F(Settings, FirstStartUsesDefaultsAndExitWritesEveryKey)
+{
+    {
+        CVelmarDoc doc;
+        EXPECT_EQ(doc.range, 15.625);
+        EXPECT_EQ(doc.mouseMode, 0);
+        EXPECT_EQ(doc.ku, 1.5);
+        EXPECT_EQ(doc.cursor1.position, 0);
+        EXPECT_EQ(doc.cursor2.position, 0);
+        EXPECT_TRUE(doc.showMarkers);
+        EXPECT_TRUE(doc.approximation);
+        EXPECT_FALSE(doc.velocityMode);
+        EXPECT_FALSE(doc.returnLossMode);
+        EXPECT_EQ(doc.zoomLevel, 0);
+        EXPECT_EQ(doc.activeCursor, CursorId::K1);
+        EXPECT_EQ(doc.slots[1].colour, (platform::Rgb{255, 153, 0}));
+        EXPECT_EQ(doc.cursor2.colour, (platform::Rgb{200, 200, 0}));
+        EXPECT_FALSE(platform::StatFile(IniPath()));
+    }
+    ExpectKeys(IniPath(), {{"SCALE", "0"}, {"MOUSE", "0"}, {"VFACTOR", "1500"}, {"GAIN", "0"}, {"AVERAGE", "0"},
+                           {"CURSOR1", "0"}, {"CURSOR2", "0"}, {"Y_P1", "0"}, {"Y_P2", "0"}, {"Y_P3", "0"},
+                           {"MARKER", "1"}, {"APPOXIMATION", "1"}, {"SPEED", "0"}, {"RL", "0"}});
+}
+
+TEST_F(Settings, StoredValuesRoundTripAndOtherKeysStay)
+{
+    WriteIni("[Other]\r\nkeep=me\r\n[Zaltor]\r\nOPEN=/data/traces/\r\nSCALE=6\r\nMOUSE=6\r\nVFACTOR=2200\r\n"
+             "GAIN=3\r\nAVERAGE=64\r\nCURSOR1=312500\r\nCURSOR2=5\r\nY_P1=7\r\nY_P2=-17\r\nY_P3=200\r\n"
+             "MARKER=5\r\nAPPOXIMATION=0\r\nSPEED=1\r\nRL=1\r\nTWOSCREEN=1\r\n");
+    {
+        CVelmarDoc doc;
+        EXPECT_EQ(doc.range, 1000);
+        EXPECT_EQ(doc.mouseMode, 6);
+        EXPECT_DOUBLE_EQ(doc.ku, 2.2);
+        EXPECT_EQ(doc.gain, 3);
+        EXPECT_EQ(doc.averaging, 64);
+        EXPECT_EQ(doc.cursor1.position, 312.5);
+        EXPECT_EQ(doc.cursor2.position, 0.005);
+        EXPECT_EQ(doc.slots[0].offsetY, 7);
+        EXPECT_EQ(doc.slots[1].offsetY, -17);
+        EXPECT_EQ(doc.slots[2].offsetY, 200);
+        EXPECT_TRUE(doc.showMarkers);
+        EXPECT_FALSE(doc.approximation);
+        EXPECT_TRUE(doc.velocityMode);
+        EXPECT_TRUE(doc.returnLossMode);
+    }
+    ExpectKeys(IniPath(), {{"SCALE", "6"}, {"MOUSE", "6"}, {"VFACTOR", "2200"}, {"GAIN", "3"}, {"AVERAGE", "64"},
+                           {"CURSOR1", "312500"}, {"CURSOR2", "5"}, {"Y_P2", "-17"}, {"MARKER", "1"},
+                           {"APPOXIMATION", "0"}, {"SPEED", "1"}, {"RL", "1"}, {"OPEN", "/data/traces/"},
+                           {"TWOSCREEN", "1"}});
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(IniPath()));
+    EXPECT_EQ(ini.ReadString("Other", "keep", ""), "me");
+}
+
+TEST_F(Settings, ThousandthsAreTruncatedButTypedValuesSurvive)
+{
+    const struct {
+        double ku, cursor;
+        const char *vfactor, *cursorText;
+        double kuBack, cursorBack;
+    } cases[] = {
+        {1.5, 0.0009, "1500", "0", 1.5, 0},                 // below 0.001 is lost
+        {1.0019, 12.3456, "1001", "12345", 1.001, 12.345},  // more decimals are cut, not rounded
+        {1.001, 0.001, "1001", "1", 1.001, 0.001},          // a typed three-decimal value comes back as typed
+        {2.023, 1000, "2023", "1000000", 2.023, 1000},
+        {1.5, -3, "1500", "0", 1.5, 0},                     // a negative position would read back huge
+        {std::numeric_limits<double>::quiet_NaN(), 1e300, "1500", "4294967295", 1.5, 4294967.295},
+    };
+    for (const auto& c : cases) {
+        {
+            CVelmarDoc doc;
+            doc.ku = c.ku; // a direct write, as views do
+            doc.cursor1.position = c.cursor;
+        }
+        ExpectKeys(IniPath(), {{"VFACTOR", c.vfactor}, {"CURSOR1", c.cursorText}});
+        CVelmarDoc back;
+        EXPECT_DOUBLE_EQ(back.ku, c.kuBack) << c.vfactor;
+        EXPECT_DOUBLE_EQ(back.cursor1.position, c.cursorBack) << c.cursorText;
+    }
+}
+
+TEST_F(Settings, OddValuesGiveAUsableDocument)
+{
+    const struct {
+        const char* line;
+        double range, ku;
+        int offset1;
+    } cases[] = {
+        {"VFACTOR=0", 15.625, 1.5, 0},
+        {"VFACTOR=abc", 15.625, 1.5, 0},
+        {"VFACTOR=", 15.625, 1.5, 0},
+        {"SCALE=14", 15.625, 1.5, 0},
+        {"SCALE=-1", 15.625, 1.5, 0},
+        {"SCALE=13", 128000, 1.5, 0},
+        {"SCALE=99999999999999", 15.625, 1.5, 0},
+        {"Y_P1=100000", 15.625, 1.5, 200},
+        {"Y_P1=-2147483648", 15.625, 1.5, -200},
+        {"Y_P1=x7", 15.625, 1.5, 0},
+    };
+    for (const auto& c : cases) {
+        WriteIni(std::string("[Zaltor]\n") + c.line + "\n");
+        CVelmarDoc doc;
+        EXPECT_EQ(doc.range, c.range) << c.line;
+        EXPECT_DOUBLE_EQ(doc.ku, c.ku) << c.line;
+        EXPECT_EQ(doc.slots[0].offsetY, c.offset1) << c.line;
+    }
+}
+
+TEST_F(Settings, BinaryOrEmptyFileReadsAsDefaultsAndIsRewritten)
+{
+    std::string binary;
+    for (int i = 0; i < 600; ++i)
+        binary.push_back(static_cast<char>((i * 151 + 7) & 0xFF));
+    for (const std::string& content : {std::string(), binary, std::string("\xEF\xBB\xBF"), std::string(1, '\0')}) {
+        WriteIni(content);
+        {
+            CVelmarDoc doc;
+            EXPECT_EQ(doc.range, 15.625);
+            EXPECT_EQ(doc.ku, 1.5);
+            doc.ku = 2.0;
+        }
+        CVelmarDoc back;
+        EXPECT_EQ(back.ku, 2.0);
+    }
+}
+
+TEST_F(Settings, FailedWriteIsIgnoredAndLeavesTheOldFile)
+{
+    // A folder that does not exist: nothing can be written, nothing breaks.
+    {
+        ExecutableDirScope nowhere(dir.File("missing/"));
+        CVelmarDoc doc;
+        EXPECT_FALSE(doc.SaveSettings());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const std::string old = "[Zaltor]\r\nVFACTOR=2000\r\nOPEN=/x/\r\n";
+    WriteIni(old);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        CVelmarDoc doc;
+        doc.ku = 3.0;
+        EXPECT_FALSE(doc.SaveSettings());
+    }
+    EXPECT_EQ(ReadBytes(IniPath()), old);
+    // A file we cannot read is not replaced by our keys alone.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write);
+    {
+        CVelmarDoc doc;
+        EXPECT_FALSE(doc.SaveSettings());
+    }
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(IniPath()), old);
+}
