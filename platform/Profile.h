@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -52,15 +53,24 @@ private:
         std::string key;      // for key lines: the trimmed name; else empty
         std::string value;    // for key lines: the trimmed, unquoted value
         enum Kind { Other, Section, Key } kind = Other;
+        std::string folded;   // section or key name folded for case-blind lookups
+        std::string raw;      // bytes as read: untouched lines are written back byte for byte
+        std::string ending;   // terminator as read; empty only for a last line without one
+        bool fromFile = false;
     };
     std::vector<Line> lines;
     TextEncoding newFileEncoding;
     TextEncoding encoding;
     bool hadNonAscii = false;
+    bool hadBom = false;
     std::string lineEnding = "\r\n";
+    std::unordered_map<std::string, int> sectionIndex; // folded name -> first header line
 
     int FindSection(std::string_view section) const;
+    int FindKeyLine(int sectionLine, const std::string& foldedKey) const;
     const Line* FindKey(std::string_view section, std::string_view key) const;
+    void InsertLine(int at, Line line);
+    static void Classify(Line& line);
 };
 
 // One-shot helpers in the shape of the old platform's functions: each reads the file once.

@@ -1,0 +1,279 @@
+#include "platform/Files.h"
+
+#include "platform/Codecs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Skips the rest of a UTF-8 sequence so '?' stands for one character, not one byte.
+std::size_t NextChar(const std::string& s, std::size_t i)
+{
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+// '*' and '?' wildcards; both sides already folded.
+bool WildcardMatch(const std::string& pat, const std::string& name)
+{
+    std::size_t p = 0, n = 0;
+    std::size_t starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pat.size() && pat[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pat.size() && pat[p] == '?') {
+            ++p;
+            n = NextChar(name, n);
+        } else if (p < pat.size() && pat[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            starN = NextChar(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*')
+        ++p;
+    return p == pat.size();
+}
+
+std::string WithSlash(const std::string& folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        return folder + '/';
+    return folder;
+}
+
+FileEntry EntryFromStat(std::string name, const struct stat& st)
+{
+    FileEntry e;
+    e.name = std::move(name);
+    e.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    e.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return e;
+}
+
+// Names in the folder, without "." and "..". A folder that cannot be opened gives none.
+std::vector<std::string> ListNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& pattern)
+{
+    std::vector<FileEntry> result;
+    const std::string dirPath = WithSlash(folder);
+    DIR* dir = opendir(dirPath.empty() ? "." : dirPath.c_str());
+    if (!dir)
+        return result;
+    // "*.*" means every file on the platform these patterns come from, names without a dot too.
+    const std::string pat = FoldCase(pattern == "*.*" ? std::string("*") : pattern);
+    const int dfd = dirfd(dir);
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == ".." || !WildcardMatch(pat, FoldCase(name)))
+            continue;
+        struct stat st {};
+        // Entries that vanish or cannot be examined meanwhile are simply not listed.
+        if (fstatat(dfd, d->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        result.push_back(EntryFromStat(name, st));
+    }
+    closedir(dir);
+    std::sort(result.begin(), result.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return result;
+}
+
+std::string ResolvePath(const std::string& folder, const std::string& fileName)
+{
+    const std::string exact = folder + fileName;
+    struct stat st {};
+    if (fileName.empty() || stat(exact.c_str(), &st) == 0)
+        return exact;
+    // Only the last component is matched without case; the folder is taken as given.
+    const std::string dir = FolderOf(exact);
+    const std::string leaf = exact.substr(dir.size());
+    if (leaf.empty())
+        return exact;
+    const std::string wanted = FoldCase(leaf);
+    std::vector<std::string> names = ListNames(dir);
+    // Smallest matching name, so the answer does not depend on the folder's entry order.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (FoldCase(name) == wanted)
+            return dir + name;
+    }
+    return exact;
+}
+
+std::optional<FileEntry> StatFile(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const std::size_t slash = path.rfind('/');
+    return EntryFromStat(slash == std::string::npos ? path : path.substr(slash + 1), st);
+}
+
+LocalTime ToLocalTime(std::int64_t secondsSinceEpoch)
+{
+    LocalTime lt;
+    const auto t = static_cast<time_t>(secondsSinceEpoch);
+    if (static_cast<std::int64_t>(t) != secondsSinceEpoch)
+        return lt;
+    struct tm tmv {};
+    if (!localtime_r(&t, &tmv))
+        return lt;
+    // The year field itself may sit near INT_MAX for far-off times.
+    const long long year = static_cast<long long>(tmv.tm_year) + 1900;
+    if (year < INT_MIN || year > INT_MAX)
+        return lt;
+    lt.year = static_cast<int>(year);
+    lt.month = tmv.tm_mon + 1;
+    lt.day = tmv.tm_mday;
+    lt.hour = tmv.tm_hour;
+    lt.minute = tmv.tm_min;
+    lt.second = tmv.tm_sec;
+    return lt;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out)
+{
+    out.clear();
+    if (path.empty())
+        return false;
+    // Non-blocking open so a FIFO in the folder cannot hang the reader; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    if (st.st_size > 0)
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes)
+{
+    if (path.empty() || path.back() == '/')
+        return false;
+    std::string target = path;
+    // Write through a symbolic link to its file instead of replacing the link.
+    struct stat lst {};
+    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            target = real;
+            free(real);
+        }
+    }
+    struct stat old {};
+    const bool hadOld = stat(target.c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode))
+        return false;
+
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()),
+                      counter.fetch_add(1));
+        tmp = folder + "." + base + suffix;
+        // Mode 0666 lets the umask decide, as for any newly created file.
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = WriteAll(fd, bytes);
+    if (ok && hadOld)
+        fchmod(fd, old.st_mode & 07777); // keeping the old mode is best effort
+    // Data must be on disk before the rename makes it the only copy.
+    if (ok)
+        ok = fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace platform

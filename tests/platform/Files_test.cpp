@@ -1,0 +1,206 @@
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include "support/TempDir.h"
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<platform::FileEntry>& entries)
+{
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        names.push_back(e.name);
+    return names;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder of files whose names differ in case, plus things that must not be listed.
+class FolderFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"b.tdr", "A.TDR", "c.Tdr", "d.txt", "e.tdrx", "noext", "Г.pie"})
+            testsupport::WriteBytes(dir.File(name), name);
+        fs::create_directory(dir.File("x.tdr"));
+        fs::create_symlink(dir.File("b.tdr"), dir.File("link.tdr"));
+        fs::create_symlink(dir.File("gone"), dir.File("dangling.tdr"));
+    }
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(FolderFixture, FindFilesMatchesCaseBlindAndListsRegularFilesOnly)
+{
+    EXPECT_EQ(Names(platform::FindFiles(dir.Path(), "*.tdr")),
+              (std::vector<std::string>{"A.TDR", "b.tdr", "c.Tdr", "link.tdr"}));
+    EXPECT_EQ(Names(platform::FindFiles(dir.Path(), "*.PIE")), std::vector<std::string>{"Г.pie"});
+    EXPECT_EQ(Names(platform::FindFiles(dir.Path(), "?.tdr")), (std::vector<std::string>{"A.TDR", "b.tdr", "c.Tdr"}));
+    EXPECT_EQ(platform::FindFiles(dir.Path(), "*").size(), 8u);
+    EXPECT_EQ(platform::FindFiles(dir.Path(), "*.*").size(), 8u);
+
+    const auto entries = platform::FindFiles(dir.Path().substr(0, dir.Path().size() - 1), "a.tdr");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 5u);
+    EXPECT_NEAR(static_cast<double>(entries[0].lastWrite), static_cast<double>(std::time(nullptr)), 60.0);
+
+    EXPECT_TRUE(platform::FindFiles(dir.File("missing/"), "*").empty());
+    EXPECT_TRUE(platform::FindFiles(dir.File("b.tdr/"), "*").empty());
+}
+
+TEST_F(FolderFixture, ResolvePathFindsNameInAnyCase)
+{
+    struct Case {
+        std::string name, expected;
+    };
+    const Case cases[] = {
+        {"b.tdr", "b.tdr"},
+        {"A.tdr", "A.TDR"},
+        {"C.TDR", "c.Tdr"},
+        {"г.PIE", "Г.pie"},
+        {"X.TDR", "x.tdr"},
+        {"missing.tdr", "missing.tdr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ResolvePath(dir.Path(), c.name), dir.Path() + c.expected);
+    EXPECT_EQ(platform::ResolvePath(dir.File("none/"), "A.tdr"), dir.File("none/A.tdr"));
+}
+
+TEST_F(FolderFixture, StatFileOnlyForRegularFiles)
+{
+    const auto e = platform::StatFile(dir.File("A.TDR"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->name, "A.TDR");
+    EXPECT_EQ(e->size, 5u);
+    EXPECT_FALSE(platform::StatFile(dir.File("x.tdr")).has_value());
+    EXPECT_FALSE(platform::StatFile(dir.File("dangling.tdr")).has_value());
+    EXPECT_FALSE(platform::StatFile(dir.File("missing")).has_value());
+    EXPECT_FALSE(platform::StatFile("").has_value());
+}
+
+TEST(Files, ToLocalTime)
+{
+    const char* oldTz = std::getenv("TZ");
+    const std::string savedTz = oldTz ? oldTz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+
+    const platform::LocalTime leap = platform::ToLocalTime(951782400 + 3661);
+    EXPECT_EQ(leap.year, 2000);
+    EXPECT_EQ(leap.month, 2);
+    EXPECT_EQ(leap.day, 29);
+    EXPECT_EQ(leap.hour, 1);
+    EXPECT_EQ(leap.minute, 1);
+    EXPECT_EQ(leap.second, 1);
+    EXPECT_EQ(platform::ToLocalTime(-1).year, 1969);
+
+    // Times beyond any calendar year give zeros or a real date, never a crash.
+    for (std::int64_t t : {INT64_MIN, INT64_MIN + 1, INT64_MAX, std::int64_t{1} << 60}) {
+        const platform::LocalTime lt = platform::ToLocalTime(t);
+        EXPECT_TRUE((lt.year == 0 && lt.month == 0) || (lt.month >= 1 && lt.month <= 12)) << t;
+    }
+
+    if (oldTz)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(Files, ReadFileBytes)
+{
+    testsupport::TempDir dir;
+    const std::string bytes = "a\0b\r\n\xFF"s;
+    testsupport::WriteBytes(dir.File("f"), bytes);
+    std::string out = "stale";
+    ASSERT_TRUE(platform::ReadFileBytes(dir.File("f"), out));
+    EXPECT_EQ(out, bytes);
+
+    testsupport::WriteBytes(dir.File("empty"), "");
+    EXPECT_TRUE(platform::ReadFileBytes(dir.File("empty"), out));
+    EXPECT_EQ(out, "");
+
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string()}) {
+        out = "stale";
+        EXPECT_FALSE(platform::ReadFileBytes(path, out)) << path;
+        EXPECT_EQ(out, "") << path;
+    }
+}
+
+TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("param.ini");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "one"));
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "two\0"s));
+    EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A link is followed: the file it points to gets the content and the link stays.
+    fs::create_symlink(path, dir.File("link.ini"));
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("link.ini"), "three"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.ini")));
+    EXPECT_EQ(testsupport::ReadBytes(path), "three");
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"link.ini", "param.ini"}));
+}
+
+TEST(Files, WriteFileAtomicFailsWithoutHarm)
+{
+    testsupport::TempDir dir;
+    fs::create_directory(dir.File("sub"));
+    testsupport::WriteBytes(dir.File("sub/keep"), "old");
+    for (const std::string& path : {dir.File("sub"), dir.File("none/f"), dir.File("sub/"), std::string()})
+        EXPECT_FALSE(platform::WriteFileAtomic(path, "new")) << path;
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(FolderNames(dir.File("sub")), std::vector<std::string>{"keep"});
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    chmod(dir.File("sub").c_str(), 0555);
+    EXPECT_FALSE(platform::WriteFileAtomic(dir.File("sub/keep"), "new"));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("sub/keep")), "old");
+}
+
+TEST(Files, FolderOf)
+{
+    EXPECT_EQ(platform::FolderOf("/a/b/c.ini"), "/a/b/");
+    EXPECT_EQ(platform::FolderOf("/a/b/"), "/a/b/");
+    EXPECT_EQ(platform::FolderOf("c.ini"), "");
+    EXPECT_EQ(platform::FolderOf("/c"), "/");
+}
+
+TEST(Paths, ExecutableDirAndOverride)
+{
+    const std::string real = platform::ExecutableDir();
+    EXPECT_EQ(real, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+
+    platform::SetExecutableDirForTests("/tmp/x");
+    EXPECT_EQ(platform::ExecutableDir(), "/tmp/x/");
+    platform::SetExecutableDirForTests("/tmp/y/");
+    EXPECT_EQ(platform::ExecutableDir(), "/tmp/y/");
+    platform::SetExecutableDirForTests("");
+    EXPECT_EQ(platform::ExecutableDir(), real);
+}

@@ -1,0 +1,288 @@
+#include "platform/Profile.h"
+
+#include "platform/Files.h"
+#include "support/TempDir.h"
+
+#include <array>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+using platform::IniFile;
+using platform::TextEncoding;
+
+namespace {
+
+IniFile Parsed(const std::string& bytes, TextEncoding newFileEncoding = TextEncoding::Utf8)
+{
+    IniFile ini(newFileEncoding);
+    ini.Parse(bytes);
+    return ini;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+TEST(IniRead, LayoutRules)
+{
+    struct Case {
+        std::string file, section, key, expected;
+    };
+    const Case cases[] = {
+        {"[Zaltor]\r\nRANGE=5\r\n", "Zaltor", "RANGE", "5"},
+        {"[zaltor]\r\nrange=5", "ZALTOR", "Range", "5"},
+        {"  [  Zaltor  ]  \r\n  RANGE  =  5  \r\n", "Zaltor", "RANGE", "5"},
+        {"\t[Zaltor]\n\tRANGE\t=\t5\t", " Zaltor ", " RANGE", "5"},
+        {"[s] trailing words\nk=1", "s", "k", "1"},
+        {"[s]\nk=\"a b\"", "s", "k", "a b"},
+        {"[s]\nk= ' x ' ", "s", "k", " x "},
+        {"[s]\nk=\"abc'", "s", "k", "\"abc'"},
+        {"[s]\nk=\"", "s", "k", "\""},
+        {"[s]\nk=a=b", "s", "k", "a=b"},
+        {"[s]\nk=", "s", "k", ""},                   // present but empty: not the default
+        {"[s]\rk=1\rm=2", "s", "m", "2"},            // CR-only line ends
+        {"[s]\r\n\r\nk=1\n\rm=2\r", "s", "m", "2"},  // mixed ends
+        {"[s]\nk=1\n[S]\nk=2\nj=3", "s", "k", "1"},  // first section wins...
+        {"[s]\nk=1\n[S]\nk=2\nj=3", "s", "j", "<def>"}, // ...and later ones are not searched
+        {"[s]\nk=1\nK=2", "s", "k", "1"},            // first key wins
+        {"[a]\nk=1\n[b]\n", "b", "k", "<def>"},
+        {"k=1\n[s]\n", "s", "k", "<def>"},           // keys before any section belong to none
+        {"[s]\nk\n", "s", "k", "<def>"},             // no '=': not a key
+        {"[s]\nk=1", "t", "k", "<def>"},
+        {"", "s", "k", "<def>"},
+        {"[ЗАЛТОР]\nКлюч=1", "залтор", "КЛЮЧ", "1"},
+        {"[Ёж]\nЯ=2", "ёЖ", "я", "2"},
+        {"[s]\nk=a\0b"s, "s", "k", "a\0b"s},
+    };
+    for (const Case& c : cases) {
+        const IniFile ini = Parsed(c.file);
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), c.expected) << c.file;
+        EXPECT_EQ(ini.HasKey(c.section, c.key), c.expected != "<def>") << c.file;
+    }
+}
+
+TEST(IniRead, Integers)
+{
+    struct Case {
+        std::string value;
+        std::int32_t asInt;
+        std::uint32_t asUInt;
+    };
+    const Case cases[] = {
+        {"5", 5, 5},
+        {"  42", 42, 42},
+        {"+8", 8, 8},
+        {"-7", -7, 4294967289u},
+        {"12abc", 12, 12},
+        {"1.9", 1, 1},
+        {"1 2", 1, 1},
+        {"0x10", 0, 0},
+        {"abc", 0, 0},
+        {"-", 0, 0},
+        {"--5", 0, 0},
+        {"\"12\"", 12, 12},
+        {"", 77, 77},
+        {"   ", 77, 77},
+        {"4294967295", -1, 4294967295u},
+        {"4294967296", 0, 0},
+        {"2147483648", INT32_MIN, 2147483648u},
+        {"99999999999999999999999", -159383553, 4135583743u},
+        {"-99999999999999999999999", 159383553, 159383553u},
+    };
+    for (const Case& c : cases) {
+        const IniFile ini = Parsed("[s]\r\nk=" + c.value + "\r\n");
+        EXPECT_EQ(ini.ReadInt("s", "k", 77), c.asInt) << c.value;
+        EXPECT_EQ(ini.ReadUInt("s", "k", 77), c.asUInt) << c.value;
+    }
+    EXPECT_EQ(Parsed("").ReadInt("s", "k", -3), -3);
+}
+
+TEST(IniRead, StringLengthLimitCountsCharacters)
+{
+    const IniFile ini = Parsed("[s]\r\nk=Привет\r\n");
+    EXPECT_EQ(ini.ReadString("s", "k", "", 3), "При");
+    EXPECT_EQ(ini.ReadString("s", "k", "", 0), "");
+    EXPECT_EQ(ini.ReadString("s", "k", "", 100), "Привет");
+    EXPECT_EQ(ini.ReadString("s", "missing", "abcdef", 2), "ab");
+}
+
+TEST(IniRead, SectionNamesListEachNameOnce)
+{
+    const IniFile ini = Parsed("[a]\n[ B ]\n[A]\n[c]\n");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"a", "B", "c"}));
+}
+
+// Every other line keeps its bytes; a new key goes after the section's last key.
+TEST(IniWrite, KeepsOtherContentAndPlacesNewLines)
+{
+    struct Case {
+        std::string before;
+        std::vector<std::array<std::string, 3>> writes;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"; settings\n[a]\n x = 1 \nY=2\n\n[b]\nz=3\n",
+         {{"A", "X", "10"}, {"a", "w", "new"}, {"c", "k", "v"}},
+         "; settings\n[a]\nx=10\r\nY=2\nw=new\r\n\n[b]\nz=3\n[c]\r\nk=v\r\n"},
+        {"[a]\nk=1", {{"a", "j", "2"}}, "[a]\nk=1\r\nj=2\r\n"},
+        {"[a]\nk=1", {{"b", "j", "2"}}, "[a]\nk=1\r\n[b]\r\nj=2\r\n"},
+        {"[a]\n\n[b]\n", {{"a", "k", "v"}}, "[a]\nk=v\r\n\n[b]\n"},
+        {"[a]\nk=1\n[A]\nk=2\n", {{"a", "k", "3"}}, "[a]\nk=3\r\n[A]\nk=2\n"},
+        {"", {{"Zaltor", "RANGE", "5"}, {"Zaltor", "KU", "1500"}}, "[Zaltor]\r\nRANGE=5\r\nKU=1500\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini = Parsed(c.before);
+        for (const auto& w : c.writes)
+            ini.WriteString(w[0], w[1], w[2]);
+        EXPECT_EQ(ini.Serialise(), c.after) << c.before;
+    }
+}
+
+TEST(IniWrite, ValuesReadBackAsWritten)
+{
+    const std::string values[] = {"plain", " padded ", "\"q\"", "'", "", "a=b", "Ввод", "x\"y"};
+    IniFile ini;
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        ini.WriteString("s", "k" + std::to_string(i), values[i]);
+    const IniFile again = Parsed(ini.Serialise());
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(again.ReadString("s", "k" + std::to_string(i), "<def>"), values[i]);
+}
+
+// A line break in a value must not smuggle new lines or sections into the file.
+TEST(IniWrite, LineBreaksInValueStayInOneLine)
+{
+    IniFile ini;
+    ini.WriteString("s", "k", "a\r\n[x]\ny=1");
+    const IniFile again = Parsed(ini.Serialise());
+    EXPECT_EQ(again.ReadString("s", "k", ""), "a  [x] y=1");
+    EXPECT_EQ(again.SectionNames(), std::vector<std::string>{"s"});
+}
+
+TEST(IniFileOnDisk, OneShotRoundTrip)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("param.ini");
+    EXPECT_EQ(platform::ReadProfileInt("Zaltor", "RANGE", 9, path), 9);
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "OPEN", "dflt", 260, path), "dflt");
+
+    EXPECT_TRUE(platform::WriteProfileString("Zaltor", "RANGE", "4294967295", path));
+    EXPECT_TRUE(platform::WriteProfileString("zaltor", "OPEN", "/data/Папка/", path));
+    EXPECT_TRUE(platform::WriteProfileString("Zaltor", "RANGE", "3", path));
+    EXPECT_EQ(testsupport::ReadBytes(path), "[Zaltor]\r\nRANGE=3\r\nOPEN=/data/Папка/\r\n");
+    EXPECT_EQ(platform::ReadProfileInt("ZALTOR", "range", 9, path), 3);
+    EXPECT_EQ(platform::ReadProfileUInt("Zaltor", "OPEN", 9, path), 0u);
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "OPEN", "", 260, path), "/data/Папка/");
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"param.ini"}); // no temp files left
+}
+
+TEST(IniEncoding, Cp1251FileIsReadAndWrittenBackAsCp1251)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("grid.pie");
+    // "Ввод" in Windows-1251, and a stray unassigned byte 0x98 in a comment.
+    const std::string before = "[PIECE]\r\nAMOUNT=1\r\n; \x98\r\n[SITE1]\r\nNAME1=\xC2\xE2\xEE\xE4\r\n";
+    testsupport::WriteBytes(path, before);
+
+    IniFile ini(TextEncoding::Utf8);
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Cp1251);
+    EXPECT_EQ(ini.ReadString("site1", "name1", ""), "Ввод");
+    ini.WriteString("SITE1", "LENGTH1", "Линия");
+    ASSERT_TRUE(ini.Save(path));
+    EXPECT_EQ(testsupport::ReadBytes(path), before + "LENGTH1=\xCB\xE8\xED\xE8\xFF\r\n");
+}
+
+TEST(IniEncoding, Utf8FileStaysUtf8)
+{
+    const std::string before = "[s]\r\nk=Ввод\r\n";
+    IniFile ini = Parsed(before, TextEncoding::Cp1251);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    ini.WriteString("s", "j", "Линия");
+    EXPECT_EQ(ini.Serialise(), before + "j=Линия\r\n");
+
+    const std::string withBom = "\xEF\xBB\xBF[s]\r\nk=Ё\r\n";
+    IniFile bom = Parsed(withBom, TextEncoding::Cp1251);
+    EXPECT_EQ(bom.ReadString("S", "K", ""), "Ё");
+    bom.WriteString("s", "j", "1");
+    EXPECT_EQ(bom.Serialise(), withBom + "j=1\r\n");
+}
+
+TEST(IniEncoding, NewOrAsciiFileUsesNewFileEncoding)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("new.pie");
+    // € is in the code page; the arrow is not and becomes '?'.
+    ASSERT_TRUE(platform::WriteProfileString("SITE1", "NAME1", "Ввод €→", path, TextEncoding::Cp1251));
+    EXPECT_EQ(testsupport::ReadBytes(path), "[SITE1]\r\nNAME1=\xC2\xE2\xEE\xE4 \x88?\r\n");
+    EXPECT_EQ(platform::ReadProfileString("SITE1", "NAME1", "", 259, path), "Ввод €?");
+
+    IniFile ascii = Parsed("[s]\r\n", TextEncoding::Cp1251);
+    ascii.WriteString("s", "k", "Я");
+    EXPECT_EQ(ascii.Serialise(), "[s]\r\nk=\xDF\r\n");
+}
+
+TEST(IniFileOnDisk, FailedWriteLeavesOldFileWhole)
+{
+    testsupport::TempDir dir;
+    const std::string old = "[Zaltor]\r\nRANGE=1\r\n";
+
+    // A directory where the file should be.
+    std::filesystem::create_directory(dir.File("param.ini"));
+    EXPECT_FALSE(platform::WriteProfileString("Zaltor", "RANGE", "2", dir.File("param.ini")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("param.ini")));
+
+    // A folder that does not exist.
+    EXPECT_FALSE(platform::WriteProfileString("Zaltor", "RANGE", "2", dir.File("none/param.ini")));
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"param.ini"});
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const std::string ro = dir.File("ro/");
+    std::filesystem::create_directory(ro);
+    testsupport::WriteBytes(ro + "param.ini", old);
+    chmod(ro.c_str(), 0555);
+    EXPECT_FALSE(platform::WriteProfileString("Zaltor", "RANGE", "2", ro + "param.ini"));
+    EXPECT_EQ(testsupport::ReadBytes(ro + "param.ini"), old);
+    // An unreadable file must not be replaced by one holding only the new key.
+    chmod(ro.c_str(), 0755);
+    chmod((ro + "param.ini").c_str(), 0200);
+    EXPECT_FALSE(platform::WriteProfileString("Zaltor", "KU", "2", ro + "param.ini"));
+    chmod((ro + "param.ini").c_str(), 0600);
+    EXPECT_EQ(testsupport::ReadBytes(ro + "param.ini"), old);
+}
+
+// Any bytes load, read and take a write that then reads back.
+TEST(IniRead, BinaryGarbageIsHarmless)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::mt19937 rng(12345);
+    std::string noise(100000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    const std::string blobs[] = {
+        all + all, std::string(1000, '\0'), std::string(1 << 20, 'x'), std::string(1 << 16, '['),
+        noise, "[", "=", "]=[", "[[[]]]=]=", "\r", "\xEF\xBB\xBF", "[s]\nk=\xFF\xFE\n",
+    };
+    for (const std::string& blob : blobs) {
+        IniFile ini = Parsed(blob);
+        (void)ini.ReadInt("s", "k", 0);
+        (void)ini.ReadString("", "", "");
+        (void)ini.SectionNames();
+        ini.WriteString("new section", "key", "value");
+        const IniFile again = Parsed(ini.Serialise());
+        EXPECT_EQ(again.ReadString("New Section", "KEY", ""), "value") << blob.size();
+    }
+}
