@@ -14,11 +14,15 @@ std::string FormatSpeed(double ku, bool velocityMode)
     return platform::Format(velocityMode ? "%.1f" : "%.3f", SpeedFromKu(ku, velocityMode));
 }
 
-std::string FormatMarkerDistance(double marker, double ku) { return platform::Format("%.3f", marker / ku * 1.5); }
+std::string FormatMarkerDistance(double marker, double ku)
+{
+    return platform::Format("%.3f", marker / ku * 1.5);
+}
 
 std::string FormatDate(const platform::LocalTime& time, bool fullYear)
 {
-    return platform::Format("%2.2d.%2.2d.%2.2d", time.day, time.month, fullYear ? time.year : time.year % 100);
+    const int year = fullYear ? time.year : time.year % 100;
+    return platform::Format("%2.2d.%2.2d.%2.2d", time.day, time.month, year);
 }
 
 std::string FormatTime(const platform::LocalTime& time)

@@ -40,7 +40,10 @@ std::int32_t Int32At(const std::string& bytes, std::size_t at)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLe(bytes, at, 4)));
 }
 
-double DoubleAt(const std::string& bytes, std::size_t at) { return std::bit_cast<double>(LoadLe(bytes, at, 8)); }
+double DoubleAt(const std::string& bytes, std::size_t at)
+{
+    return std::bit_cast<double>(LoadLe(bytes, at, 8));
+}
 
 TraceHeader ParseHeader(const std::string& bytes)
 {

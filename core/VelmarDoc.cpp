@@ -30,7 +30,10 @@ std::string IntText(std::int32_t value) { return platform::Format("%d", value); 
 
 std::string FlagText(bool value) { return value ? "1" : "0"; }
 
-std::int32_t ClampOffset(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kOffsetLimit, kOffsetLimit)); }
+std::int32_t ClampOffset(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kOffsetLimit, kOffsetLimit));
+}
 
 } // namespace
 

@@ -151,8 +151,8 @@ std::string TraceBytes(const Recording& r)
     const std::string text = TextLines(r);
     b.replace(72, text.size(), text);
     const TraceSamples s = MakeSamples(r);
-    for (int k = 0; k < kTraceSamples; ++k)
-        b[kTraceSamplesOffset + static_cast<std::size_t>(k)] = static_cast<char>(s[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < s.size(); ++k)
+        b[kTraceSamplesOffset + k] = static_cast<char>(s[k]);
     return b;
 }
 
@@ -198,8 +198,8 @@ std::string GridFile()
     for (const auto& s : sites) {
         const long long length = std::llround(s.metres * s.ku / 1.5 * 1000);
         const long long vfactor = std::llround(s.ku * 1000);
-        text += platform::Format("[SITE%d]\r\nNAME%d=%s\r\nLENGTH%d=%lld\r\nVFACTOR%d=%lld\r\n", n, n, s.name, n,
-                                 length, n, vfactor);
+        text += platform::Format("[SITE%d]\r\nNAME%d=%s\r\n", n, n, s.name);
+        text += platform::Format("LENGTH%d=%lld\r\nVFACTOR%d=%lld\r\n", n, length, n, vfactor);
         ++n;
     }
     return platform::Utf8ToCp1251(text);

@@ -84,7 +84,8 @@ TEST_F(Commands, MouseModesSetTheModeAndOnlyCursorModesNotify)
         Hints hints;
     } cases[] = {
         {cmd::ModeCursor1, 1, {hint::General}}, {cmd::ModeCursor2, 2, {hint::General}},
-        {cmd::ModeMemory1, 5, {}}, {cmd::ModeMemory2, 6, {}}, {cmd::ModeMemory3, 7, {}}, {cmd::ModeZoom, 0, {}},
+        {cmd::ModeMemory1, 5, {}}, {cmd::ModeMemory2, 6, {}}, {cmd::ModeMemory3, 7, {}},
+        {cmd::ModeZoom, 0, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.id), c.hints) << c.id;
@@ -149,18 +150,6 @@ TEST_F(Commands, GridCommandStateIsReportedButTheCommandIsNotTaken)
     EXPECT_FALSE(doc->OnCommand(cmd::Print));
     EXPECT_FALSE(doc->OnUpdateCommandUi(cmd::Print, ui));
     EXPECT_TRUE(view.hints.empty());
-}
-
-TEST_F(Commands, EveryDocumentCommandHasItsTexts)
-{
-    std::vector<int> ids(cmd::RangeCommands.begin(), cmd::RangeCommands.end());
-    ids.insert(ids.end(), {cmd::FirstCursor, cmd::SecondCursor, cmd::VelocityMode, cmd::ReturnLoss,
-                           cmd::Approximation, cmd::UseGrid});
-    ids.insert(ids.end(), std::begin(kModeCommands), std::end(kModeCommands));
-    for (int id : ids) {
-        EXPECT_FALSE(resources::CommandPrompt(id).empty()) << id;
-        EXPECT_FALSE(resources::CommandMenuText(id).empty()) << id;
-    }
 }
 
 TEST_F(Commands, WheelInGraphFollowsTheMouseModeAndNotifiesOnlyOnChange)

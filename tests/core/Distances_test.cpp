@@ -73,7 +73,9 @@ TEST_F(Distances, SingleKuConvertsBothWays)
     }
     // A grid that is selected but not applied, applied but not selected, or empty does not count.
     doc->SetKu(2.0);
-    for (auto [loaded, inUse, withSites] : {std::tuple{true, false, true}, {false, true, true}, {true, true, false}}) {
+    const std::tuple<bool, bool, bool> inactive[] = {
+        {true, false, true}, {false, true, true}, {true, true, false}};
+    for (auto [loaded, inUse, withSites] : inactive) {
         doc->gridLoaded = loaded;
         doc->gridInUse = inUse;
         doc->sites = withSites ? Sites({{100, 1.5}}) : std::vector<GridSite>{};

@@ -13,7 +13,8 @@ namespace {
 // The samples shipped for first start, found beside the sources.
 std::string SamplesDir()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "samples").lexically_normal().string() + "/";
+    const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "samples";
+    return dir.lexically_normal().string() + "/";
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_F(Settings, FirstStartUsesDefaultsAndExitWritesEveryKey)
         EXPECT_EQ(doc.cursor2.colour, (platform::Rgb{200, 200, 0}));
         EXPECT_FALSE(platform::StatFile(IniPath()));
     }
-    ExpectKeys(IniPath(), {{"SCALE", "0"}, {"MOUSE", "0"}, {"VFACTOR", "1500"}, {"GAIN", "0"}, {"AVERAGE", "0"},
+    ExpectKeys(IniPath(), {{"SCALE", "0"}, {"MOUSE", "0"}, {"VFACTOR", "1500"}, {"GAIN", "0"},
+                           {"AVERAGE", "0"},
                            {"CURSOR1", "0"}, {"CURSOR2", "0"}, {"Y_P1", "0"}, {"Y_P2", "0"}, {"Y_P3", "0"},
                            {"MARKER", "1"}, {"APPOXIMATION", "1"}, {"SPEED", "0"}, {"RL", "0"}});
 }
@@ -85,7 +86,8 @@ TEST_F(Settings, StoredValuesRoundTripAndOtherKeysStay)
         EXPECT_TRUE(doc.velocityMode);
         EXPECT_TRUE(doc.returnLossMode);
     }
-    ExpectKeys(IniPath(), {{"SCALE", "6"}, {"MOUSE", "6"}, {"VFACTOR", "2200"}, {"GAIN", "3"}, {"AVERAGE", "64"},
+    ExpectKeys(IniPath(), {{"SCALE", "6"}, {"MOUSE", "6"}, {"VFACTOR", "2200"}, {"GAIN", "3"},
+                           {"AVERAGE", "64"},
                            {"CURSOR1", "312500"}, {"CURSOR2", "5"}, {"Y_P2", "-17"}, {"MARKER", "1"},
                            {"APPOXIMATION", "0"}, {"SPEED", "1"}, {"RL", "1"}, {"OPEN", "/data/traces/"},
                            {"TWOSCREEN", "1"}});
@@ -153,7 +155,8 @@ TEST_F(Settings, BinaryOrEmptyFileReadsAsDefaultsAndIsRewritten)
     std::string binary;
     for (int i = 0; i < 600; ++i)
         binary.push_back(static_cast<char>((i * 151 + 7) & 0xFF));
-    for (const std::string& content : {std::string(), binary, std::string("\xEF\xBB\xBF"), std::string(1, '\0')}) {
+    const std::string contents[] = {std::string(), binary, std::string("\xEF\xBB\xBF"), std::string(1, '\0')};
+    for (const std::string& content : contents) {
         WriteIni(content);
         {
             CVelmarDoc doc;
@@ -180,7 +183,8 @@ TEST_F(Settings, FailedWriteIsIgnoredAndLeavesTheOldFile)
         GTEST_SKIP() << "permissions do not bind root";
     const std::string old = "[Zaltor]\r\nVFACTOR=2000\r\nOPEN=/x/\r\n";
     WriteIni(old);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    namespace fs = std::filesystem;
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
         CVelmarDoc doc;
         doc.ku = 3.0;

@@ -123,7 +123,8 @@ TEST(LoadTraceFile, RefusedFilesKeepPreviousDataButTakeTheName)
         // Three lines of 6 bytes: the samples would start 60 bytes early.
         {"shortlines", TdrBytes(SampleHeader(), RampSamples(), Utf16("\n\n\n"))},
         // The third line runs past the 66 bytes into the spare block.
-        {"longlines", TdrBytes(SampleHeader(), RampSamples(), Utf16("ab\r\ncd\r\n" + std::string(100, 'x') + "\n"))},
+        {"longlines",
+         TdrBytes(SampleHeader(), RampSamples(), Utf16("ab\r\ncd\r\n" + std::string(100, 'x') + "\n"))},
     };
     for (const Case& c : cases) {
         if (c.directory)

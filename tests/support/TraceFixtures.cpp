@@ -14,8 +14,15 @@ void PutLe(std::string& bytes, std::size_t at, std::uint64_t value, int size)
         bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void PutInt32(std::string& bytes, std::size_t at, std::int32_t v) { PutLe(bytes, at, static_cast<std::uint32_t>(v), 4); }
-void PutDouble(std::string& bytes, std::size_t at, double v) { PutLe(bytes, at, std::bit_cast<std::uint64_t>(v), 8); }
+void PutInt32(std::string& bytes, std::size_t at, std::int32_t v)
+{
+    PutLe(bytes, at, static_cast<std::uint32_t>(v), 4);
+}
+
+void PutDouble(std::string& bytes, std::size_t at, double v)
+{
+    PutLe(bytes, at, std::bit_cast<std::uint64_t>(v), 8);
+}
 
 std::string Utf16(const std::string& ascii)
 {
