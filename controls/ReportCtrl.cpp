@@ -1,0 +1,564 @@
+#include "controls/ReportCtrl.h"
+
+#include "platform/qt/Surface.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleLimit = 255; // header titles are read back into a buffer of 256
+constexpr int kPrintFontHeight = 12;
+constexpr int kTextMargin = 3;
+
+Qt::Alignment AlignmentFromCode(int code)
+{
+    switch (code) {
+    case 0:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+// Answers the list's text requests from the control's row store; the row count is only what
+// UpdateItemCount last announced.
+class ReportModel : public QAbstractTableModel {
+  public:
+    explicit ReportModel(CReportCtrl* owner) : QAbstractTableModel(owner), ctrl(owner) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : ctrl->shownCount;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(titles.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole) {
+            ++textRequests;
+            return ctrl->GetCellText(index.row(), index.column());
+        }
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(AlignmentFromCode(AlignmentCode(index.column())));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(titles.size()))
+            return {};
+        if (role == Qt::DisplayRole)
+            return titles[static_cast<size_t>(section)];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+    }
+
+    int AppendColumn(const QString& title, int alignment)
+    {
+        const int column = static_cast<int>(titles.size());
+        beginInsertColumns(QModelIndex(), column, column);
+        titles.push_back(title);
+        alignments.push_back(alignment);
+        endInsertColumns();
+        return column;
+    }
+
+    QString Title(int column) const
+    {
+        return column >= 0 && column < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(column)]
+                                                                       : QString();
+    }
+
+    void SetTitle(int column, const QString& title)
+    {
+        if (column < 0 || column >= static_cast<int>(titles.size()))
+            return;
+        titles[static_cast<size_t>(column)] = title;
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    int AlignmentCode(int column) const
+    {
+        return column >= 0 && column < static_cast<int>(alignments.size())
+                   ? alignments[static_cast<size_t>(column)]
+                   : 0;
+    }
+
+    // Moves the shown count to `count` keeping the selection of the rows that stay.
+    void SetShownCount(int count)
+    {
+        const int old = ctrl->shownCount;
+        if (count > old) {
+            beginInsertRows(QModelIndex(), old, count - 1);
+            ctrl->shownCount = count;
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows(QModelIndex(), count, old - 1);
+            ctrl->shownCount = count;
+            endRemoveRows();
+        }
+        // The texts of rows that stay may have changed: repaint the ones in view.
+        const int kept = std::min(old, count);
+        if (kept > 0 && !titles.empty())
+            Q_EMIT dataChanged(index(0, 0), index(kept - 1, static_cast<int>(titles.size()) - 1),
+                               {Qt::DisplayRole});
+    }
+
+    void RemoveShownRow(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        --ctrl->shownCount;
+        endRemoveRows();
+    }
+
+    mutable std::uint64_t textRequests = 0;
+
+  private:
+    CReportCtrl* ctrl;
+    std::vector<QString> titles;
+    std::vector<int> alignments;
+};
+
+// Paints a cell in the colours the owner's hook chose; asks the model only for this cell's text.
+class ReportDelegate : public QStyledItemDelegate {
+  public:
+    explicit ReportDelegate(CReportCtrl* owner) : QStyledItemDelegate(owner), ctrl(owner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette::ColorGroup group =
+            option.state.testFlag(QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled;
+        CellColours colours;
+        // Without focus a selected row looks like any other: owners that want it marked say so.
+        if (selected && ctrl->hasFocus()) {
+            colours.background = option.palette.color(group, QPalette::Highlight);
+            colours.text = option.palette.color(group, QPalette::HighlightedText);
+        } else {
+            colours.background = option.palette.color(group, QPalette::Base);
+            colours.text = option.palette.color(group, QPalette::Text);
+        }
+        if (ctrl->colourHook)
+            ctrl->colourHook(index.row(), index.column(), selected, colours);
+
+        painter->save();
+        painter->fillRect(option.rect, colours.background);
+        const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        if (textRect.width() > 0 && !text.isEmpty()) {
+            painter->setFont(option.font);
+            painter->setPen(colours.text);
+            const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
+            painter->drawText(textRect, AlignmentFromCode(ctrl->reportModel->AlignmentCode(index.column())),
+                              shown);
+        }
+        painter->restore();
+    }
+
+  private:
+    CReportCtrl* ctrl;
+};
+
+CReportCtrl::CReportCtrl(QWidget* parent) : QTableView(parent)
+{
+    reportModel = new ReportModel(this);
+    reportDelegate = new ReportDelegate(this);
+    setModel(reportModel);
+    setItemDelegate(reportDelegate);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setDragEnabled(false);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* rowsHeader = verticalHeader();
+    rowsHeader->hide();
+    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowsHeader->setMinimumSectionSize(1);
+
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(0);
+
+    ApplyRowHeight();
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CReportCtrl::OnSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CReportCtrl::OnCurrentChanged);
+}
+
+CReportCtrl::~CReportCtrl() = default;
+
+bool CReportCtrl::CreateReport(QWidget* parent, int id, const QRect& rect, unsigned style)
+{
+    if (created || parent == nullptr)
+        return false;
+    created = true;
+    controlId = id;
+    if (parentWidget() != parent)
+        setParent(parent);
+    setGeometry(rect);
+    setEnabled((style & StyleDisabled) == 0);
+    setVisible(true);
+    return true;
+}
+
+void CReportCtrl::ApplyRowHeight()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void CReportCtrl::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ApplyRowHeight();
+}
+
+int CReportCtrl::AddColumn(const QString& title, int alignment)
+{
+    return reportModel->AppendColumn(title, alignment);
+}
+
+int CReportCtrl::GetColumnCount() const
+{
+    return reportModel->columnCount();
+}
+
+QString CReportCtrl::GetColumnTitle(int column) const
+{
+    return reportModel->Title(column);
+}
+
+void CReportCtrl::SetColumnTitle(int column, const QString& title)
+{
+    reportModel->SetTitle(column, title);
+}
+
+void CReportCtrl::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    QHeaderView* header = horizontalHeader();
+    if (width <= 0) {
+        header->setSectionHidden(column, true);
+        return;
+    }
+    header->setSectionHidden(column, false);
+    header->resizeSection(column, width);
+}
+
+int CReportCtrl::GetColumnWidth(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    const QHeaderView* header = horizontalHeader();
+    return header->isSectionHidden(column) ? 0 : header->sectionSize(column);
+}
+
+void CReportCtrl::AddCell(int /*row*/, int column, const QString& text)
+{
+    if (column == 0)
+        rows.emplace_back();
+    else if (rows.empty())
+        return; // a cell with no row to continue has nowhere to go
+    rows.back().push_back(text);
+}
+
+void CReportCtrl::AddCell(int row, int column, std::string_view utf8)
+{
+    AddCell(row, column, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void CReportCtrl::AddCell(int row, int column, const char* utf8)
+{
+    AddCell(row, column, QString::fromUtf8(utf8 != nullptr ? utf8 : ""));
+}
+
+void CReportCtrl::UpdateItemCount()
+{
+    // Our own count change is not the operator's selection.
+    const QScopedValueRollback quiet(quietSelection, true);
+    reportModel->SetShownCount(static_cast<int>(rows.size()));
+}
+
+void CReportCtrl::RemoveAllRows()
+{
+    rows.clear();
+}
+
+void CReportCtrl::DeleteRow(int index)
+{
+    if (index < 0 || index >= static_cast<int>(rows.size()))
+        return;
+    rows.erase(rows.begin() + index);
+    if (index < shownCount) {
+        const QScopedValueRollback quiet(quietSelection, true);
+        reportModel->RemoveShownRow(index);
+    }
+    UpdateItemCount();
+}
+
+QString CReportCtrl::GetCellText(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= static_cast<int>(rows.size()))
+        return QString();
+    const std::vector<QString>& cells = rows[static_cast<size_t>(row)];
+    return column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)] : QString();
+}
+
+std::string CReportCtrl::GetCellTextUtf8(int row, int column) const
+{
+    return GetCellText(row, column).toStdString();
+}
+
+int CReportCtrl::GetFirstSelected() const
+{
+    return GetNextSelected(-1);
+}
+
+int CReportCtrl::GetNextSelected(int after) const
+{
+    int best = -1;
+    const int from = std::max(after, -1) + 1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.bottom() < from)
+            continue;
+        const int candidate = std::max(range.top(), from);
+        if (candidate < shownCount && (best < 0 || candidate < best))
+            best = candidate;
+    }
+    return best;
+}
+
+int CReportCtrl::GetSelectedCount() const
+{
+    return static_cast<int>(GetSelectedRows().size());
+}
+
+std::vector<int> CReportCtrl::GetSelectedRows() const
+{
+    std::vector<int> result;
+    for (int row = GetFirstSelected(); row >= 0; row = GetNextSelected(row))
+        result.push_back(row);
+    return result;
+}
+
+void CReportCtrl::SetRowSelected(int row, bool selected)
+{
+    if (row < 0 || row >= shownCount || GetColumnCount() == 0)
+        return;
+    selectionModel()->select(reportModel->index(row, 0),
+                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                 QItemSelectionModel::Rows);
+}
+
+void CReportCtrl::ReportItemChanged(int row)
+{
+    if (quietSelection)
+        return;
+    // One operator action reports a row once, though Qt moves focus and selection separately.
+    if (inAction) {
+        if (row == actionRow)
+            return;
+        actionRow = row;
+    }
+    Q_EMIT ItemChanged(row);
+}
+
+void CReportCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& /*deselected*/)
+{
+    // A range selection reports only its current row, as the list did for owner-data items.
+    if (selected.size() == 1 && selected.first().top() == selected.first().bottom())
+        ReportItemChanged(selected.first().top());
+}
+
+void CReportCtrl::OnCurrentChanged(const QModelIndex& current, const QModelIndex& /*previous*/)
+{
+    if (current.isValid())
+        ReportItemChanged(current.row());
+}
+
+template <typename Handler> void CReportCtrl::AsOneAction(Handler handler)
+{
+    const QScopedValueRollback action(inAction, true);
+    const QScopedValueRollback row(actionRow, -1);
+    handler();
+}
+
+void CReportCtrl::mousePressEvent(QMouseEvent* event)
+{
+    AsOneAction([&] { QTableView::mousePressEvent(event); });
+}
+
+void CReportCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    AsOneAction([&] { QTableView::mouseMoveEvent(event); });
+}
+
+void CReportCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    AsOneAction([&] { QTableView::mouseReleaseEvent(event); });
+}
+
+void CReportCtrl::keyPressEvent(QKeyEvent* event)
+{
+    AsOneAction([&] { QTableView::keyPressEvent(event); });
+}
+
+int CReportCtrl::GetRowHeight() const
+{
+    return shownCount > 0 ? rowHeight(0) : 0;
+}
+
+int CReportCtrl::GetCountPerPage() const
+{
+    const int height = verticalHeader()->defaultSectionSize();
+    return height > 0 ? viewport()->height() / height : 0;
+}
+
+int CReportCtrl::GetScrollBarWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+QRect CReportCtrl::GetCellRect(int row, int column) const
+{
+    if (row < 0 || row >= shownCount || column < 0 || column >= GetColumnCount())
+        return QRect();
+    if (GetColumnWidth(column) == 0)
+        return QRect();
+    // The whole cell, grid line included, as the list's bounding rectangles were.
+    const QRect cell(columnViewportPosition(column), rowViewportPosition(row), columnWidth(column),
+                     rowHeight(row));
+    return cell.translated(viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+bool CReportCtrl::HitTestCell(const QPoint& pos, int& row, int& column) const
+{
+    row = column = -1;
+    const QPoint inViewport = viewport()->mapFrom(this, pos);
+    if (!viewport()->rect().contains(inViewport))
+        return false;
+    const QModelIndex index = indexAt(inViewport);
+    if (!index.isValid())
+        return false;
+    row = index.row();
+    column = index.column();
+    return true;
+}
+
+void CReportCtrl::SetCellColourHook(CellColourHook hook)
+{
+    colourHook = std::move(hook);
+    viewport()->update();
+}
+
+void CReportCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    Q_EMIT DoubleClicked(viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void CReportCtrl::keyboardSearch(const QString& /*search*/)
+{
+    // No incremental search by typed letters: it would read every stored row.
+}
+
+std::uint64_t CReportCtrl::TextRequestCount() const
+{
+    return reportModel->textRequests;
+}
+
+void CReportCtrl::FitText(int widthLimit, QString& text) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(text) <= widthLimit)
+        return;
+    QString copy = text;
+    while (!copy.isEmpty()) {
+        // Drop whole characters: a surrogate pair goes in one step.
+        qsizetype cut = copy.size() - 1;
+        if (cut > 0 && copy.at(cut).isLowSurrogate() && copy.at(cut - 1).isHighSurrogate())
+            --cut;
+        copy.truncate(cut);
+        text = copy + QStringLiteral("...");
+        if (metrics.horizontalAdvance(copy) <= widthLimit)
+            break;
+    }
+}
+
+void CReportCtrl::PrintTable(platform::Surface& dc) const
+{
+    const int columns = GetColumnCount();
+    if (columns <= 0)
+        return; // no header, nothing to rule (and no column width to divide out)
+    platform::FontSpec font;
+    font.face = "Arial";
+    font.height = kPrintFontHeight;
+    const platform::FontSpec previous = dc.SelectFont(font);
+
+    // A page wider than 100 m is not paper; the bound keeps the arithmetic in range.
+    const int pageMm = std::clamp(dc.PageWidthMm(), 0, 100000);
+    const int w = (pageMm * 4 - 120) / columns;
+    const int h = kPrintFontHeight + 2;
+    const int rowCount = static_cast<int>(rows.size());
+
+    auto centredText = [&](int column, int y, int limit, QString text) {
+        FitText(limit, text);
+        const std::string utf8 = text.toStdString();
+        const int textWidth = dc.TextExtent(utf8).cx;
+        dc.TextOut(w * column + w / 2 - textWidth / 2, y, utf8);
+    };
+
+    for (int i = 0; i < columns; ++i) {
+        dc.Rectangle(platform::Rect{w * i, 0, w * i + w, -h});
+        centredText(i, -1, w - 1, GetColumnTitle(i).left(kTitleLimit));
+        for (int r = 0; r < rowCount; ++r) {
+            const int top = (r + 1) * h;
+            dc.Rectangle(platform::Rect{w * i, -top, w * i + w, -(top + h)});
+            centredText(i, -(top + 1), w - 2, GetCellText(r, i));
+        }
+    }
+    dc.SelectFont(previous);
+}

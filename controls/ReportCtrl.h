@@ -1,0 +1,136 @@
+#pragma once
+#include "platform/Geometry.h"
+
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Surface;
+}
+
+class ReportModel;
+class ReportDelegate;
+
+// Colours of one cell as it is about to be painted; an owner's hook may change both.
+struct CellColours {
+    QColor background;
+    QColor text;
+};
+
+// The table control of every panel: a report list in owner-data mode. It keeps the cell texts in
+// its own row store; the list shows as many rows as the last UpdateItemCount told it and asks the
+// store only for the cells that it paints.
+class CReportCtrl : public QTableView {
+    Q_OBJECT
+  public:
+    // Extra style bits for CreateReport.
+    enum Style : unsigned { StyleNone = 0, StyleDisabled = 1 };
+
+    // (row, column, row selected, colours in/out): called for every painted cell.
+    using CellColourHook = std::function<void(int row, int column, bool selected, CellColours& colours)>;
+
+    explicit CReportCtrl(QWidget* parent = nullptr);
+    ~CReportCtrl() override;
+
+    // Makes the list a visible child of `parent` at `rect` (parent coordinates). False when the
+    // list was already created or has no parent to live in.
+    bool CreateReport(QWidget* parent, int id, const QRect& rect = QRect(), unsigned style = StyleNone);
+    int GetId() const { return controlId; }
+
+    // Appends a column with its title and cell alignment (0 left, 1 right, 2 centre); returns its index.
+    int AddColumn(const QString& title, int alignment = 2);
+    int GetColumnCount() const;
+    QString GetColumnTitle(int column) const;
+    void SetColumnTitle(int column, const QString& title);
+    // Width in pixels; 0 hides the column.
+    void SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;
+
+    // Column 0 starts a new row; any other column appends to the last row. The row index is unused.
+    void AddCell(int row, int column, const QString& text);
+    void AddCell(int row, int column, std::string_view utf8);
+    void AddCell(int row, int column, const char* utf8);
+    // The list shows as many rows as the store holds from now on.
+    void UpdateItemCount();
+    // Empties the store; the shown count stays until UpdateItemCount.
+    void RemoveAllRows();
+    // Removes a stored row and its list item; an index without a stored row does nothing.
+    void DeleteRow(int index);
+    // Empty for a row or cell that is not stored.
+    QString GetCellText(int row, int column) const;
+    std::string GetCellTextUtf8(int row, int column) const;
+
+    int GetItemCount() const { return shownCount; }                   // rows the list shows
+    int GetRowCount() const { return static_cast<int>(rows.size()); } // rows stored
+
+    // Selection: lowest selected row, the next selected row after `after`, -1 when there is none.
+    int GetFirstSelected() const;
+    int GetNextSelected(int after) const;
+    int GetSelectedCount() const;
+    std::vector<int> GetSelectedRows() const;
+    void SetRowSelected(int row, bool selected);
+
+    // Layout helpers (pixels, in this control's own coordinates).
+    // Height of the first row's rectangle; 0 while the list shows no rows.
+    int GetRowHeight() const;
+    // Rows that fit in the visible area without scrolling.
+    int GetCountPerPage() const;
+    // Width that a vertical scroll bar takes.
+    int GetScrollBarWidth() const;
+    // Bounding rectangle of a cell; empty for a cell the list does not show.
+    QRect GetCellRect(int row, int column) const;
+    // The cell under a point; false (row and column -1) when there is none.
+    bool HitTestCell(const QPoint& pos, int& row, int& column) const;
+
+    void SetCellColourHook(CellColourHook hook);
+
+    // The table as a ruled grid on a printer-mode surface, rows going to negative y.
+    void PrintTable(platform::Surface& surface) const;
+    // Shortens `text` with "..." to fit `widthLimit`, measured in this list's screen font.
+    void FitText(int widthLimit, QString& text) const;
+
+    // Cell texts handed to the list for painting since construction (diagnostics).
+    std::uint64_t TextRequestCount() const;
+
+    void keyboardSearch(const QString& search) override;
+
+  Q_SIGNALS:
+    // A row became selected or current (the list's "item changed" with a non-empty new state).
+    void ItemChanged(int row);
+    // A double click anywhere in the list; `pos` in this control's coordinates.
+    void DoubleClicked(const QPoint& pos);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    friend class ReportModel;
+    friend class ReportDelegate;
+    void ApplyRowHeight();
+    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void ReportItemChanged(int row);
+    template <typename Handler> void AsOneAction(Handler handler);
+
+    std::vector<std::vector<QString>> rows;
+    int shownCount = 0;
+    int controlId = 0;
+    bool created = false;
+    bool quietSelection = false; // our own row count changes report nothing
+    bool inAction = false;       // inside one mouse or key event
+    int actionRow = -1;          // row already reported for that event
+    CellColourHook colourHook;
+    ReportModel* reportModel = nullptr;       // owned by this widget (Qt parent)
+    ReportDelegate* reportDelegate = nullptr; // owned by this widget (Qt parent)
+};

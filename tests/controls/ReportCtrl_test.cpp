@@ -1,0 +1,355 @@
+#include "controls/ReportCtrl.h"
+
+#include "platform/qt/Surface.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A shown list of `columns` columns, 120 pixels each, on a 400 x 300 host.
+struct ListFixture {
+    explicit ListFixture(int columns = 3)
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(400, 300);
+        list = new CReportCtrl;
+        EXPECT_TRUE(list->CreateReport(host.get(), 157, QRect(0, 0, 400, 300)));
+        for (int c = 0; c < columns; ++c) {
+            list->AddColumn(QStringLiteral("C%1").arg(c), 2);
+            list->SetColumnWidth(c, 120);
+        }
+        host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    void AddRows(int count, int columns = 3)
+    {
+        for (int r = 0; r < count; ++r)
+            for (int c = 0; c < columns; ++c)
+                list->AddCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    }
+
+    QString Shown(int row, int column) const
+    {
+        return list->model()->data(list->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+
+    std::unique_ptr<QWidget> host;
+    CReportCtrl* list = nullptr; // owned by host
+};
+
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+
+} // namespace
+
+TEST(ReportCtrl, CellsAppendToTheLastRowWhateverIndicesTheyCarry)
+{
+    ListFixture f(4);
+    f.list->AddCell(5, 0, "a");
+    f.list->AddCell(0, 3, QStringLiteral("b"));
+    f.list->AddCell(9, 0, std::string("в"));
+    ASSERT_EQ(f.list->GetRowCount(), 2);
+    EXPECT_EQ(f.list->GetCellText(0, 0), "a");
+    EXPECT_EQ(f.list->GetCellText(0, 1), "b"); // column 3 became the second cell
+    EXPECT_EQ(f.list->GetCellTextUtf8(1, 0), "в");
+    for (auto [row, column] : {std::pair{0, 2}, {1, 1}, {2, 0}, {-1, 0}, {0, -1}})
+        EXPECT_TRUE(f.list->GetCellText(row, column).isEmpty()) << row << "," << column;
+
+    // A continuation cell with no row to continue is dropped.
+    f.list->RemoveAllRows();
+    f.list->AddCell(0, 1, "lost");
+    EXPECT_EQ(f.list->GetRowCount(), 0);
+}
+
+TEST(ReportCtrl, ShownCountChangesOnlyThroughUpdateItemCount)
+{
+    ListFixture f;
+    f.AddRows(3);
+    EXPECT_EQ(f.list->GetItemCount(), 0);
+    EXPECT_EQ(f.list->model()->rowCount(), 0);
+    f.list->UpdateItemCount();
+    EXPECT_EQ(f.list->model()->rowCount(), 3);
+    EXPECT_EQ(f.Shown(2, 1), "r2c1");
+
+    // Emptied store: the list still shows three rows, all of them blank.
+    f.list->RemoveAllRows();
+    EXPECT_EQ(f.list->model()->rowCount(), 3);
+    EXPECT_TRUE(f.Shown(0, 0).isEmpty());
+    f.list->grab(); // painting rows that are no longer stored is harmless
+    f.list->UpdateItemCount();
+    EXPECT_EQ(f.list->model()->rowCount(), 0);
+}
+
+TEST(ReportCtrl, DeletingTheFirstSelectedRowRepeatedlyRemovesExactlyTheSelection)
+{
+    ListFixture f;
+    f.AddRows(5);
+    f.list->UpdateItemCount();
+    EXPECT_EQ(f.list->GetFirstSelected(), -1);
+    f.list->SetRowSelected(1, true);
+    f.list->SetRowSelected(3, true);
+    EXPECT_EQ(f.list->GetFirstSelected(), 1);
+    EXPECT_EQ(f.list->GetNextSelected(1), 3);
+    EXPECT_EQ(f.list->GetNextSelected(3), -1);
+    EXPECT_EQ(f.list->GetSelectedCount(), 2);
+
+    f.list->DeleteRow(-1);
+    f.list->DeleteRow(5);
+    EXPECT_EQ(f.list->GetRowCount(), 5);
+
+    for (int row = f.list->GetFirstSelected(); row >= 0; row = f.list->GetFirstSelected())
+        f.list->DeleteRow(row);
+    ASSERT_EQ(f.list->GetItemCount(), 3);
+    EXPECT_EQ(f.list->GetCellText(0, 0), "r0c0");
+    EXPECT_EQ(f.list->GetCellText(1, 0), "r2c0");
+    EXPECT_EQ(f.list->GetCellText(2, 0), "r4c0");
+}
+
+TEST(ReportCtrl, ColumnsKeepTitlesAndOwnerWidths)
+{
+    ListFixture f(2);
+    EXPECT_EQ(f.list->GetColumnCount(), 2);
+    f.list->SetColumnTitle(1, QStringLiteral("V/2"));
+    EXPECT_EQ(f.list->GetColumnTitle(1), "V/2");
+    EXPECT_EQ(f.list->model()->headerData(1, Qt::Horizontal).toString(), "V/2");
+    f.list->SetColumnWidth(0, 0);
+    f.list->SetColumnWidth(1, 75);
+    EXPECT_EQ(f.list->GetColumnWidth(0), 0);
+    EXPECT_EQ(f.list->GetColumnWidth(1), 75);
+    f.list->SetColumnWidth(0, 25);
+    EXPECT_EQ(f.list->GetColumnWidth(0), 25);
+    EXPECT_EQ(f.list->GetColumnWidth(7), 0);
+}
+
+TEST(ReportCtrl, FitTextKeepsTheLongestFittingPrefix)
+{
+    ListFixture f;
+    const QFontMetrics metrics = f.list->fontMetrics();
+    const QString text = QStringLiteral("Название файла");
+
+    QString whole = text;
+    f.list->FitText(metrics.horizontalAdvance(text), whole);
+    EXPECT_EQ(whole, text);
+
+    QString tiny = text;
+    f.list->FitText(1, tiny);
+    EXPECT_EQ(tiny, "...");
+
+    const int limit = metrics.horizontalAdvance(QStringLiteral("Назв")) + 1;
+    QString cut = text;
+    f.list->FitText(limit, cut);
+    ASSERT_TRUE(cut.endsWith("..."));
+    const QString prefix = cut.chopped(3);
+    EXPECT_TRUE(text.startsWith(prefix));
+    EXPECT_LE(metrics.horizontalAdvance(prefix), limit);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(prefix.size() + 1)), limit);
+}
+
+TEST(ReportCtrl, HundredThousandRowsAskOnlyForVisibleCells)
+{
+    ListFixture f;
+    f.AddRows(100000);
+    f.list->UpdateItemCount();
+    std::set<int> paintedRows;
+    f.list->SetCellColourHook([&](int row, int, bool, CellColours&) { paintedRows.insert(row); });
+    const int visibleCells = (f.list->GetCountPerPage() + 2) * 3;
+    ASSERT_GT(visibleCells, 6);
+
+    const auto before = f.list->TextRequestCount();
+    f.list->grab();
+    const auto atTop = f.list->TextRequestCount() - before;
+    EXPECT_GT(atTop, 0u);
+    EXPECT_LE(atTop, static_cast<std::uint64_t>(visibleCells));
+    EXPECT_EQ(*paintedRows.begin(), 0);
+
+    paintedRows.clear();
+    f.list->scrollToBottom();
+    const auto beforeBottom = f.list->TextRequestCount();
+    f.list->grab();
+    EXPECT_LE(f.list->TextRequestCount() - beforeBottom, static_cast<std::uint64_t>(visibleCells));
+    EXPECT_EQ(*paintedRows.rbegin(), 99999);
+}
+
+TEST(ReportCtrl, ColourHookPaintsCellsAndSeesSelection)
+{
+    ListFixture f(2);
+    f.list->AddCell(0, 0, QStringLiteral("П1"));
+    f.list->AddCell(0, 1, QStringLiteral("WWWW"));
+    f.list->AddCell(1, 0, QStringLiteral("П2"));
+    f.list->AddCell(1, 1, QStringLiteral("WWWW"));
+    f.list->UpdateItemCount();
+    f.list->SetRowSelected(1, true);
+    std::set<int> selectedRows;
+    f.list->SetCellColourHook([&](int row, int, bool selected, CellColours& colours) {
+        if (selected)
+            selectedRows.insert(row);
+        if (f.list->GetCellText(row, 0) == QStringLiteral("П1")) {
+            colours.background = Qt::black;
+            colours.text = QColor(200, 0, 0);
+        }
+    });
+    const QImage image = f.list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(selectedRows, std::set<int>{1});
+
+    const QRect cell = f.list->GetCellRect(0, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    const double ratio = image.devicePixelRatio();
+    int black = 0, red = 0;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x) {
+            const QColor c = image.pixelColor(int(x * ratio), int(y * ratio));
+            black += c == Qt::black;
+            red += c.red() > 100 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(black, cell.width() * cell.height() / 2);
+    EXPECT_GT(red, 5);
+}
+
+TEST(ReportCtrl, CellGeometryAndHitTestAgree)
+{
+    ListFixture f;
+    EXPECT_EQ(f.list->GetRowHeight(), 0);
+    EXPECT_TRUE(f.list->GetCellRect(0, 0).isEmpty());
+    f.AddRows(4);
+    f.list->UpdateItemCount();
+    const int h = f.list->GetRowHeight();
+    EXPECT_GE(h, f.list->fontMetrics().height());
+
+    const QRect cell = f.list->GetCellRect(2, 1);
+    EXPECT_EQ(cell.height(), h);
+    EXPECT_GT(cell.top(), f.list->horizontalHeader()->height() - 1); // below the header
+    int row = 0, column = 0;
+    EXPECT_TRUE(f.list->HitTestCell(cell.center(), row, column));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 1);
+    EXPECT_FALSE(f.list->HitTestCell(QPoint(5, f.list->GetCellRect(3, 0).bottom() + 5), row, column));
+    EXPECT_EQ(row, -1);
+}
+
+TEST(ReportCtrl, OperatorSelectionAndDoubleClickReachTheOwner)
+{
+    ListFixture f;
+    f.AddRows(10);
+    f.list->UpdateItemCount();
+    QSignalSpy changed(f.list, &CReportCtrl::ItemChanged);
+    QSignalSpy doubled(f.list, &CReportCtrl::DoubleClicked);
+    QWidget* viewport = f.list->viewport();
+    auto inViewport = [&](int row) {
+        return viewport->mapFrom(f.list, f.list->GetCellRect(row, 1).center());
+    };
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, inViewport(2));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), 2);
+
+    // A range reports its current row once.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, inViewport(5));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), 5);
+    EXPECT_EQ(f.list->GetSelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+
+    // Refilling is the program's doing, not the operator's.
+    f.list->RemoveAllRows();
+    f.AddRows(3);
+    f.list->UpdateItemCount();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(f.list->GetSelectedRows(), (std::vector<int>{2}));
+
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, inViewport(1));
+    ASSERT_EQ(doubled.count(), 1);
+    int row = -1, column = -1;
+    EXPECT_TRUE(f.list->HitTestCell(doubled.first().at(0).toPoint(), row, column));
+    EXPECT_EQ(row, 1);
+}
+
+TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
+{
+    ListFixture f(3);
+    f.list->SetColumnTitle(0, QStringLiteral("T"));
+    f.list->AddCell(0, 0, "1");
+    f.list->AddCell(0, 1, "2");
+    f.list->AddCell(0, 2, "3");
+    f.list->AddCell(1, 0, "4");
+    f.list->AddCell(1, 1, "5");
+    f.list->AddCell(1, 2, "6");
+
+    // 100 dots per inch: one hundredth of an inch is one pixel; 787 pixels make 200 mm.
+    QImage image(787, 200, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    image.fill(Qt::white);
+    {
+        platform::Surface dc(&image, platform::Surface::Mode::Printer);
+        ASSERT_EQ(dc.PageWidthMm(), 200);
+        dc.SetWindowOrigin(platform::Point{-10, 10}); // logical (0, 0) lands on pixel (10, 10)
+        f.list->PrintTable(dc);
+        EXPECT_EQ(dc.CurrentFont(), platform::FontSpec{}); // the caller's font is back
+    }
+    auto dark = [&](int x, int y) { return IsDark(image.pixel(x, y)); };
+
+    // Columns of (800 - 120) / 3 = 226: outlines at 0, 226, 452 and the right edge at 678.
+    const int midHeader = 10 + 7;
+    for (int x : {10, 235, 236, 461, 462, 687})
+        EXPECT_TRUE(dark(x, midHeader)) << x;
+    for (int x = 688; x < image.width(); ++x)
+        ASSERT_FALSE(dark(x, midHeader)) << x;
+    // Header row 14 high, then one row per stored row: lines at 10, 23/24, 37/38, bottom 51.
+    for (int y : {10, 23, 24, 37, 38, 51})
+        EXPECT_TRUE(dark(100, y)) << y;
+    for (int y = 52; y < image.height(); ++y)
+        ASSERT_FALSE(dark(100, y)) << y;
+
+    // The header title sits centred in the top row, upright: the bar of the T is its top ink row.
+    int top = 1000, bottom = -1, left = 1000, right = -1;
+    for (int y = 11; y < 23; ++y)
+        for (int x = 12; x < 234; ++x)
+            if (dark(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, top + 3);
+    EXPECT_NEAR((left + right) / 2.0, 10 + 113, 3.0);
+    auto inkInRow = [&](int y) {
+        int n = 0;
+        for (int x = left; x <= right; ++x)
+            n += dark(x, y);
+        return n;
+    };
+    EXPECT_GT(inkInRow(top), 2 * inkInRow(bottom));
+    // Cell texts are in the rows below, not in the header.
+    bool cellInk = false;
+    for (int y = 25; y < 37; ++y)
+        for (int x = 12; x < 234; ++x)
+            cellInk = cellInk || dark(x, y);
+    EXPECT_TRUE(cellInk);
+}
+
+TEST(ReportCtrl, PrintingAListWithoutColumnsDrawsNothing)
+{
+    CReportCtrl list;
+    list.AddCell(0, 0, "x");
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        platform::Surface dc(&image, platform::Surface::Mode::Printer);
+        list.PrintTable(dc);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_FALSE(IsDark(image.pixel(x, y)));
+}
