@@ -63,7 +63,7 @@ bool FormView::RouteCommand(int id)
     return docTarget && docTarget->OnCommand(id);
 }
 
-bool FormView::DefaultUpdate(int id, platform::CommandUi& ui)
+bool FormView::RouteUpdate(int id, platform::CommandUi& ui)
 {
     if (OnUpdateCommandUi(id, ui))
         return true;
@@ -80,7 +80,11 @@ void FormView::UpdateCommandActions()
 {
     for (const auto& [id, action] : actions) {
         platform::CommandUi ui;
-        const bool owned = DefaultUpdate(id, ui) || (updateRouter && updateRouter(id, ui));
+        bool owned = RouteUpdate(id, ui);
+        if (!owned && updateRouter) {
+            ui = {};
+            owned = updateRouter(id, ui);
+        }
         if (!owned)
             ui = platform::CommandUi{false, false};
         ApplyCommandUi(action, ui);

@@ -36,6 +36,8 @@ public:
 
     // The panel, then its document. True when someone handled the command.
     bool RouteCommand(int id);
+    // The panel, then its document. True when one of them owns the command's state (set in `ui`).
+    bool RouteUpdate(int id, platform::CommandUi& ui);
     // Asked for the state of an action when neither the panel nor its document owns it (the main
     // frame installs its routing here).
     using UpdateRouter = std::function<bool(int id, platform::CommandUi& ui)>;
@@ -59,8 +61,6 @@ protected:
     bool initialised = false;
 
 private:
-    bool DefaultUpdate(int id, platform::CommandUi& ui);
-
     std::map<int, QAction*> actions;
     UpdateRouter updateRouter;
 };
