@@ -49,6 +49,8 @@ public:
     Surface& operator=(const Surface&) = delete;
 
     // An off-screen layer of width x height logical pixels, sharp at the given pixel ratio.
+    // It starts black, as a fresh compatible bitmap did; a zero or absurd size gives a layer
+    // without pixels (drawing does nothing, measuring still works).
     static std::unique_ptr<Surface> CreateLayer(int width, int height, double devicePixelRatio = 1.0);
 
     Mode GetMode() const { return mode; }
@@ -85,6 +87,8 @@ public:
     // Text with its top-left corner at (x, y); opaque background mode fills the text's cell.
     void TextOut(int x, int y, std::string_view utf8);
     Size TextExtent(std::string_view utf8) const;
+    // Extent of a text in another font, without selecting it.
+    Size TextExtent(std::string_view utf8, const FontSpec& other) const;
 
     // Copies a block of `source` (logical coordinates there) to (x, y) here.
     void BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy);
@@ -93,9 +97,14 @@ public:
 
 private:
     Surface(std::unique_ptr<QImage> image);
+    void Init(double ratio);
     QPointF ToDevice(double x, double y) const;
     double ToDeviceLength(double length) const;
+    double Snap(double v) const;
+    double PenThickness() const;
     void ApplyPen();
+    void DeviceLine(QPointF from, QPointF to);
+    void FillDeviceRect(QRectF rect, const QColor& colour);
     QFont MakeQFont(const FontSpec& spec) const;
 
     std::unique_ptr<QImage> ownedImage;
@@ -103,10 +112,15 @@ private:
     QPainter painter;
     Mode mode = Mode::Screen;
     double unitX = 1.0, unitY = 1.0; // device pixels per logical unit (printer mode)
+    double pixel = 1.0;               // one device pixel in painter units
+    double dot = 1.0;                 // what a GDI "pixel" is here: a logical one on screen, a device one on paper
+    QRectF bounds;                    // painter units worth drawing into; lines are clipped to it
     Point windowOrigin{};
     Point current{};
+    double styleRun = 0.0; // distance along the current path, so dots and dashes continue across LineTo
     Pen pen{};
     FontSpec font{};
+    QFont qfont;
     Rgb textColour{0, 0, 0};
     Rgb bkColour{255, 255, 255};
     BkMode bkMode = BkMode::Opaque;

@@ -1,0 +1,406 @@
+#include "platform/qt/Surface.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Larger layers are refused: a bad placement must not ask for gigabytes.
+constexpr double kMaxLayerPixels = 64.0 * 1024 * 1024;
+constexpr int kMaxLayerSide = 16384;
+constexpr int kMaxFontPixels = 4096;
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QString ToQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Cell height per pixel of em for a face; measured once at a large size where hinting is negligible.
+double CellRatio(const QFont& base)
+{
+    static std::map<std::pair<QString, bool>, double> cache;
+    const auto key = std::make_pair(base.family(), base.italic());
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    QFont probe(base);
+    probe.setPixelSize(200);
+    double ratio = QFontMetricsF(probe).height() / 200.0;
+    if (!(ratio > 0.5 && ratio < 3.0))
+        ratio = 1.15;
+    cache.emplace(key, ratio);
+    return ratio;
+}
+
+// Cuts the segment a-b to the box (Liang-Barsky); returns false when nothing is left.
+bool ClipSegment(const QRectF& box, QPointF& a, QPointF& b, double& startShift)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);
+    const QPointF end(a.x() + t1 * dx, a.y() + t1 * dy);
+    startShift = t0 * std::hypot(dx, dy);
+    a = start;
+    b = end;
+    return true;
+}
+
+} // namespace
+
+Surface::Surface(QPaintDevice* target, Mode modeValue) : device(target), mode(modeValue)
+{
+    Init(device != nullptr ? device->devicePixelRatio() : 1.0);
+}
+
+Surface::Surface(std::unique_ptr<QImage> image) : ownedImage(std::move(image)), device(ownedImage.get())
+{
+    Init(ownedImage->devicePixelRatio());
+}
+
+std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devicePixelRatio)
+{
+    if (!(devicePixelRatio >= 0.25 && devicePixelRatio <= 16.0))
+        devicePixelRatio = 1.0;
+    const double w = std::max(0, width) * devicePixelRatio;
+    const double h = std::max(0, height) * devicePixelRatio;
+    auto image = std::make_unique<QImage>();
+    if (w >= 1.0 && h >= 1.0 && w <= kMaxLayerSide && h <= kMaxLayerSide && w * h <= kMaxLayerPixels) {
+        *image = QImage(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)), QImage::Format_RGB32);
+        if (!image->isNull()) {
+            image->setDevicePixelRatio(devicePixelRatio);
+            // A fresh compatible bitmap was black; the plot relies on that without a grid.
+            image->fill(Qt::black);
+        }
+    }
+    return std::unique_ptr<Surface>(new Surface(std::move(image)));
+}
+
+void Surface::Init(double ratio)
+{
+    pixel = ratio > 0.0 ? 1.0 / ratio : 1.0;
+    if (device != nullptr && device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull())
+        device = nullptr; // nothing to paint on; measuring still works
+    if (device != nullptr)
+        painter.begin(device);
+    if (painter.isActive()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        double w = device->width(), h = device->height();
+        if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) {
+            w *= pixel;
+            h *= pixel;
+        }
+        bounds = QRectF(0, 0, w, h);
+    }
+    if (mode == Mode::Printer) {
+        double dpiX = 0.0, dpiY = 0.0;
+        if (device != nullptr && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            dpiX = image->dotsPerMeterX() * 0.0254 * pixel;
+            dpiY = image->dotsPerMeterY() * 0.0254 * pixel;
+        } else if (device != nullptr) {
+            dpiX = device->logicalDpiX();
+            dpiY = device->logicalDpiY();
+        }
+        unitX = dpiX > 0.0 ? dpiX / 100.0 : 1.0;
+        unitY = dpiY > 0.0 ? dpiY / 100.0 : 1.0;
+        dot = pixel;
+    } else {
+        dot = 1.0;
+    }
+    qfont = MakeQFont(font);
+}
+
+Surface::~Surface()
+{
+    if (painter.isActive())
+        painter.end();
+}
+
+int Surface::PageWidthMm() const { return device != nullptr ? device->widthMM() : 0; }
+int Surface::PageHeightMm() const { return device != nullptr ? device->heightMM() : 0; }
+
+void Surface::SetWindowOrigin(Point origin) { windowOrigin = origin; }
+
+Pen Surface::SelectPen(const Pen& value) { return std::exchange(pen, value); }
+
+FontSpec Surface::SelectFont(const FontSpec& value)
+{
+    if (!(value == font))
+        qfont = MakeQFont(value);
+    return std::exchange(font, value);
+}
+
+Rgb Surface::SetTextColour(Rgb colour) { return std::exchange(textColour, colour); }
+Rgb Surface::SetBkColour(Rgb colour) { return std::exchange(bkColour, colour); }
+BkMode Surface::SetBkMode(BkMode modeValue) { return std::exchange(bkMode, modeValue); }
+
+void Surface::SetBrush(Rgb colour, bool hollow)
+{
+    brushColour = colour;
+    brushHollow = hollow;
+}
+
+QPointF Surface::ToDevice(double x, double y) const
+{
+    if (mode == Mode::Printer)
+        return QPointF((x - windowOrigin.x) * unitX, (windowOrigin.y - y) * unitY);
+    return QPointF(x - windowOrigin.x, y - windowOrigin.y);
+}
+
+double Surface::ToDeviceLength(double length) const { return mode == Mode::Printer ? length * unitY : length; }
+
+// Printer coordinates land on whole device pixels so that edges are as crisp as on screen.
+double Surface::Snap(double v) const { return mode == Mode::Printer ? std::floor(v / pixel + 0.5) * pixel : v; }
+
+double Surface::PenThickness() const
+{
+    if (pen.width <= 0)
+        return pixel;
+    const double t = ToDeviceLength(pen.width);
+    return std::max(pixel, std::round(t / pixel) * pixel);
+}
+
+void Surface::ApplyPen()
+{
+    QPen qpen(ToQColor(pen.colour));
+    const bool cosmetic = pen.width <= 0;
+    const double thickness = PenThickness();
+    qpen.setWidthF(cosmetic ? 0.0 : thickness);
+    qpen.setCosmetic(cosmetic);
+    qpen.setCapStyle(Qt::FlatCap);
+    qpen.setJoinStyle(Qt::MiterJoin);
+    if (pen.style != PenStyle::Solid) {
+        // Dot 3 on 3 off, dash 18 on 6 off, in logical units; Qt counts in pen widths.
+        const double unit = cosmetic ? pixel : thickness;
+        const double scale = ToDeviceLength(1.0) / unit;
+        const double on = pen.style == PenStyle::Dot ? 3.0 : 18.0;
+        const double off = pen.style == PenStyle::Dot ? 3.0 : 6.0;
+        qpen.setDashPattern({std::max(1.0, on * scale), std::max(1.0, off * scale)});
+        qpen.setDashOffset(styleRun / unit);
+    }
+    painter.setPen(qpen);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void Surface::FillDeviceRect(QRectF rect, const QColor& colour)
+{
+    if (!painter.isActive())
+        return;
+    rect = rect.normalized().intersected(bounds);
+    if (rect.isEmpty())
+        return;
+    painter.fillRect(rect, colour);
+}
+
+// A line in painter units that leaves out its end pixel, as GDI's LineTo does.
+void Surface::DeviceLine(QPointF from, QPointF to)
+{
+    if (from == to)
+        return;
+    const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+    if (!painter.isActive()) {
+        styleRun += length;
+        return;
+    }
+    const double thickness = PenThickness();
+    const QColor colour = ToQColor(pen.colour);
+    if (pen.style == PenStyle::Solid && (from.y() == to.y() || from.x() == to.x())) {
+        // Axis-parallel solid lines are filled rectangles: exact pixels at any pixel ratio.
+        const auto span = [this](double a, double b) {
+            return b > a ? std::make_pair(a, b) : std::make_pair(b + dot, a + dot);
+        };
+        const auto across = [&](double c) {
+            const double top = c + std::floor((dot - thickness) / (2 * pixel)) * pixel;
+            return std::make_pair(top, top + thickness);
+        };
+        if (from.y() == to.y()) {
+            const auto [x0, x1] = span(from.x(), to.x());
+            const auto [y0, y1] = across(from.y());
+            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+        } else {
+            const auto [y0, y1] = span(from.y(), to.y());
+            const auto [x0, x1] = across(from.x());
+            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+        }
+        styleRun += length;
+        return;
+    }
+    // Aliased Qt lines cover the pixels whose index lies within the pen: shift so the band starts
+    // where the axis-parallel case starts; flat caps keep the end pixel out.
+    const double offset = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
+    QPointF a = from + QPointF(offset, offset);
+    QPointF b = to + QPointF(offset, offset);
+    const double margin = thickness + 64.0;
+    double shift = 0.0;
+    const double run = styleRun;
+    styleRun += length;
+    if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
+        return;
+    const double saved = styleRun;
+    styleRun = run + shift;
+    ApplyPen();
+    styleRun = saved;
+    painter.drawLine(a, b);
+}
+
+void Surface::FillRect(const Rect& rect, Rgb colour)
+{
+    const QPointF a = ToDevice(rect.left, rect.top), b = ToDevice(rect.right, rect.bottom);
+    FillDeviceRect(QRectF(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y()))), ToQColor(colour));
+}
+
+void Surface::MoveTo(int x, int y)
+{
+    current = Point{x, y};
+    styleRun = 0.0;
+}
+
+void Surface::LineTo(int x, int y)
+{
+    const QPointF a = ToDevice(current.x, current.y), b = ToDevice(x, y);
+    current = Point{x, y};
+    DeviceLine(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y())));
+}
+
+void Surface::SetPixel(int x, int y, Rgb colour)
+{
+    const QPointF p = ToDevice(x, y);
+    FillDeviceRect(QRectF(Snap(p.x()), Snap(p.y()), dot, dot), ToQColor(colour));
+}
+
+void Surface::Rectangle(const Rect& rect)
+{
+    const QPointF a = ToDevice(rect.left, rect.top), b = ToDevice(rect.right, rect.bottom);
+    const double l = Snap(std::min(a.x(), b.x())), r = Snap(std::max(a.x(), b.x()));
+    const double t = Snap(std::min(a.y(), b.y())), btm = Snap(std::max(a.y(), b.y()));
+    if (r - l < dot || btm - t < dot)
+        return;
+    if (!brushHollow)
+        FillDeviceRect(QRectF(QPointF(l, t), QPointF(r, btm)), ToQColor(brushColour));
+    // The outline lies inside the rectangle; each side leaves its last pixel to the next one.
+    const QPointF corners[4] = {{l, t}, {r - dot, t}, {r - dot, btm - dot}, {l, btm - dot}};
+    styleRun = 0.0;
+    for (int i = 0; i < 4; ++i)
+        DeviceLine(corners[i], corners[(i + 1) % 4]);
+    if (corners[0] == corners[1] || corners[1] == corners[2]) // one pixel wide or high: close the gap
+        FillDeviceRect(QRectF(QPointF(l, t), QPointF(r, btm)), ToQColor(pen.colour));
+}
+
+QFont Surface::MakeQFont(const FontSpec& spec) const
+{
+    QFont qf(QString::fromStdString(spec.face));
+    qf.setItalic(spec.italic);
+    qf.setKerning(false); // extents must add up the way the old platform's did
+    // 0 asks for the usual size, a negative height names the em instead of the cell.
+    const bool em = spec.height < 0;
+    const double cell = spec.height == 0 ? 12.0 : std::abs(static_cast<double>(spec.height));
+    const double target = ToDeviceLength(cell);
+    const double guess = em ? target : target / CellRatio(qf);
+    const int first = std::clamp(static_cast<int>(std::lround(std::min(guess, 1e6))), 1, kMaxFontPixels);
+    if (em) {
+        qf.setPixelSize(first);
+        return qf;
+    }
+    // Pixel sizes are whole: take the one whose cell comes closest to the request.
+    int best = first;
+    double bestError = -1.0;
+    for (int size = std::max(1, first - 1); size <= std::min(kMaxFontPixels, first + 1); ++size) {
+        qf.setPixelSize(size);
+        const double error = std::abs(QFontMetricsF(qf).height() - target);
+        if (bestError < 0.0 || error < bestError) {
+            bestError = error;
+            best = size;
+        }
+    }
+    qf.setPixelSize(best);
+    return qf;
+}
+
+void Surface::TextOut(int x, int y, std::string_view utf8)
+{
+    if (!painter.isActive() || utf8.empty())
+        return;
+    const QString text = ToQString(utf8);
+    const QFontMetricsF metrics(qfont);
+    const QPointF anchor = ToDevice(x, y);
+    const QPointF topLeft(Snap(anchor.x()), Snap(anchor.y()));
+    if (bkMode == BkMode::Opaque)
+        FillDeviceRect(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height())),
+                       ToQColor(bkColour));
+    if (!bounds.adjusted(-kMaxFontPixels, -kMaxFontPixels, 0, 0).contains(topLeft))
+        return;
+    painter.setFont(qfont);
+    painter.setPen(ToQColor(textColour));
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+}
+
+Size Surface::TextExtent(std::string_view utf8) const
+{
+    const QString text = ToQString(utf8);
+    const QFontMetricsF metrics(qfont);
+    return Size{static_cast<int>(std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
+                static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
+}
+
+Size Surface::TextExtent(std::string_view utf8, const FontSpec& other) const
+{
+    if (other == font)
+        return TextExtent(utf8);
+    const QString text = ToQString(utf8);
+    const QFontMetricsF metrics(MakeQFont(other));
+    return Size{static_cast<int>(std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
+                static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
+}
+
+void Surface::BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy)
+{
+    const QImage* image = source.Image();
+    if (!painter.isActive() || image == nullptr || image->isNull() || width <= 0 || height <= 0)
+        return;
+    // Source block in the source's logical pixels, cut to what the layer holds.
+    const double ratio = image->devicePixelRatio();
+    QRectF from(sx - source.windowOrigin.x, sy - source.windowOrigin.y, width, height);
+    const QRectF whole(0, 0, image->width() / ratio, image->height() / ratio);
+    const QRectF cut = from.intersected(whole);
+    if (cut.isEmpty())
+        return;
+    const QPointF at = ToDevice(x, y);
+    const double scaleX = mode == Mode::Printer ? unitX : 1.0;
+    const double scaleY = mode == Mode::Printer ? unitY : 1.0;
+    const QRectF to(at.x() + (cut.left() - from.left()) * scaleX, at.y() + (cut.top() - from.top()) * scaleY,
+                    cut.width() * scaleX, cut.height() * scaleY);
+    const QRectF pixels(cut.left() * ratio, cut.top() * ratio, cut.width() * ratio, cut.height() * ratio);
+    const auto previous = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (&source == this)
+        painter.drawImage(to, image->copy(pixels.toAlignedRect()));
+    else
+        painter.drawImage(to, *image, pixels);
+    painter.setCompositionMode(previous);
+}
+
+} // namespace platform

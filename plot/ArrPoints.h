@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/Geometry.h"
+
+#include <string>
+#include <vector>
+
+// Style bits of a series; bit 2 is kept but means nothing.
+constexpr unsigned SERIES_VISIBLE = 1;
+constexpr unsigned SERIES_TAG = 4;
+
+// One point series of a plot: data points, the name shown in its tag, style bits and colour.
+class CArrPoints {
+public:
+    // count points, all (0, 0); a negative count gives an empty series.
+    CArrPoints(platform::Rgb colour, int count);
+
+    // Bits 1, 2 and 4 are taken from flags, the rest of the style stays.
+    void SetStyle(unsigned flags);
+    // An index outside the series is ignored.
+    void SetPoint(int index, int x, int y);
+
+    bool IsVisible() const { return (style & SERIES_VISIBLE) != 0; }
+    bool IsTagged() const { return (style & SERIES_TAG) != 0; }
+
+    std::vector<platform::Point> points;
+    std::string name; // UTF-8
+    unsigned style = SERIES_VISIBLE;
+    platform::Rgb colour{};
+};

@@ -1,0 +1,140 @@
+#include "plot/PlotGeometry.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Point;
+using platform::Rect;
+using platform::TruncToInt32;
+
+namespace plot {
+namespace {
+
+constexpr int kLimit = 1 << 29;
+
+int Clamp(double v) { return TruncToInt32(std::clamp(v, -double(kLimit), double(kLimit))); }
+
+// trunc(ceil(v)) that is defined for any double.
+int CeilInt(double v) { return TruncToInt32(std::ceil(v)); }
+
+} // namespace
+
+Rect Sane(const Rect& r)
+{
+    const auto c = [](int v) { return std::clamp(v, -kLimit, kLimit); };
+    return Rect{c(r.left), c(r.top), c(r.right), c(r.bottom)};
+}
+
+double GridBase(double span)
+{
+    if (!std::isfinite(span) || !(span > 0.0))
+        return 0.0;
+    const double base = std::trunc(std::pow(10.0, std::floor(std::log10(span) - 1.0)));
+    return base >= 1.0 && std::isfinite(base) ? base : 1.0;
+}
+
+double GridMultiplier(double base, double k)
+{
+    const double bk = base * k;
+    if (!std::isfinite(bk) || !(bk > 0.0))
+        return 0.0;
+    if (bk > 30.0)
+        return 1.0;
+    // The loop m = 1, 2, 3... done in one step, then nudged for rounding at the boundary.
+    double m = std::floor(30.0 / bk) + 1.0;
+    if (!std::isfinite(m))
+        return 0.0;
+    for (int i = 0; i < 4 && m > 1.0 && (m - 1.0) * bk > 30.0; ++i)
+        m -= 1.0;
+    for (int i = 0; i < 4 && !(m * bk > 30.0); ++i)
+        m += 1.0;
+    return m;
+}
+
+double GridStep(double span, double k)
+{
+    const double base = GridBase(span);
+    const double step = GridMultiplier(base, k) * base;
+    return std::isfinite(step) && step > 0.0 ? step : 0.0;
+}
+
+std::vector<GridLine> HorizontalGrid(const Rect& area, double axisMin, double axisMax)
+{
+    std::vector<GridLine> lines;
+    const double span = axisMax - axisMin;
+    const double ky = area.Height() / span;
+    const double step = GridStep(span, ky);
+    if (step == 0.0)
+        return lines;
+    const double topLabel = std::trunc(axisMax / step) * step;
+    const int firstY = CeilInt((axisMax - topLabel) * ky + area.top);
+    for (int i = 0; i < kMaxGridLines; ++i) {
+        const int y = CeilInt(firstY + i * step * ky);
+        if (y > area.bottom)
+            break;
+        // A negative top of the range puts its first whole step above the area.
+        if (y >= area.top)
+            lines.push_back(GridLine{y, TruncToInt32(topLabel - i * step)});
+    }
+    return lines;
+}
+
+std::vector<GridLine> VerticalGrid(const Rect& area, double axisMin, double axisMax)
+{
+    std::vector<GridLine> lines;
+    const double span = axisMax - axisMin;
+    const double kx = area.Width() / span;
+    const double step = GridStep(span, kx);
+    if (step == 0.0)
+        return lines;
+    const double firstLabel = std::trunc(std::ceil(axisMin / step)) * step;
+    const int firstX = CeilInt((firstLabel - axisMin) * kx + area.left);
+    for (int i = 0; i < kMaxGridLines; ++i) {
+        const int x = CeilInt(firstX + i * step * kx);
+        if (x > area.right)
+            break;
+        lines.push_back(GridLine{x, TruncToInt32(firstLabel + i * step)});
+    }
+    return lines;
+}
+
+Rect PlotArea(const Rect& start, bool labelsY, int widestYLabel, bool labelsX, int xLabelHeight, double scale)
+{
+    const Rect s = Sane(start);
+    const int left = labelsY ? Clamp(std::trunc((double(widestYLabel) + 3.0) * scale)) : 5;
+    const int bottom = labelsX ? Clamp(std::trunc((double(xLabelHeight) + 3.0) * scale)) : 5;
+    return Rect{Clamp(double(s.left) + left), s.top + 5, s.right - 5, Clamp(double(s.bottom) - bottom)};
+}
+
+int MapX(int x, const DataWindow& window, const Rect& area)
+{
+    const double fx = area.Width() / double(window.spanX);
+    return TruncToInt32(std::ceil(std::abs(double(x) - window.minX) * fx) + area.left);
+}
+
+int MapY(int y, const DataWindow& window, const Rect& area)
+{
+    const double fy = area.Height() / double(window.spanY);
+    return TruncToInt32(std::ceil(std::abs(double(window.maxY) - y) * fy) + area.top);
+}
+
+bool InDataWindow(Point p, const DataWindow& w)
+{
+    const auto [loX, hiX] = std::minmax(w.minX, w.maxX);
+    const auto [loY, hiY] = std::minmax(w.minY, w.maxY);
+    return loX <= p.x && p.x <= hiX && loY <= p.y && p.y <= hiY;
+}
+
+std::optional<Point> ClickToData(Point owner, const Rect& area, const DataWindow& window)
+{
+    if (!area.Contains(owner))
+        return std::nullopt;
+    const double fx = area.Width() / double(window.spanX);
+    const double fy = area.Height() / double(window.spanY);
+    return Point{TruncToInt32((double(owner.x) - area.left) / fx),
+                 TruncToInt32(window.maxY - (double(owner.y) - area.top) / fy)};
+}
+
+} // namespace plot

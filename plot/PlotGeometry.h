@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/Geometry.h"
+
+#include <optional>
+#include <vector>
+
+// The plot's arithmetic, apart from painting: plot area, data mapping, grid steps and lines.
+namespace plot {
+
+// The data window that series are mapped with; span is the number of data units across the area.
+struct DataWindow {
+    int minX = 0, maxX = 0, spanX = 0;
+    int minY = 0, maxY = 0, spanY = 0;
+};
+
+// However the ranges and the area look, no more grid lines than this are drawn.
+constexpr int kMaxGridLines = 4096;
+
+struct GridLine {
+    int position; // y of a horizontal line, x of a vertical one
+    int label;    // the axis value written beside it
+};
+
+// trunc(10^(floor(log10(span) - 1))), at least 1; 0 for a span that gives no grid.
+double GridBase(double span);
+// Smallest m >= 1 with m * base * k > 30; 0 when base * k is not a positive finite number.
+double GridMultiplier(double base, double k);
+// m * base for the span and k surface units per axis unit; 0 when no grid can be drawn.
+double GridStep(double span, double k);
+
+// Horizontal lines from the top down, labelled from axisMax down.
+std::vector<GridLine> HorizontalGrid(const platform::Rect& area, double axisMin, double axisMax);
+// Vertical lines from the left, labelled from the first whole step at or above axisMin.
+std::vector<GridLine> VerticalGrid(const platform::Rect& area, double axisMin, double axisMax);
+
+// The start rectangle less the margins: 5 each, or the label size + 3 (times scale) on the left
+// and at the bottom when those labels are on.
+platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLabel, bool labelsX, int xLabelHeight,
+                        double scale);
+
+// Surface position of a data point; values outside the window mirror at its edge.
+int MapX(int x, const DataWindow& window, const platform::Rect& area);
+int MapY(int y, const DataWindow& window, const platform::Rect& area);
+// Both ends included, whatever order min and max are in.
+bool InDataWindow(platform::Point p, const DataWindow& window);
+// Owner point to data units; nothing outside the area.
+std::optional<platform::Point> ClickToData(platform::Point owner, const platform::Rect& area,
+                                           const DataWindow& window);
+// A rectangle whose edges stay far enough from the int limits for any arithmetic on them.
+platform::Rect Sane(const platform::Rect& rect);
+
+} // namespace plot

@@ -1,0 +1,356 @@
+#include "plot/ScreenWnd.h"
+
+#include "platform/Format.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using platform::BkMode;
+using platform::FontSpec;
+using platform::Pen;
+using platform::PenStyle;
+using platform::Point;
+using platform::Rect;
+using platform::Rgb;
+using platform::Size;
+using platform::Surface;
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kLabelColour{127, 127, 127};
+constexpr Pen kGridPen{PenStyle::Solid, 1, Rgb{50, 50, 50}};
+constexpr Pen kFramePen{PenStyle::Solid, 1, kBlack};
+constexpr Rgb kPaperTagBk{50, 50, 50};
+constexpr Rgb kPaperTagText{255, 255, 255};
+// Keeps the series of a printed plot apart without colour.
+constexpr Pen kPaperPens[] = {
+    {PenStyle::Solid, 1, kBlack}, {PenStyle::Solid, 1, kBlack}, {PenStyle::Solid, 0, kBlack},
+    {PenStyle::Dot, 0, kBlack},   {PenStyle::Dash, 0, kBlack},  {PenStyle::Solid, 1, kBlack},
+    {PenStyle::Solid, 1, kBlack}, {PenStyle::Solid, 1, kBlack}, {PenStyle::Solid, 1, kBlack},
+    {PenStyle::Solid, 1, kBlack}, {PenStyle::Solid, 1, kBlack},
+};
+constexpr int kPaperPenCount = static_cast<int>(sizeof kPaperPens / sizeof kPaperPens[0]);
+
+int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+std::string Number(double value) { return platform::Format("%d", platform::TruncToInt32(value)); }
+
+} // namespace
+
+// How one drawing pass differs between screen and paper.
+struct CScreenWnd::Look {
+    bool paper = false;
+    const Surface* tagMeasure = nullptr; // tags are measured on the composition layer
+};
+
+CScreenWnd::CScreenWnd(QWidget* parent)
+    : QWidget(parent), background(Surface::CreateLayer(0, 0)), composition(Surface::CreateLayer(0, 0))
+{
+    // The owner paints what lies under this window; it must never cover that.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+CScreenWnd::~CScreenWnd() = default;
+
+bool CScreenWnd::Create(QWidget* parent, int id, const Rect& rect)
+{
+    setParent(parent);
+    controlId = id;
+    placement = plot::Sane(rect);
+    setGeometry(placement.left, placement.top, std::max(0, placement.Width()), std::max(0, placement.Height()));
+    if (parent == nullptr)
+        return false; // never a stray top-level window
+    show();
+    return true;
+}
+
+void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
+{
+    placement = plot::Sane(rect);
+    setGeometry(placement.left, placement.top, std::max(0, placement.Width()), std::max(0, placement.Height()));
+    CreateLayers(parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF());
+    if (repaint && parentWidget() != nullptr)
+        parentWidget()->update(geometry());
+}
+
+void CScreenWnd::CreateLayers(double ratio)
+{
+    background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+    composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+}
+
+void CScreenWnd::SetPlacement(int x, int y, int width, int height, bool repaint)
+{
+    SetPlacement(Rect{x, y, Sat(static_cast<long long>(x) + width), Sat(static_cast<long long>(y) + height)}, repaint);
+}
+
+void CScreenWnd::SetStyle(unsigned flags) { style = flags & (PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X); }
+
+void CScreenWnd::SetDataRangeY(int min, int max, int span)
+{
+    window.minY = min;
+    window.maxY = max;
+    window.spanY = span;
+}
+
+void CScreenWnd::SetDataRangeX(int min, int max, int span)
+{
+    window.minX = min;
+    window.maxX = max;
+    window.spanX = span;
+}
+
+void CScreenWnd::SetAxisRangeY(double min, double max)
+{
+    axisMinY = min;
+    axisMaxY = max;
+}
+
+void CScreenWnd::SetAxisRangeX(double min, double max)
+{
+    axisMinX = min;
+    axisMaxX = max;
+}
+
+CArrPoints* CScreenWnd::AddSeries(Rgb colour, int count, const std::string& name)
+{
+    series.push_back(std::make_unique<CArrPoints>(colour, count));
+    series.back()->name = name;
+    return series.back().get();
+}
+
+CArrPoints* CScreenWnd::GetSeries(int index)
+{
+    return index >= 0 && index < SeriesCount() ? series[static_cast<size_t>(index)].get() : nullptr;
+}
+
+const CArrPoints* CScreenWnd::GetSeries(int index) const
+{
+    return index >= 0 && index < SeriesCount() ? series[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CScreenWnd::ClampValue(int value) const
+{
+    if (value > window.maxY)
+        return window.maxY;
+    if (value < window.minY)
+        return window.minY;
+    return value;
+}
+
+Rect CScreenWnd::CalcPlotArea(const Surface* printer, const Rect& frame) const
+{
+    const bool printing = printer != nullptr;
+    const FontSpec& font = printing ? printFont : screenFont;
+    // Paper margins are measured on the screen layer too, then scaled.
+    const Size low = background->TextExtent(Number(axisMinY), font);
+    const Size high = background->TextExtent(Number(axisMaxY), font);
+    const Size x = background->TextExtent(Number(axisMinX), font);
+    return plot::PlotArea(printing ? frame : placement, (style & PLOT_LABELS_Y) != 0, std::max(low.cx, high.cx),
+                          (style & PLOT_LABELS_X) != 0, x.cy, printing ? 1.8 : 1.0);
+}
+
+void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
+{
+    const auto flip = [paper](long long y) { return Sat(paper ? -y : y); };
+    const auto measure = [&](const std::string& text) {
+        return paper ? background->TextExtent(text, printFont) : surface.TextExtent(text);
+    };
+    const BkMode previousMode = surface.SetBkMode(BkMode::Transparent);
+    for (const plot::GridLine& line : plot::HorizontalGrid(area, axisMinY, axisMaxY)) {
+        surface.MoveTo(area.left, flip(line.position));
+        surface.LineTo(area.right, flip(line.position));
+        if ((style & PLOT_LABELS_Y) != 0) {
+            const std::string text = platform::Format("%d", line.label);
+            const Size size = measure(text);
+            surface.TextOut(Sat(static_cast<long long>(area.left) - size.cx),
+                            flip(static_cast<long long>(line.position) - size.cy / 2), text);
+        }
+    }
+    for (const plot::GridLine& line : plot::VerticalGrid(area, axisMinX, axisMaxX)) {
+        surface.MoveTo(line.position, flip(area.top));
+        surface.LineTo(line.position, flip(area.bottom));
+        if ((style & PLOT_LABELS_X) != 0) {
+            const std::string text = platform::Format("%d", line.label);
+            const Size size = measure(text);
+            surface.TextOut(Sat(static_cast<long long>(line.position) - size.cx / 2), flip(area.bottom), text);
+        }
+    }
+    surface.SetBkMode(previousMode);
+}
+
+void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight, const Rect& area,
+                            const Look& look)
+{
+    if (!one.IsVisible())
+        return;
+    const auto& points = one.points;
+    const auto first = std::find_if(points.begin(), points.end(), [this](Point p) { return IsInDataWindow(p); });
+    if (first == points.end())
+        return;
+    const auto sx = [&](Point p) { return plot::MapX(p.x, window, area); };
+    const auto sy = [&](Point p) {
+        const long long y = plot::MapY(p.y, window, area);
+        return Sat(look.paper ? -y : y);
+    };
+    const Pen previousPen = surface.SelectPen(pen);
+    surface.MoveTo(sx(*first), sy(*first));
+    if (points.size() == 1)
+        surface.SetPixel(sx(*first), sy(*first), look.paper ? kBlack : one.colour);
+    int previousX = sx(*first);
+    for (auto it = first; it != points.end(); ++it) {
+        const int x = sx(*it), y = sy(*it);
+        if (!straight)
+            surface.LineTo(previousX, y);
+        surface.LineTo(x, y);
+        previousX = x;
+    }
+    const Point last = points.back();
+    if (one.IsTagged() && IsInDataWindow(last)) {
+        const Size size = look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(one.name) : surface.TextExtent(one.name);
+        const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
+        const Rgb bk = look.paper ? kPaperTagBk : one.colour;
+        const Rgb text = look.paper ? kPaperTagText
+                                    : Rgb{static_cast<std::uint8_t>(255 - one.colour.r),
+                                          static_cast<std::uint8_t>(255 - one.colour.g),
+                                          static_cast<std::uint8_t>(255 - one.colour.b)};
+        const Rgb previousText = surface.SetTextColour(text);
+        const Rgb previousBk = surface.SetBkColour(bk);
+        const BkMode previousMode = surface.SetBkMode(BkMode::Opaque);
+        surface.TextOut(Sat(static_cast<long long>(sx(last)) - size.cx / 2), Sat(look.paper ? -top : top), one.name);
+        surface.SetBkMode(previousMode);
+        surface.SetBkColour(previousBk);
+        surface.SetTextColour(previousText);
+    }
+    surface.SelectPen(previousPen);
+}
+
+void CScreenWnd::DrawScreen(Surface& target)
+{
+    if (placement.Width() <= 0 || placement.Height() <= 0)
+        return;
+    // The owner moved to a screen of another pixel ratio: rebuild so the copy stays one to one.
+    const QImage* layer = composition->Image();
+    const QPaintDevice* device = target.Painter().device();
+    if (device != nullptr && layer != nullptr && !layer->isNull() && layer->devicePixelRatio() != device->devicePixelRatio())
+        CreateLayers(device->devicePixelRatio());
+    const FontSpec previousFont = background->SelectFont(screenFont);
+    background->SetTextColour(kLabelColour);
+    const Rect area = CalcPlotArea();
+    if (area.Width() < 1 || area.Height() < 1) {
+        background->SelectFont(previousFont);
+        return;
+    }
+    if ((style & PLOT_GRID) != 0) {
+        background->FillRect(placement, kBlack);
+        background->SetBkMode(BkMode::Transparent);
+        const Pen previousPen = background->SelectPen(kGridPen);
+        DrawGrid(*background, area, false);
+        background->SelectPen(previousPen);
+    }
+    const int w = placement.Width(), h = placement.Height();
+    composition->BitBlt(placement.left, placement.top, w, h, *background, placement.left, placement.top);
+    const Look look{false, nullptr};
+    // Cursors last, so they stay on top of the traces, and always straight.
+    for (int i = 2; i < SeriesCount(); ++i)
+        DrawSeries(*composition, *series[static_cast<size_t>(i)], Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour},
+                   straightLines, area, look);
+    for (int i = 0; i < std::min(2, SeriesCount()); ++i)
+        DrawSeries(*composition, *series[static_cast<size_t>(i)], Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour},
+                   true, area, look);
+    target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
+    background->SelectFont(previousFont);
+}
+
+void CScreenWnd::DrawPrinted(Surface& printer)
+{
+    const Rect frame{0, 0, Sat(4LL * printer.PageWidthMm() - 120), 400};
+    const Rgb previousText = printer.SetTextColour(kBlack);
+    const Rect area = CalcPlotArea(&printer, frame);
+    if (area.Width() < 1 || area.Height() < 1) {
+        printer.SetTextColour(previousText);
+        return;
+    }
+    const FontSpec previousFont = printer.SelectFont(printFont);
+    if ((style & PLOT_GRID) != 0) {
+        const Pen previousPen = printer.SelectPen(kFramePen);
+        printer.MoveTo(0, 0);
+        printer.LineTo(frame.right, 0);
+        printer.LineTo(frame.right, -frame.bottom);
+        printer.LineTo(0, -frame.bottom);
+        printer.LineTo(0, 0);
+        printer.SelectPen(previousPen);
+        DrawGrid(printer, area, true);
+    }
+    const Look look{true, composition.get()};
+    // Past the pen table the last pen goes on, so nothing given to print is lost.
+    for (int i = 0; i < SeriesCount(); ++i)
+        DrawSeries(printer, *series[static_cast<size_t>(i)], kPaperPens[std::min(i, kPaperPenCount - 1)], straightLines,
+                   area, look);
+    printer.SelectFont(previousFont);
+    printer.SetTextColour(previousText);
+}
+
+void CScreenWnd::paintEvent(QPaintEvent*) {}
+
+std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
+{
+    const QPointF local = event->position();
+    const QPoint owner = mapToParent(QPoint(platform::TruncToInt32(std::floor(local.x())),
+                                            platform::TruncToInt32(std::floor(local.y()))));
+    return plot::ClickToData(Point{owner.x(), owner.y()}, CalcPlotArea(), window);
+}
+
+void CScreenWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed = true;
+    else if (event->button() == Qt::RightButton)
+        rightPressed = true;
+    else
+        event->ignore();
+}
+
+void CScreenWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (!leftPressed)
+            return;
+        if (const auto point = Convert(event)) {
+            clickPosition = *point;
+            leftPressed = false; // before the owner runs, so a nested event loop sees a finished click
+            Q_EMIT Clicked(controlId);
+        }
+    } else if (event->button() == Qt::RightButton) {
+        if (!rightPressed)
+            return;
+        if (Convert(event)) {
+            rightPressed = false;
+            Q_EMIT RightClicked(controlId);
+        }
+    } else {
+        event->ignore();
+    }
+}
+
+void CScreenWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    // With the focus here, keys reach the panel through this window as they always did.
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    event->ignore();
+}
+
+void CScreenWnd::wheelEvent(QWheelEvent* event)
+{
+    // The owner turns wheel notches into document steps; let the event travel to it.
+    event->ignore();
+}

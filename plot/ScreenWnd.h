@@ -1,0 +1,111 @@
+#pragma once
+#include "platform/Geometry.h"
+#include "platform/qt/Surface.h"
+#include "plot/ArrPoints.h"
+#include "plot/PlotGeometry.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr unsigned PLOT_GRID = 1;
+constexpr unsigned PLOT_LABELS_Y = 2;
+constexpr unsigned PLOT_LABELS_X = 4;
+
+// The plot control. It paints nothing itself: its owner calls DrawScreen (or DrawPrinted) from
+// its own painting, and the child widget only catches the mouse over the plot's rectangle.
+class CScreenWnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit CScreenWnd(QWidget* parent = nullptr);
+    ~CScreenWnd() override;
+
+    // Makes the control a visible child of the owner at rect (owners pass an empty one and place it later).
+    // Without a parent it stays hidden and answers false.
+    bool Create(QWidget* parent, int id, const platform::Rect& rect = {});
+    int ControlId() const { return controlId; }
+
+    // Moves the control and rebuilds both layers at right x bottom, the owner's pixel ratio.
+    void SetPlacement(const platform::Rect& rect, bool repaint = true);
+    void SetPlacement(int x, int y, int width, int height, bool repaint = true);
+    const platform::Rect& Placement() const { return placement; }
+
+    void SetStyle(unsigned flags);
+    unsigned Style() const { return style; }
+    void SetStraightLines(bool straight) { straightLines = straight; }
+    bool StraightLines() const { return straightLines; }
+
+    void SetDataRangeY(int min, int max, int span);
+    void SetDataRangeX(int min, int max, int span);
+    void SetAxisRangeY(double min, double max);
+    void SetAxisRangeX(double min, double max);
+    const plot::DataWindow& DataWindow() const { return window; }
+    double AxisMinX() const { return axisMinX; }
+    double AxisMaxX() const { return axisMaxX; }
+    double AxisMinY() const { return axisMinY; }
+    double AxisMaxY() const { return axisMaxY; }
+
+    // A new series with count points (0, 0), visible and untagged; the plot owns it.
+    CArrPoints* AddSeries(platform::Rgb colour, int count, const std::string& name);
+    // Null for an index that was never added.
+    CArrPoints* GetSeries(int index);
+    const CArrPoints* GetSeries(int index) const;
+    int SeriesCount() const { return static_cast<int>(series.size()); }
+
+    int GetDataMaxY() const { return window.maxY; }
+    int GetDataMinY() const { return window.minY; }
+    int ClampValue(int value) const;
+    bool IsInDataWindow(platform::Point p) const { return plot::InDataWindow(p, window); }
+    platform::Point GetClickPosition() const { return clickPosition; }
+
+    // Screen: the placement less the margins. Printing: the frame less margins 1.8 times as wide.
+    platform::Rect CalcPlotArea(const platform::Surface* printer = nullptr, const platform::Rect& frame = {}) const;
+
+    // Paints the plot into the owner's surface at the placement.
+    void DrawScreen(platform::Surface& target);
+    // Draws the plot on a printer surface in the frame (0, 0, 4 x page width mm - 120, 400), y up.
+    void DrawPrinted(platform::Surface& printer);
+
+    bool LeftPressed() const { return leftPressed; }
+    bool RightPressed() const { return rightPressed; }
+    const platform::Surface* BackgroundLayer() const { return background.get(); }
+    const platform::Surface* CompositionLayer() const { return composition.get(); }
+
+Q_SIGNALS:
+    // A left click inside the plot area; the point is in GetClickPosition().
+    void Clicked(int id);
+    // A right click inside the plot area.
+    void RightClicked(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Look;
+    void CreateLayers(double ratio);
+    void DrawGrid(platform::Surface& surface, const platform::Rect& area, bool paper);
+    void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen, bool straight,
+                    const platform::Rect& area, const Look& look);
+    std::optional<platform::Point> Convert(QMouseEvent* event) const;
+
+    std::vector<std::unique_ptr<CArrPoints>> series;
+    unsigned style = 0;
+    bool straightLines = true;
+    std::unique_ptr<platform::Surface> background;
+    std::unique_ptr<platform::Surface> composition;
+    platform::Rect placement{};
+    plot::DataWindow window{};
+    double axisMaxY = 0.0, axisMinY = 0.0;
+    double axisMaxX = 0.0, axisMinX = 0.0;
+    platform::FontSpec screenFont{"Arial", 12, false};
+    platform::FontSpec printFont{"Arial", 12, false};
+    platform::Point clickPosition{};
+    bool leftPressed = false;
+    bool rightPressed = false;
+    int controlId = 0;
+};
