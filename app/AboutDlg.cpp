@@ -1,0 +1,74 @@
+#include "app/AboutDlg.h"
+
+#include "app/Icons.h"
+#include "app/Maker.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The box is laid out in dialog units: a quarter of the average character width, an eighth of the line height.
+struct DialogUnits {
+    double x;
+    double y;
+    QRect operator()(int left, int top, int width, int height) const
+    {
+        return QRect(qRound(left * x), qRound(top * y), qRound(width * x), qRound(height * y));
+    }
+};
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setModal(true);
+    const QFontMetrics fm(font());
+    const DialogUnits du{fm.averageCharWidth() / 4.0, fm.height() / 8.0};
+
+    auto* picture = new QLabel(this);
+    const QRect pictureRect = du(11, 17, 20, 20);
+    const int side = std::min(pictureRect.width(), pictureRect.height());
+    picture->setPixmap(icons::AboutPicture(side, devicePixelRatioF()));
+    picture->setGeometry(pictureRect.x(), pictureRect.y(), side, side);
+
+    // Lines may be wider than their boxes in this font: let them run to the right.
+    auto addLine = [&](const QString& text, QRect box) {
+        auto* label = new QLabel(text, this);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.setWidth(std::max(box.width(), label->sizeHint().width()));
+        box.setHeight(std::max(box.height(), label->sizeHint().height()));
+        label->setGeometry(box);
+        return label;
+    };
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    addLine(u(maker::kName) + QStringLiteral(", ") + u(maker::kYear), du(40, 10, 83, 8));
+    addLine(QStringLiteral("Тел.: ") + u(maker::kPhone), du(53, 28, 116, 8));
+    addLine(QStringLiteral("E-mail: ") + u(maker::kMail), du(54, 41, 119, 8));
+    addLine(QStringLiteral("Web: ") + u(maker::kSite), du(54, 49, 119, 8));
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(du(178, 34, 50, 16));
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    versionEdit = new QLineEdit(this);
+    versionEdit->setObjectName(QStringLiteral("versionEdit"));
+    versionEdit->setGeometry(du(125, 10, 40, 12));
+    versionEdit->hide();
+
+    setFixedSize(du(0, 0, 235, 71).size());
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::showEvent(QShowEvent* event)
+{
+    versionEdit->setText(QStringLiteral("v. 1.1.7"));
+    okButton->setFocus();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,51 @@
+#include "app/VelmarApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "core/VelmarDoc.h"
+#include "resources/Commands.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+CVelmarApp::CVelmarApp() = default;
+
+CVelmarApp::~CVelmarApp()
+{
+    frame.reset();
+    document.reset();
+}
+
+bool CVelmarApp::InitInstance(bool show)
+{
+    document = std::make_unique<CVelmarDoc>();
+    frame = std::make_unique<CMainFrame>(*document, this);
+    frame->InitialUpdateFrame();
+    if (show) {
+        // Start at the screen's size so the first layout is not taken for a small window.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            frame->resize(screen->availableGeometry().size());
+        frame->showMaximized();
+        frame->repaint();
+    }
+    return true;
+}
+
+bool CVelmarApp::OnCommand(int id)
+{
+    if (id != cmd::About)
+        return false;
+    OnAppAbout();
+    return true;
+}
+
+bool CVelmarApp::OnUpdateCommandUi(int id, platform::CommandUi& /*ui*/)
+{
+    return id == cmd::About;
+}
+
+void CVelmarApp::OnAppAbout()
+{
+    CAboutDlg dialog(frame.get());
+    dialog.exec();
+}
