@@ -1,0 +1,431 @@
+#include "panels/FormDraw.h"
+
+#include "core/DisplayFormats.h"
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "resources/Commands.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kSection = "Zaltor";
+constexpr const char* kSaveKey = "SAVE";
+constexpr std::size_t kMaxPathChars = 260;
+
+constexpr platform::Rgb kCursor1Colour{200, 200, 255};
+constexpr platform::Rgb kCursor2Colour{200, 200, 0};
+constexpr platform::Rgb kSlotColours[3] = {{200, 0, 0}, {255, 153, 0}, {200, 0, 200}};
+constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
+constexpr int kCursorBottom = -128, kCursorTop = 127;
+
+// Column titles; column 4 is relabelled with the speed unit.
+const char* const kColumnTitles[] = {"№",          "Название файла", "Масштаб", "Импульс",     "КУ",
+                                     "Осреднение", "Усиление",       "Соглас.", "Смещение",    "Обр. потери",
+                                     "М1",         "М2",             "Дата",    "Время"};
+constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kColumnTitles[0]);
+constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
+              kColumnTime = 13;
+
+// The mode menu: command ids in menu order, 0 for a separator.
+constexpr int kModeMenu[] = {cmd::ModeZoom,    0, cmd::ModeCursor1, cmd::ModeCursor2, 0,
+                             cmd::ModeMemory1, cmd::ModeMemory2, cmd::ModeMemory3};
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QColor ToQColor(platform::Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Display point nearest to a value; saturates for positions far outside the window.
+int RoundPoint(double value) { return platform::TruncToInt32(std::floor(value + 0.5)); }
+
+// A cursor value as the table reads it: the echo's distance from the mid-level, never 0.
+double ReturnLossLevel(std::int32_t value)
+{
+    double v = value > 127 ? 255.0 - value : static_cast<double>(value);
+    return v == 0 ? 1.0 : v;
+}
+
+int ClampSum(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+
+} // namespace
+
+int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2)
+{
+    return platform::TruncToInt32(20.0 * std::log10(ReturnLossLevel(atCursor1) / ReturnLossLevel(atCursor2)));
+}
+
+CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
+{
+    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::ExecutableDir() + "Save/", kMaxPathChars,
+                                             CVelmarDoc::SettingsPath());
+
+    table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
+    plot.Create(this, kPlotId);
+    plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
+    plot.SetDataRangeY(-128, 127, 255);
+    plot.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
+    plot.SetAxisRangeY(-128.0, 127.0);
+    // The document's range replaces this at the initial fill.
+    plot.SetAxisRangeX(0.0, 15.625);
+
+    plot.AddSeries(kCursor1Colour, 2, "1")->SetStyle(kShownTagged);
+    plot.AddSeries(kCursor2Colour, 2, "2")->SetStyle(kShownTagged);
+    for (int k = 0; k < 3; ++k)
+        plot.AddSeries(kSlotColours[k], kDisplayPoints, platform::Format("П%d", k + 1))->SetStyle(0);
+    for (int k = 0; k < 3; ++k) {
+        plot.AddSeries(kSlotColours[k], 2, "M1")->SetStyle(0);
+        plot.AddSeries(kSlotColours[k], 2, "M2")->SetStyle(0);
+    }
+
+    for (const char* title : kColumnTitles)
+        table.AddColumn(QString::fromUtf8(title), 2);
+    table.SetCellColourHook([this](int row, int /*column*/, bool /*selected*/, CellColours& colours) {
+        colours.background = Qt::black;
+        const CVelmarDoc* doc = Doc();
+        if (doc == nullptr)
+            return;
+        const QString tag = table.GetCellText(row, 0);
+        for (int k = 0; k < 3; ++k)
+            if (tag == Utf8(platform::Format("П%d", k + 1)))
+                colours.text = ToQColor(doc->slots[static_cast<std::size_t>(k)].colour);
+    });
+
+    connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
+}
+
+CFormDraw::~CFormDraw()
+{
+    // A failed write loses nothing: the key only records the default folder.
+    platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
+}
+
+CVelmarDoc* CFormDraw::Doc() const { return DocumentAs<CVelmarDoc>(); }
+
+void CFormDraw::OnInitialUpdate()
+{
+    FormView::OnInitialUpdate();
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    // The controls were made before the panel had a document: take its colours, unit and traces now.
+    plot.GetSeries(kCursor1Series)->colour = doc->cursor1.colour;
+    plot.GetSeries(kCursor2Series)->colour = doc->cursor2.colour;
+    for (int k = 0; k < 3; ++k) {
+        const platform::Rgb colour = doc->slots[static_cast<std::size_t>(k)].colour;
+        plot.GetSeries(kFirstTraceSeries + k)->colour = colour;
+        plot.GetSeries(kFirstMarkerSeries + 2 * k)->colour = colour;
+        plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)->colour = colour;
+    }
+    SpeedColumnTitle();
+    RefillTable();
+    InitialFill();
+    initialised = true;
+    SetPaintsWholeArea(true);
+    // Resizes before this point were ignored; lay out for the size the panel has now.
+    if (tableShown) {
+        SetColumnWidths();
+        LayoutWithTable();
+    } else {
+        LayoutWithoutTable();
+    }
+    update();
+}
+
+void CFormDraw::InitialFill()
+{
+    const CVelmarDoc& doc = *Doc();
+    const double ku = UsableKu(doc.ku);
+    plot.SetStraightLines(doc.approximation);
+    plot.SetAxisRangeX(0.0, doc.range / ku * 1.5);
+    for (int k = 0; k < 3; ++k) {
+        const TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
+        CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
+        if (!slot.shown) {
+            trace->SetStyle(0);
+            continue;
+        }
+        trace->SetStyle(kShownTagged);
+        for (int i = 0; i < kDisplayPoints; ++i)
+            trace->SetPoint(i, i, plot.ClampValue(ClampSum(std::int64_t{slot.screenPoints[static_cast<std::size_t>(i)]} +
+                                                           slot.offsetY)));
+    }
+    const double p = doc.range / kDisplayPoints;
+    const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};
+    for (int c = 0; c < 2; ++c) {
+        const int x = RoundPoint(cursors[c]->position / p);
+        CArrPoints* series = plot.GetSeries(kCursor1Series + c);
+        series->SetPoint(0, x, kCursorBottom);
+        series->SetPoint(1, x, kCursorTop);
+    }
+}
+
+void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
+{
+    if (!initialised || Doc() == nullptr)
+        return;
+    switch (hint) {
+    case hint::SpeedUnit:
+        SpeedColumnTitle();
+        RefillTable();
+        break;
+    case hint::ReturnLoss:
+    case hint::Markers:
+        SetColumnWidths();
+        if (tableShown)
+            LayoutWithTable();
+        GeneralRefresh();
+        break;
+    case hint::Traces:
+        GeneralRefresh();
+        if (tableShown)
+            LayoutWithTable();
+        else
+            LayoutWithoutTable();
+        break;
+    default:
+        GeneralRefresh();
+        break;
+    }
+    update();
+}
+
+void CFormDraw::GeneralRefresh()
+{
+    CVelmarDoc& doc = *Doc();
+    const double ku = UsableKu(doc.ku);
+    const WindowSpan w = doc.VisibleWindow();
+    plot.SetAxisRangeX(w.left / ku * 1.5, w.right / ku * 1.5);
+    plot.SetStraightLines(doc.approximation);
+
+    const double p = w.width / kDisplayPoints;
+    for (TraceSlot& slot : doc.slots)
+        if (slot.shown)
+            CVelmarDoc::ResamplePoints(slot, w.left, p, slot.screenPoints);
+
+    const auto dp = [&](double x) { return (x - w.left) / p; };
+    const int c1 = platform::TruncToInt32(dp(doc.cursor1.position));
+    const int c2 = platform::TruncToInt32(dp(doc.cursor2.position));
+    const int bottom = plot.GetDataMinY(), top = plot.GetDataMaxY();
+    for (int k = 0; k < 3; ++k) {
+        TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
+        CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
+        CArrPoints* markers[2] = {plot.GetSeries(kFirstMarkerSeries + 2 * k),
+                                  plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)};
+        if (!slot.shown) {
+            trace->SetStyle(0);
+            markers[0]->SetStyle(0);
+            markers[1]->SetStyle(0);
+            continue;
+        }
+        trace->SetStyle(kShownTagged);
+        for (int i = 0; i < kDisplayPoints; ++i) {
+            const std::int8_t sample = slot.screenPoints[static_cast<std::size_t>(i)];
+            trace->SetPoint(i, i, plot.ClampValue(ClampSum(std::int64_t{sample} + slot.offsetY)));
+            // The table reads raw bytes, whatever offset the trace is drawn with.
+            if (i == c1)
+                slot.valueAtCursor1 = static_cast<std::uint8_t>(sample);
+            if (i == c2)
+                slot.valueAtCursor2 = static_cast<std::uint8_t>(sample);
+        }
+        const double positions[2] = {slot.marker1, slot.marker2};
+        for (int m = 0; m < 2; ++m) {
+            if (!doc.showMarkers) {
+                markers[m]->SetStyle(0);
+                continue;
+            }
+            markers[m]->SetStyle(kShownTagged);
+            const int x = RoundPoint(dp(positions[m]));
+            markers[m]->SetPoint(0, x, bottom);
+            markers[m]->SetPoint(1, x, top);
+        }
+    }
+
+    const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};
+    for (int c = 0; c < 2; ++c) {
+        CArrPoints* series = plot.GetSeries(kCursor1Series + c);
+        series->SetStyle(kShownTagged);
+        const int x = RoundPoint(dp(cursors[c]->position));
+        series->SetPoint(0, x, kCursorBottom);
+        series->SetPoint(1, x, kCursorTop);
+    }
+    RefillTable();
+}
+
+void CFormDraw::RefillTable()
+{
+    const CVelmarDoc& doc = *Doc();
+    const double ku = UsableKu(doc.ku);
+    table.RemoveAllRows();
+    int row = 0;
+    for (int k = 0; k < 3; ++k) {
+        const TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
+        if (!slot.shown)
+            continue;
+        const std::string cells[kColumnCount] = {
+            platform::Format("П%d", k + 1),
+            slot.name,
+            FormatRange(slot.range),
+            FormatPulse(slot.pulse),
+            FormatSpeed(ku, doc.velocityMode),
+            FormatInteger(slot.averaging),
+            FormatInteger(slot.gain),
+            FormatInteger(slot.matching),
+            FormatInteger(slot.offsetY),
+            platform::Format("%d", ReturnLossDb(slot.valueAtCursor1, slot.valueAtCursor2)),
+            FormatMarkerDistance(slot.marker1, ku),
+            FormatMarkerDistance(slot.marker2, ku),
+            FormatDate(slot.fileTime, false),
+            FormatTime(slot.fileTime),
+        };
+        for (int column = 0; column < kColumnCount; ++column)
+            table.AddCell(row, column, std::string_view(cells[column]));
+        ++row;
+    }
+    table.UpdateItemCount();
+}
+
+void CFormDraw::SpeedColumnTitle()
+{
+    table.SetColumnTitle(kColumnSpeed, QString::fromUtf8(Doc()->velocityMode ? "V/2" : "КУ"));
+}
+
+void CFormDraw::SetColumnWidths()
+{
+    const CVelmarDoc& doc = *Doc();
+    const int w = width();
+    const int n = (doc.returnLossMode ? 25 : 22) + (doc.showMarkers ? 8 : 0);
+    table.SetColumnWidth(0, 25);
+    // A panel narrower than the fixed columns leaves the file name no room rather than a negative width.
+    table.SetColumnWidth(1, std::max(0, w - 25 * n));
+    for (int column = 2; column <= 8; ++column)
+        table.SetColumnWidth(column, 75);
+    table.SetColumnWidth(kColumnReturnLoss, doc.returnLossMode ? 75 : 0);
+    table.SetColumnWidth(kColumnMarker1, doc.showMarkers ? 100 : 0);
+    table.SetColumnWidth(kColumnMarker2, doc.showMarkers ? 100 : 0);
+    table.SetColumnWidth(kColumnDate, 0);
+    table.SetColumnWidth(kColumnTime, 0);
+}
+
+void CFormDraw::LayoutWithTable()
+{
+    const int w = width(), h = height();
+    const int rowHeight = table.GetItemCount() > 0 ? table.GetRowHeight() : 8;
+    // Room for the header, the rows and one row more; the table reaches on below the panel.
+    const int strip = rowHeight * (table.GetItemCount() + 2);
+    table.setGeometry(0, h - strip, w, h);
+    plot.SetPlacement(0, 0, w, std::max(0, h - strip));
+}
+
+void CFormDraw::LayoutWithoutTable()
+{
+    plot.SetPlacement(0, 0, width(), height());
+    table.setGeometry(0, 0, 0, 0);
+}
+
+void CFormDraw::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    if (!initialised || Doc() == nullptr)
+        return;
+    if (tableShown) {
+        SetColumnWidths();
+        LayoutWithTable();
+    } else {
+        plot.SetPlacement(0, 0, event->size().width(), event->size().height());
+    }
+}
+
+void CFormDraw::OnDraw(platform::Surface& surface)
+{
+    if (surface.IsPrinting()) {
+        plot.DrawPrinted(surface);
+        return;
+    }
+    const platform::Rect area = plot.CalcPlotArea();
+    // Too small for a plot: black rather than whatever the unerased area held.
+    if (area.Width() < 1 || area.Height() < 1)
+        surface.FillRect(platform::Rect{0, 0, width(), height()}, platform::Rgb{0, 0, 0});
+    plot.DrawScreen(surface);
+}
+
+void CFormDraw::OnPlotClicked()
+{
+    if (CVelmarDoc* doc = Doc()) {
+        const platform::Point at = plot.GetClickPosition();
+        doc->ClickInGraph(at.x, at.y);
+    }
+}
+
+void CFormDraw::wheelEvent(QWheelEvent* event)
+{
+    // A sideways turn or a touchpad's start/end marker carries no vertical notch.
+    const int delta = event->angleDelta().y();
+    if (CVelmarDoc* doc = Doc(); doc != nullptr && delta != 0)
+        doc->WheelInGraph(delta);
+    FormView::wheelEvent(event);
+}
+
+std::unique_ptr<QMenu> CFormDraw::BuildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const int id : kModeMenu) {
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(Utf8(resources::CommandMenuText(id)));
+        action->setData(id);
+        action->setStatusTip(Utf8(resources::CommandPrompt(id)));
+        platform::CommandUi ui;
+        if (!RouteUpdate(id, ui))
+            ui = platform::CommandUi{};
+        ApplyCommandUi(action, ui);
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    }
+    return menu;
+}
+
+void CFormDraw::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = BuildContextMenu();
+    menu->exec(event->globalPos());
+}
+
+bool CFormDraw::OnCommand(int id)
+{
+    if (id == cmd::ChannelParams) {
+        tableShown = !tableShown;
+        if (platform::Document* doc = GetDocument())
+            doc->UpdateAllViews(nullptr, hint::Traces);
+        return true;
+    }
+    if (id == cmd::Print) {
+        Print();
+        return true;
+    }
+    return false;
+}
+
+bool CFormDraw::OnUpdateCommandUi(int id, platform::CommandUi& ui)
+{
+    if (id != cmd::ChannelParams)
+        return false;
+    ui.checked = tableShown;
+    return true;
+}
+
+void CFormDraw::Print()
+{
+    // The one-page report is added together with the printed layout of the table and plot.
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "controls/ReportCtrl.h"
+#include "panels/FormView.h"
+#include "plot/ScreenWnd.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CVelmarDoc;
+class QMenu;
+
+// The table's "Обр. потери" in dB from the raw bytes under K1 and K2.
+int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2);
+
+// The main graph: the visible window of P1..P3 with cursors and markers, and below it the table of
+// the shown traces' parameters. Wheel and clicks over the graph go to the document by mouse mode.
+class CFormDraw : public FormView {
+    Q_OBJECT
+public:
+    // Plot series indices; the order of creation fixes them.
+    static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2, kFirstMarkerSeries = 5;
+    static constexpr int kPlotId = 154, kTableId = 158;
+    static constexpr int kColumnSpeed = 4;
+
+    explicit CFormDraw(QWidget* parent = nullptr);
+    ~CFormDraw() override; // writes SAVE
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::View* sender, long hint) override;
+    void OnDraw(platform::Surface& surface) override;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
+
+    // The mode menu as it would pop up now (ticks and enables set); its items route to this panel.
+    std::unique_ptr<QMenu> BuildContextMenu();
+
+    // The printed report comes with its own change; the command is accepted and does nothing yet.
+    void Print();
+
+    bool TableShown() const { return tableShown; }
+    const std::string& SaveFolder() const { return saveFolder; }
+    CScreenWnd& Plot() { return plot; }
+    CReportCtrl& Table() { return table; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CVelmarDoc* Doc() const;
+    void GeneralRefresh();
+    void InitialFill();
+    void RefillTable();
+    void SetColumnWidths();
+    void LayoutWithTable();
+    void LayoutWithoutTable();
+    void SpeedColumnTitle();
+    void OnPlotClicked();
+
+    CReportCtrl table;
+    CScreenWnd plot;
+    std::string saveFolder;
+    bool tableShown = true;
+};
