@@ -41,8 +41,8 @@ void WheelNotchInMagnifier(benchmark::State& state)
         int notches = 0;
         for (auto _ : state) {
             const QPointF at(600, 300);
-            QWheelEvent wheel(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
+            QWheelEvent wheel(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(&panel, &wheel);
             panel.OnDraw(*image);
             benchmark::DoNotOptimize(image->Image()->constBits());

@@ -31,23 +31,33 @@ constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
 constexpr int kCursorBottom = -128, kCursorTop = 127;
 
 // Column titles; column 4 is relabelled with the speed unit.
-const char* const kColumnTitles[] = {"№",          "Название файла", "Масштаб", "Импульс",     "КУ",
-                                     "Осреднение", "Усиление",       "Соглас.", "Смещение",    "Обр. потери",
-                                     "М1",         "М2",             "Дата",    "Время"};
+const char* const kColumnTitles[] = {
+    "№",       "Название файла", "Масштаб",     "Импульс", "КУ", "Осреднение", "Усиление",
+    "Соглас.", "Смещение",       "Обр. потери", "М1",      "М2", "Дата",       "Время"};
 constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kColumnTitles[0]);
 constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
               kColumnTime = 13;
 
 // The mode menu: command ids in menu order, 0 for a separator.
-constexpr int kModeMenu[] = {cmd::ModeZoom,    0, cmd::ModeCursor1, cmd::ModeCursor2, 0,
-                             cmd::ModeMemory1, cmd::ModeMemory2, cmd::ModeMemory3};
+constexpr int kModeMenu[] = {
+    cmd::ModeZoom,   0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
+    cmd::ModeMemory3};
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QColor ToQColor(platform::Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(platform::Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
 
 // Display point nearest to a value; saturates for positions far outside the window.
-int RoundPoint(double value) { return platform::TruncToInt32(std::floor(value + 0.5)); }
+int RoundPoint(double value)
+{
+    return platform::TruncToInt32(std::floor(value + 0.5));
+}
 
 // A cursor value as the table reads it: the echo's distance from the mid-level, never 0.
 double ReturnLossLevel(std::int32_t value)
@@ -56,7 +66,10 @@ double ReturnLossLevel(std::int32_t value)
     return v == 0 ? 1.0 : v;
 }
 
-int ClampSum(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+int ClampSum(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 } // namespace
 
@@ -67,8 +80,8 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2)
 
 CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
 {
-    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::ExecutableDir() + "Save/", kMaxPathChars,
-                                             CVelmarDoc::SettingsPath());
+    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::ExecutableDir() + "Save/",
+                                             kMaxPathChars, CVelmarDoc::SettingsPath());
 
     table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
     plot.Create(this, kPlotId);
@@ -110,7 +123,10 @@ CFormDraw::~CFormDraw()
     platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
 }
 
-CVelmarDoc* CFormDraw::Doc() const { return DocumentAs<CVelmarDoc>(); }
+CVelmarDoc* CFormDraw::Doc() const
+{
+    return DocumentAs<CVelmarDoc>();
+}
 
 void CFormDraw::OnInitialUpdate()
 {
@@ -157,8 +173,10 @@ void CFormDraw::InitialFill()
         }
         trace->SetStyle(kShownTagged);
         for (int i = 0; i < kDisplayPoints; ++i)
-            trace->SetPoint(i, i, plot.ClampValue(ClampSum(std::int64_t{slot.screenPoints[static_cast<std::size_t>(i)]} +
-                                                           slot.offsetY)));
+            trace->SetPoint(
+                i, i,
+                plot.ClampValue(
+                    ClampSum(std::int64_t{slot.screenPoints[static_cast<std::size_t>(i)]} + slot.offsetY)));
     }
     const double p = doc.range / kDisplayPoints;
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};

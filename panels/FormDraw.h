@@ -17,9 +17,10 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2);
 // the shown traces' parameters. Wheel and clicks over the graph go to the document by mouse mode.
 class CFormDraw : public FormView {
     Q_OBJECT
-public:
+  public:
     // Plot series indices; the order of creation fixes them.
-    static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2, kFirstMarkerSeries = 5;
+    static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2,
+                         kFirstMarkerSeries = 5;
     static constexpr int kPlotId = 154, kTableId = 158;
     static constexpr int kColumnSpeed = 4;
 
@@ -44,12 +45,12 @@ public:
     CScreenWnd& Plot() { return plot; }
     CReportCtrl& Table() { return table; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     CVelmarDoc* Doc() const;
     void GeneralRefresh();
     void InitialFill();

@@ -12,7 +12,10 @@
 #include <string>
 
 namespace platform {
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 inline void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
@@ -22,7 +25,7 @@ inline void PrintTo(const Rect& r, std::ostream* os)
 // A document on a fresh settings folder with the main graph attached (not yet initialised) and a
 // view that records the hints the document sends.
 class FormDrawTest : public ::testing::Test {
-protected:
+  protected:
     FormDrawTest()
     {
         doc->AddView(panel.get());

@@ -35,7 +35,7 @@ struct State {
 } // namespace
 
 class FormDrawMouse : public FormDrawTest {
-protected:
+  protected:
     void SetUp() override
     {
         doc->range = 1000;
@@ -49,7 +49,9 @@ protected:
 
     State Now() const
     {
-        return {doc->zoomLevel, doc->cursor1.position, doc->cursor2.position,
+        return {doc->zoomLevel,
+                doc->cursor1.position,
+                doc->cursor2.position,
                 {doc->slots[0].offsetY, doc->slots[1].offsetY, doc->slots[2].offsetY}};
     }
 
@@ -93,7 +95,8 @@ TEST_F(FormDrawMouse, WheelStepsWhatTheModeSelects)
     };
     for (QWidget* target : {static_cast<QWidget*>(panel.get()), static_cast<QWidget*>(&panel->Plot())}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "mode " << c.mode << (target == panel.get() ? " panel" : " plot"));
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << c.mode << (target == panel.get() ? " panel" : " plot"));
             doc->zoomLevel = 0;
             doc->zoomCentreLatched = false;
             doc->cursor1.position = 100;
@@ -122,10 +125,14 @@ TEST_F(FormDrawMouse, ClickActsByModeAndAlwaysNotifies)
     };
     // Display point 50 of the 0..1000 window is position 100; sample value -40. K1 starts at 700.
     const Case cases[] = {
-        {mousemode::Zoom, {0, 100, 300, {0, 0, 0}}},      {mousemode::Cursor1, {0, 100, 300, {0, 0, 0}}},
-        {mousemode::Cursor2, {0, 700, 100, {0, 0, 0}}},   {mousemode::Memory1, {0, 700, 300, {-40, 0, 0}}},
-        {mousemode::Memory2, {0, 700, 300, {0, -40, 0}}}, {mousemode::Memory3, {0, 700, 300, {0, 0, -40}}},
-        {3, {0, 700, 300, {0, 0, 0}}},                    {4, {0, 700, 300, {0, 0, 0}}},
+        {mousemode::Zoom, {0, 100, 300, {0, 0, 0}}},
+        {mousemode::Cursor1, {0, 100, 300, {0, 0, 0}}},
+        {mousemode::Cursor2, {0, 700, 100, {0, 0, 0}}},
+        {mousemode::Memory1, {0, 700, 300, {-40, 0, 0}}},
+        {mousemode::Memory2, {0, 700, 300, {0, -40, 0}}},
+        {mousemode::Memory3, {0, 700, 300, {0, 0, -40}}},
+        {3, {0, 700, 300, {0, 0, 0}}},
+        {4, {0, 700, 300, {0, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -147,8 +154,9 @@ TEST_F(FormDrawMouse, ClickActsByModeAndAlwaysNotifies)
 
 TEST_F(FormDrawMouse, ContextMenuTicksTheModeAndEnablesShownMemories)
 {
-    const std::vector<int> ids = {cmd::ModeZoom,    0, cmd::ModeCursor1, cmd::ModeCursor2, 0,
-                                  cmd::ModeMemory1, cmd::ModeMemory2, cmd::ModeMemory3};
+    const std::vector<int> ids = {
+        cmd::ModeZoom,   0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
+        cmd::ModeMemory3};
     const char* texts[] = {"Лупа", "", "Курсор 1", "Курсор 2", "", "Память 1", "Память 2", "Память 3"};
     for (std::int32_t mode : {0, 1, 2, 5, 6, 7, 3}) {
         SCOPED_TRACE(mode);

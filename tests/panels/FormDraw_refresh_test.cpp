@@ -13,7 +13,10 @@ namespace {
 
 constexpr Rgb kP1{200, 0, 0}, kP2{255, 153, 0}, kP3{200, 0, 200};
 
-int Ramp(int index) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(index & 0xFF)); }
+int Ramp(int index)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(index & 0xFF));
+}
 
 } // namespace
 
@@ -27,9 +30,17 @@ TEST_F(FormDrawTest, CreatesTheSeriesAndColumnsInTheirFixedOrder)
         unsigned style;
     };
     const Expected series[] = {
-        {"1", {200, 200, 255}, 2, 5}, {"2", {200, 200, 0}, 2, 5}, {"П1", kP1, 500, 0}, {"П2", kP2, 500, 0},
-        {"П3", kP3, 500, 0},          {"M1", kP1, 2, 0},          {"M2", kP1, 2, 0},   {"M1", kP2, 2, 0},
-        {"M2", kP2, 2, 0},            {"M1", kP3, 2, 0},          {"M2", kP3, 2, 0},
+        {"1", {200, 200, 255}, 2, 5},
+        {"2", {200, 200, 0}, 2, 5},
+        {"П1", kP1, 500, 0},
+        {"П2", kP2, 500, 0},
+        {"П3", kP3, 500, 0},
+        {"M1", kP1, 2, 0},
+        {"M2", kP1, 2, 0},
+        {"M1", kP2, 2, 0},
+        {"M2", kP2, 2, 0},
+        {"M1", kP3, 2, 0},
+        {"M2", kP3, 2, 0},
     };
     ASSERT_EQ(panel->Plot().SeriesCount(), 11);
     for (int i = 0; i < 11; ++i) {
@@ -42,8 +53,9 @@ TEST_F(FormDrawTest, CreatesTheSeriesAndColumnsInTheirFixedOrder)
     EXPECT_EQ(panel->Plot().ControlId(), 154);
     EXPECT_EQ(panel->Plot().Style(), 7u);
 
-    const char* titles[] = {"№",          "Название файла", "Масштаб", "Импульс",  "КУ",         "Осреднение", "Усиление",
-                            "Соглас.",    "Смещение",       "Обр. потери", "М1",   "М2",         "Дата",       "Время"};
+    const char* titles[] = {"№",        "Название файла", "Масштаб",  "Импульс",     "КУ", "Осреднение",
+                            "Усиление", "Соглас.",        "Смещение", "Обр. потери", "М1", "М2",
+                            "Дата",     "Время"};
     CReportCtrl& table = panel->Table();
     ASSERT_EQ(table.GetColumnCount(), 14);
     for (int c = 0; c < 14; ++c)
@@ -96,8 +108,8 @@ TEST_F(FormDrawTest, CursorsMarkersAndValuesUnderTheCursors)
 {
     doc->range = 1000; // 2 positions per display point at level 0
     TraceSlot& p1 = Show(0, testsupport::RampSamples(), 0.25);
-    p1.marker1 = 101; // point 50.5
-    p1.marker2 = 299; // point 149.5
+    p1.marker1 = 101;           // point 50.5
+    p1.marker2 = 299;           // point 149.5
     doc->cursor1.position = 41; // point 20.5: sample 160, a negative byte
     doc->cursor2.position = 3;  // point 1.5: sample 8
     Start();
@@ -142,7 +154,8 @@ TEST_F(FormDrawTest, OffsetsClampOnThePlotButNotInTheCursorValues)
         int sample, offset;
         int drawn, rawByte;
     };
-    const Case cases[] = {{100, 50, 127, 100}, {-100, -50, -128, 156}, {-100, 20, -80, 156}, {0, 200, 127, 0}};
+    const Case cases[] = {
+        {100, 50, 127, 100}, {-100, -50, -128, 156}, {-100, 20, -80, 156}, {0, 200, 127, 0}};
     doc->range = 1000;
     Start();
     for (const Case& c : cases) {
@@ -199,8 +212,8 @@ TEST_F(FormDrawTest, TableRowsFollowTheShownSlots)
 
     CReportCtrl& table = panel->Table();
     ASSERT_EQ(table.GetItemCount(), 2);
-    const char* row0[] = {"П2",   "кабель_7", "2000.000", "20",      "1.500",   "16", "3", "2", "-5", "-5",
-                          "150.000", "301.000", "07.03.24", "09:05:01"};
+    const char* row0[] = {"П2", "кабель_7", "2000.000", "20",      "1.500",   "16",       "3",
+                          "2",  "-5",       "-5",       "150.000", "301.000", "07.03.24", "09:05:01"};
     for (int c = 0; c < 14; ++c)
         EXPECT_EQ(Cell(0, c), row0[c]) << c;
     EXPECT_EQ(Cell(1, 0), "П3");
