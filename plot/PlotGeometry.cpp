@@ -14,10 +14,16 @@ namespace {
 
 constexpr int kLimit = 1 << 29;
 
-int Clamp(double v) { return TruncToInt32(std::clamp(v, -double(kLimit), double(kLimit))); }
+int Clamp(double v)
+{
+    return TruncToInt32(std::clamp(v, -double(kLimit), double(kLimit)));
+}
 
 // trunc(ceil(v)) that is defined for any double.
-int CeilInt(double v) { return TruncToInt32(std::ceil(v)); }
+int CeilInt(double v)
+{
+    return TruncToInt32(std::ceil(v));
+}
 
 } // namespace
 

@@ -35,8 +35,8 @@ std::vector<GridLine> VerticalGrid(const platform::Rect& area, double axisMin, d
 
 // The start rectangle less the margins: 5 each, or the label size + 3 (times scale) on the left
 // and at the bottom when those labels are on.
-platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLabel, bool labelsX, int xLabelHeight,
-                        double scale);
+platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLabel, bool labelsX,
+                        int xLabelHeight, double scale);
 
 // Surface position of a data point; values outside the window mirror at its edge.
 int MapX(int x, const DataWindow& window, const platform::Rect& area);

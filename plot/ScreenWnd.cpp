@@ -35,9 +35,15 @@ constexpr Pen kPaperPens[] = {
 };
 constexpr int kPaperPenCount = static_cast<int>(sizeof kPaperPens / sizeof kPaperPens[0]);
 
-int Sat(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int Sat(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
-std::string Number(double value) { return platform::Format("%d", platform::TruncToInt32(value)); }
+std::string Number(double value)
+{
+    return platform::Format("%d", platform::TruncToInt32(value));
+}
 
 } // namespace
 
@@ -65,7 +71,8 @@ bool CScreenWnd::Create(QWidget* parent, int id, const Rect& rect)
     setParent(parent);
     controlId = id;
     placement = plot::Sane(rect);
-    setGeometry(placement.left, placement.top, std::max(0, placement.Width()), std::max(0, placement.Height()));
+    setGeometry(placement.left, placement.top, std::max(0, placement.Width()),
+                std::max(0, placement.Height()));
     if (parent == nullptr)
         return false; // never a stray top-level window
     show();
@@ -75,7 +82,8 @@ bool CScreenWnd::Create(QWidget* parent, int id, const Rect& rect)
 void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 {
     placement = plot::Sane(rect);
-    setGeometry(placement.left, placement.top, std::max(0, placement.Width()), std::max(0, placement.Height()));
+    setGeometry(placement.left, placement.top, std::max(0, placement.Width()),
+                std::max(0, placement.Height()));
     CreateLayers(parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF());
     if (repaint && parentWidget() != nullptr)
         parentWidget()->update(geometry());
@@ -89,10 +97,14 @@ void CScreenWnd::CreateLayers(double ratio)
 
 void CScreenWnd::SetPlacement(int x, int y, int width, int height, bool repaint)
 {
-    SetPlacement(Rect{x, y, Sat(static_cast<long long>(x) + width), Sat(static_cast<long long>(y) + height)}, repaint);
+    SetPlacement(Rect{x, y, Sat(static_cast<long long>(x) + width), Sat(static_cast<long long>(y) + height)},
+                 repaint);
 }
 
-void CScreenWnd::SetStyle(unsigned flags) { style = flags & (PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X); }
+void CScreenWnd::SetStyle(unsigned flags)
+{
+    style = flags & (PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
+}
 
 void CScreenWnd::SetDataRangeY(int min, int max, int span)
 {
@@ -154,8 +166,9 @@ Rect CScreenWnd::CalcPlotArea(const Surface* printer, const Rect& frame) const
     const Size low = background->TextExtent(Number(axisMinY), font);
     const Size high = background->TextExtent(Number(axisMaxY), font);
     const Size x = background->TextExtent(Number(axisMinX), font);
-    return plot::PlotArea(printing ? frame : placement, (style & PLOT_LABELS_Y) != 0, std::max(low.cx, high.cx),
-                          (style & PLOT_LABELS_X) != 0, x.cy, printing ? 1.8 : 1.0);
+    return plot::PlotArea(printing ? frame : placement, (style & PLOT_LABELS_Y) != 0,
+                          std::max(low.cx, high.cx), (style & PLOT_LABELS_X) != 0, x.cy,
+                          printing ? 1.8 : 1.0);
 }
 
 void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
@@ -181,19 +194,21 @@ void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
         if ((style & PLOT_LABELS_X) != 0) {
             const std::string text = platform::Format("%d", line.label);
             const Size size = measure(text);
-            surface.TextOut(Sat(static_cast<long long>(line.position) - size.cx / 2), flip(area.bottom), text);
+            surface.TextOut(Sat(static_cast<long long>(line.position) - size.cx / 2), flip(area.bottom),
+                            text);
         }
     }
     surface.SetBkMode(previousMode);
 }
 
-void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight, const Rect& area,
-                            const Look& look)
+void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight,
+                            const Rect& area, const Look& look)
 {
     if (!one.IsVisible())
         return;
     const auto& points = one.points;
-    const auto first = std::find_if(points.begin(), points.end(), [this](Point p) { return IsInDataWindow(p); });
+    const auto first =
+        std::find_if(points.begin(), points.end(), [this](Point p) { return IsInDataWindow(p); });
     if (first == points.end())
         return;
     const auto sx = [&](Point p) { return plot::MapX(p.x, window, area); };
@@ -215,7 +230,8 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
     }
     const Point last = points.back();
     if (one.IsTagged() && IsInDataWindow(last)) {
-        const Size size = look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(one.name) : surface.TextExtent(one.name);
+        const Size size =
+            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(one.name) : surface.TextExtent(one.name);
         const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
         const Rgb bk = look.paper ? kPaperTagBk : one.colour;
         const Rgb text = look.paper ? kPaperTagText
@@ -225,7 +241,8 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
         const Rgb previousText = surface.SetTextColour(text);
         const Rgb previousBk = surface.SetBkColour(bk);
         const BkMode previousMode = surface.SetBkMode(BkMode::Opaque);
-        surface.TextOut(Sat(static_cast<long long>(sx(last)) - size.cx / 2), Sat(look.paper ? -top : top), one.name);
+        surface.TextOut(Sat(static_cast<long long>(sx(last)) - size.cx / 2), Sat(look.paper ? -top : top),
+                        one.name);
         surface.SetBkMode(previousMode);
         surface.SetBkColour(previousBk);
         surface.SetTextColour(previousText);
@@ -240,7 +257,8 @@ void CScreenWnd::DrawScreen(Surface& target)
     // The owner moved to a screen of another pixel ratio: rebuild so the copy stays one to one.
     const QImage* layer = composition->Image();
     const QPaintDevice* device = target.Painter().device();
-    if (device != nullptr && layer != nullptr && !layer->isNull() && layer->devicePixelRatio() != device->devicePixelRatio())
+    if (device != nullptr && layer != nullptr && !layer->isNull() &&
+        layer->devicePixelRatio() != device->devicePixelRatio())
         CreateLayers(device->devicePixelRatio());
     const FontSpec previousFont = background->SelectFont(screenFont);
     background->SetTextColour(kLabelColour);
@@ -261,11 +279,12 @@ void CScreenWnd::DrawScreen(Surface& target)
     const Look look{false, nullptr};
     // Cursors last, so they stay on top of the traces, and always straight.
     for (int i = 2; i < SeriesCount(); ++i)
-        DrawSeries(*composition, *series[static_cast<size_t>(i)], Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour},
-                   straightLines, area, look);
+        DrawSeries(*composition, *series[static_cast<size_t>(i)],
+                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area,
+                   look);
     for (int i = 0; i < std::min(2, SeriesCount()); ++i)
-        DrawSeries(*composition, *series[static_cast<size_t>(i)], Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour},
-                   true, area, look);
+        DrawSeries(*composition, *series[static_cast<size_t>(i)],
+                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, true, area, look);
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
     background->SelectFont(previousFont);
 }
@@ -293,8 +312,8 @@ void CScreenWnd::DrawPrinted(Surface& printer)
     const Look look{true, composition.get()};
     // Past the pen table the last pen goes on, so nothing given to print is lost.
     for (int i = 0; i < SeriesCount(); ++i)
-        DrawSeries(printer, *series[static_cast<size_t>(i)], kPaperPens[std::min(i, kPaperPenCount - 1)], straightLines,
-                   area, look);
+        DrawSeries(printer, *series[static_cast<size_t>(i)], kPaperPens[std::min(i, kPaperPenCount - 1)],
+                   straightLines, area, look);
     printer.SelectFont(previousFont);
     printer.SetTextColour(previousText);
 }
@@ -304,8 +323,8 @@ void CScreenWnd::paintEvent(QPaintEvent*) {}
 std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
 {
     const QPointF local = event->position();
-    const QPoint owner = mapToParent(QPoint(platform::TruncToInt32(std::floor(local.x())),
-                                            platform::TruncToInt32(std::floor(local.y()))));
+    const QPoint owner = mapToParent(
+        QPoint(platform::TruncToInt32(std::floor(local.x())), platform::TruncToInt32(std::floor(local.y()))));
     return plot::ClickToData(Point{owner.x(), owner.y()}, CalcPlotArea(), window);
 }
 

@@ -60,7 +60,8 @@ public:
     platform::Point GetClickPosition() const { return clickPosition; }
 
     // Screen: the placement less the margins. Printing: the frame less margins 1.8 times as wide.
-    platform::Rect CalcPlotArea(const platform::Surface* printer = nullptr, const platform::Rect& frame = {}) const;
+    platform::Rect CalcPlotArea(const platform::Surface* printer = nullptr,
+                                const platform::Rect& frame = {}) const;
 
     // Paints the plot into the owner's surface at the placement.
     void DrawScreen(platform::Surface& target);
@@ -89,8 +90,8 @@ private:
     struct Look;
     void CreateLayers(double ratio);
     void DrawGrid(platform::Surface& surface, const platform::Rect& area, bool paper);
-    void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen, bool straight,
-                    const platform::Rect& area, const Look& look);
+    void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen,
+                    bool straight, const platform::Rect& area, const Look& look);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
 
     std::vector<std::unique_ptr<CArrPoints>> series;

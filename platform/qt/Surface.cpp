@@ -15,7 +15,10 @@ constexpr double kMaxLayerPixels = 64.0 * 1024 * 1024;
 constexpr int kMaxLayerSide = 16384;
 constexpr int kMaxFontPixels = 4096;
 
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
 
 QString ToQString(std::string_view utf8)
 {
@@ -140,12 +143,24 @@ Surface::~Surface()
         painter.end();
 }
 
-int Surface::PageWidthMm() const { return device != nullptr ? device->widthMM() : 0; }
-int Surface::PageHeightMm() const { return device != nullptr ? device->heightMM() : 0; }
+int Surface::PageWidthMm() const
+{
+    return device != nullptr ? device->widthMM() : 0;
+}
+int Surface::PageHeightMm() const
+{
+    return device != nullptr ? device->heightMM() : 0;
+}
 
-void Surface::SetWindowOrigin(Point origin) { windowOrigin = origin; }
+void Surface::SetWindowOrigin(Point origin)
+{
+    windowOrigin = origin;
+}
 
-Pen Surface::SelectPen(const Pen& value) { return std::exchange(pen, value); }
+Pen Surface::SelectPen(const Pen& value)
+{
+    return std::exchange(pen, value);
+}
 
 FontSpec Surface::SelectFont(const FontSpec& value)
 {
@@ -154,9 +169,18 @@ FontSpec Surface::SelectFont(const FontSpec& value)
     return std::exchange(font, value);
 }
 
-Rgb Surface::SetTextColour(Rgb colour) { return std::exchange(textColour, colour); }
-Rgb Surface::SetBkColour(Rgb colour) { return std::exchange(bkColour, colour); }
-BkMode Surface::SetBkMode(BkMode modeValue) { return std::exchange(bkMode, modeValue); }
+Rgb Surface::SetTextColour(Rgb colour)
+{
+    return std::exchange(textColour, colour);
+}
+Rgb Surface::SetBkColour(Rgb colour)
+{
+    return std::exchange(bkColour, colour);
+}
+BkMode Surface::SetBkMode(BkMode modeValue)
+{
+    return std::exchange(bkMode, modeValue);
+}
 
 void Surface::SetBrush(Rgb colour, bool hollow)
 {
@@ -171,10 +195,16 @@ QPointF Surface::ToDevice(double x, double y) const
     return QPointF(x - windowOrigin.x, y - windowOrigin.y);
 }
 
-double Surface::ToDeviceLength(double length) const { return mode == Mode::Printer ? length * unitY : length; }
+double Surface::ToDeviceLength(double length) const
+{
+    return mode == Mode::Printer ? length * unitY : length;
+}
 
 // Printer coordinates land on whole device pixels so that edges are as crisp as on screen.
-double Surface::Snap(double v) const { return mode == Mode::Printer ? std::floor(v / pixel + 0.5) * pixel : v; }
+double Surface::Snap(double v) const
+{
+    return mode == Mode::Printer ? std::floor(v / pixel + 0.5) * pixel : v;
+}
 
 double Surface::PenThickness() const
 {
@@ -270,7 +300,8 @@ void Surface::DeviceLine(QPointF from, QPointF to)
 void Surface::FillRect(const Rect& rect, Rgb colour)
 {
     const QPointF a = ToDevice(rect.left, rect.top), b = ToDevice(rect.right, rect.bottom);
-    FillDeviceRect(QRectF(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y()))), ToQColor(colour));
+    FillDeviceRect(QRectF(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y()))),
+                   ToQColor(colour));
 }
 
 void Surface::MoveTo(int x, int y)
@@ -362,7 +393,8 @@ Size Surface::TextExtent(std::string_view utf8) const
 {
     const QString text = ToQString(utf8);
     const QFontMetricsF metrics(qfont);
-    return Size{static_cast<int>(std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
+    return Size{static_cast<int>(
+                    std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
                 static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
 }
 
@@ -372,7 +404,8 @@ Size Surface::TextExtent(std::string_view utf8, const FontSpec& other) const
         return TextExtent(utf8);
     const QString text = ToQString(utf8);
     const QFontMetricsF metrics(MakeQFont(other));
-    return Size{static_cast<int>(std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
+    return Size{static_cast<int>(
+                    std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
                 static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
 }
 

@@ -112,13 +112,14 @@ private:
     QPainter painter;
     Mode mode = Mode::Screen;
     double unitX = 1.0, unitY = 1.0; // device pixels per logical unit (printer mode)
-    double pixel = 1.0;               // one device pixel in painter units
-    double dot = 1.0;                 // what a GDI "pixel" is here: a logical one on screen, a device one on paper
-    QRectF bounds;                    // painter units worth drawing into; lines are clipped to it
+    double pixel = 1.0;              // one device pixel in painter units
+    // What a GDI "pixel" is here: a logical one on screen, a device one on paper.
+    double dot = 1.0;
+    QRectF bounds; // painter units worth drawing into; lines are clipped to it
     Point windowOrigin{};
     Point current{};
     double styleRun = 0.0; // distance along the current path, so dots and dashes continue across LineTo
-    Pen pen{};
+    Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;
     Rgb textColour{0, 0, 0};

@@ -23,7 +23,10 @@ namespace {
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 
-QRgb Q(Rgb c) { return qRgb(c.r, c.g, c.b); }
+QRgb Q(Rgb c)
+{
+    return qRgb(c.r, c.g, c.b);
+}
 
 // One row of an image as '#' (the given colour) and '.' (anything else).
 std::string Row(const QImage& image, int y, QRgb colour, int x0, int x1)
@@ -123,10 +126,8 @@ TEST(SurfaceDraw, AxisLinesLeaveEndPixelOut)
         std::string along; // pixels 0..11 along it
     };
     const Case cases[] = {
-        {{2, 4}, {8, 4}, 1, true, 4, "..######...."},
-        {{8, 4}, {2, 4}, 1, true, 4, "...######..."},
-        {{5, 1}, {5, 9}, 1, false, 5, ".########..."},
-        {{5, 9}, {5, 1}, 1, false, 5, "..########.."},
+        {{2, 4}, {8, 4}, 1, true, 4, "..######...."},  {{8, 4}, {2, 4}, 1, true, 4, "...######..."},
+        {{5, 1}, {5, 9}, 1, false, 5, ".########..."}, {{5, 9}, {5, 1}, 1, false, 5, "..########.."},
         {{2, 4}, {8, 4}, 0, true, 4, "..######...."},
     };
     for (const Case& c : cases) {
@@ -351,7 +352,7 @@ TEST(SurfacePrinter, LowerLogicalYIsFurtherDownThePage)
     const std::string blues = Column(paper, x, qRgb(0, 0, 255), 0, 300);
     ASSERT_NE(reds.find('#'), std::string::npos);
     ASSERT_NE(blues.find('#'), std::string::npos);
-    EXPECT_NEAR(static_cast<int>(reds.find('#')), 13, 1);  // 0.1 in down
+    EXPECT_NEAR(static_cast<int>(reds.find('#')), 13, 1);   // 0.1 in down
     EXPECT_NEAR(static_cast<int>(blues.find('#')), 127, 1); // 1 in down
 }
 

@@ -8,7 +8,10 @@
 #include <ostream>
 
 namespace platform {
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 inline void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
@@ -63,7 +66,10 @@ inline QImage Render(CScreenWnd& plot, int width = 700, int height = 360)
     return target->Image()->copy();
 }
 
-inline QRgb Q(platform::Rgb c) { return qRgb(c.r, c.g, c.b); }
+inline QRgb Q(platform::Rgb c)
+{
+    return qRgb(c.r, c.g, c.b);
+}
 
 inline int Count(const QImage& image, QRgb colour, const QRect& box)
 {

@@ -44,14 +44,14 @@ TEST(GridStep, BaseAndMultiplier)
         double span, k, base, step;
     };
     const Case cases[] = {
-        {255, 300.0 / 255, 10, 30},      // 10 x 1.18 = 11.8, x3 = 35.3 > 30
-        {15.625, 600 / 15.625, 1, 1},    // 38.4 px per metre: one metre apart
-        {15.625, 100 / 15.625, 1, 5},    // 6.4 px per metre: 5 x 6.4 = 32
-        {99, 1, 1, 31},                  // below 100 the base is 1
-        {100, 1, 10, 40},                // 10, 20, 30 do not exceed 30
-        {1000, 0.5, 100, 100},           // 1000 .. 10000 give 100
+        {255, 300.0 / 255, 10, 30},   // 10 x 1.18 = 11.8, x3 = 35.3 > 30
+        {15.625, 600 / 15.625, 1, 1}, // 38.4 px per metre: one metre apart
+        {15.625, 100 / 15.625, 1, 5}, // 6.4 px per metre: 5 x 6.4 = 32
+        {99, 1, 1, 31},               // below 100 the base is 1
+        {100, 1, 10, 40},             // 10, 20, 30 do not exceed 30
+        {1000, 0.5, 100, 100},        // 1000 .. 10000 give 100
         {9999, 0.5, 100, 100},
-        {0.5, 1200, 1, 1},               // a span below 10 still steps by whole units
+        {0.5, 1200, 1, 1}, // a span below 10 still steps by whole units
         {128000, 600.0 / 128000, 10000, 10000},
     };
     for (const Case& c : cases) {
@@ -205,9 +205,9 @@ TEST(Mapping, ClickToData)
         Point data;
     };
     const Case cases[] = {
-        {{40, 132}, true, {0, 0}},     {{539, 132}, true, {499, 0}}, {{540, 132}, false, {}},
-        {{39, 100}, false, {}},        {{100, 5}, true, {60, 127}},  {{100, 132}, true, {60, 0}},
-        {{100, 259}, true, {60, -127}}, {{100, 260}, false, {}},     {{100, 4}, false, {}},
+        {{40, 132}, true, {0, 0}},      {{539, 132}, true, {499, 0}}, {{540, 132}, false, {}},
+        {{39, 100}, false, {}},         {{100, 5}, true, {60, 127}},  {{100, 132}, true, {60, 0}},
+        {{100, 259}, true, {60, -127}}, {{100, 260}, false, {}},      {{100, 4}, false, {}},
     };
     for (const Case& c : cases) {
         const auto got = ClickToData(c.owner, area, kWindow);

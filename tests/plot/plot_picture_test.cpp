@@ -26,8 +26,9 @@ void FillLikeTheMainGraph(CScreenWnd& plot)
         Rgb colour;
         int count;
         const char* name;
-    } layout[] = {{kK1, 2, "1"},  {kK2, 2, "2"},  {kP1, 500, "П1"}, {kP2, 500, "П2"}, {kP3, 500, "П3"}, {kP1, 2, "M1"},
-                  {kP1, 2, "M2"}, {kP2, 2, "M1"}, {kP2, 2, "M2"},   {kP3, 2, "M1"},   {kP3, 2, "M2"}};
+    } layout[] = {{kK1, 2, "1"},    {kK2, 2, "2"},  {kP1, 500, "П1"}, {kP2, 500, "П2"},
+                  {kP3, 500, "П3"}, {kP1, 2, "M1"}, {kP1, 2, "M2"},   {kP2, 2, "M1"},
+                  {kP2, 2, "M2"},   {kP3, 2, "M1"}, {kP3, 2, "M2"}};
     for (const auto& s : layout)
         plot.AddSeries(s.colour, s.count, s.name)->SetStyle(0);
     for (int i = 0; i < 500; ++i) {
@@ -35,7 +36,8 @@ void FillLikeTheMainGraph(CScreenWnd& plot)
         const int pulse = i < 20 ? 110 : static_cast<int>(std::lround(90 * std::exp(-(i - 20) / 40.0)));
         const int echo = static_cast<int>(std::lround(60 * std::exp(-std::pow((i - 300) / 12.0, 2))));
         plot.GetSeries(2)->SetPoint(i, i, plot.ClampValue(pulse - echo + 10));
-        plot.GetSeries(3)->SetPoint(i, i, plot.ClampValue(static_cast<int>(std::lround(50 * std::sin(t * 18)))));
+        plot.GetSeries(3)->SetPoint(i, i,
+                                    plot.ClampValue(static_cast<int>(std::lround(50 * std::sin(t * 18)))));
         plot.GetSeries(4)->SetPoint(i, i, plot.ClampValue(-60 + (i / 25) % 4 * 15 + echo / 2));
     }
     for (int k : {2, 3, 4})
@@ -79,5 +81,6 @@ TEST(PlotPicture, ScreenAndPaperToPng)
     ASSERT_TRUE(screen.save(screenPath));
     ASSERT_TRUE(sharp->Image()->save(sharpPath));
     ASSERT_TRUE(paper.save(paperPath));
-    std::printf("plot pictures: %s %s %s\n", qPrintable(screenPath), qPrintable(sharpPath), qPrintable(paperPath));
+    std::printf("plot pictures: %s %s %s\n", qPrintable(screenPath), qPrintable(sharpPath),
+                qPrintable(paperPath));
 }

@@ -53,9 +53,9 @@ TEST_F(PlotMouse, ClickConversion)
         Point data;
     };
     const Case cases[] = {
-        {40, 132, true, {0, 0}},   {539, 132, true, {499, 0}},   {540, 132, false, {}},
+        {40, 132, true, {0, 0}},    {539, 132, true, {499, 0}},    {540, 132, false, {}},
         {300, 5, true, {260, 127}}, {300, 259, true, {260, -127}}, {300, 260, false, {}},
-        {39, 100, false, {}},      {300, 4, false, {}},
+        {39, 100, false, {}},       {300, 4, false, {}},
     };
     Point last{0, 0};
     for (const Case& c : cases) {
@@ -138,9 +138,10 @@ TEST_F(PlotMouse, HoverFocusWheelAndCursor)
     EXPECT_TRUE(plot.hasFocus());
     EXPECT_TRUE(plot.hasMouseTracking());
 
-    QWheelEvent wheel(QPointF(Local(200, 100)), QPointF(plot.mapToGlobal(Local(200, 100))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    // As from the window system (sendEvent would clear the flag): only such wheel events travel to the parent.
+    QWheelEvent wheel(QPointF(Local(200, 100)), QPointF(plot.mapToGlobal(Local(200, 100))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As from the window system (sendEvent would clear the flag): only such wheel events travel to the
+    // parent.
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(&plot, &wheel);
     EXPECT_EQ(owner.wheelTurns, 1);

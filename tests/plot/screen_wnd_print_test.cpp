@@ -158,3 +158,31 @@ TEST_F(PrintedPlot, NothingWithoutRoom)
     EXPECT_EQ(paper.pixel(400, 240), qRgb(255, 255, 255));
     EXPECT_EQ(paper.pixel(DeviceX(200), DeviceY(100)), kInk);
 }
+
+// At 300 dpi the frame pen (a hundredth of an inch) is three dots; grid lines take the page's thin pen.
+TEST_F(PrintedPlot, GridThinnerThanFrame)
+{
+    QImage fine(2550, 3300, QImage::Format_RGB32);
+    fine.setDotsPerMeterX(11811);
+    fine.setDotsPerMeterY(11811);
+    fine.fill(Qt::white);
+    Rect frameArea;
+    {
+        Surface printer(&fine, Surface::Mode::Printer);
+        printer.SetWindowOrigin(Point{-90, 240});
+        frameArea = plot.CalcPlotArea(&printer, Rect{0, 0, 4 * printer.PageWidthMm() - 120, 400});
+        plot.DrawPrinted(printer);
+    }
+    const auto thickness = [&](int x, int fromY) {
+        int y = fromY;
+        while (y < fine.height() && fine.pixel(x, y) != kInk)
+            ++y;
+        int n = 0;
+        while (y < fine.height() && fine.pixel(x, y) == kInk)
+            ++y, ++n;
+        return n;
+    };
+    const int x = (frameArea.left + 10 + 90) * 3; // away from vertical lines and labels
+    EXPECT_EQ(thickness(x, 0), 3);                // the frame's top edge
+    EXPECT_EQ(thickness(x, 240 * 3 + 2), 1);      // the first horizontal grid line below it
+}

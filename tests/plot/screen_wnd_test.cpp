@@ -139,8 +139,9 @@ TEST(ScreenWndModel, PlotAreaFollowsLabels)
     plot.SetStyle(7);
     QImage paper(100, 100, QImage::Format_RGB32);
     Surface printer(&paper, Surface::Mode::Printer);
-    EXPECT_EQ(plot.CalcPlotArea(&printer, Rect{0, 0, 744, 400}),
-              (Rect{static_cast<int>((widest + 3) * 1.8), 5, 739, 400 - static_cast<int>((textHeight + 3) * 1.8)}));
+    EXPECT_EQ(
+        plot.CalcPlotArea(&printer, Rect{0, 0, 744, 400}),
+        (Rect{static_cast<int>((widest + 3) * 1.8), 5, 739, 400 - static_cast<int>((textHeight + 3) * 1.8)}));
 }
 
 TEST(ScreenWndModel, PlacementMovesTheWindowAndSizesLayers)
@@ -211,7 +212,8 @@ TEST(ScreenWndRender, GridLinesAndLabels)
         EXPECT_EQ(image.copy(left, top, size.cx, size.cy), expected) << text;
     }
     // The whole placement is black but for grid and labels: nothing white is left.
-    EXPECT_EQ(Count(image, qRgb(255, 255, 255), QRect(0, 0, plot.Placement().right, plot.Placement().bottom)), 0);
+    EXPECT_EQ(Count(image, qRgb(255, 255, 255), QRect(0, 0, plot.Placement().right, plot.Placement().bottom)),
+              0);
 }
 
 TEST(ScreenWndRender, StepsOrStraightJoins)
@@ -346,7 +348,8 @@ TEST(ScreenWndRender, NothingForEmptyPlacementOrArea)
     Configure(plot);
     AddTrace(plot, kRed, {{0, 0}, {500, 0}});
     EXPECT_EQ(Render(plot), white); // never placed
-    for (const Rect& placement : {Rect{0, 0, 0, 0}, Rect{10, 10, 300, 10}, Rect{0, 0, 30, 20}, Rect{50, 50, 10, 10}}) {
+    for (const Rect& placement :
+         {Rect{0, 0, 0, 0}, Rect{10, 10, 300, 10}, Rect{0, 0, 30, 20}, Rect{50, 50, 10, 10}}) {
         plot.SetPlacement(placement);
         EXPECT_EQ(Render(plot), white) << placement.right << "x" << placement.bottom;
     }
