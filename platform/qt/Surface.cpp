@@ -341,14 +341,14 @@ void Surface::Rectangle(const Rect& rect)
         FillDeviceRect(QRectF(QPointF(l, t), QPointF(r, btm)), ToQColor(pen.colour));
 }
 
-QFont Surface::MakeQFont(const FontSpec& spec) const
+QFont Surface::MakeQFont(const FontSpec& wanted) const
 {
-    QFont qf(QString::fromStdString(spec.face));
-    qf.setItalic(spec.italic);
+    QFont qf(QString::fromStdString(wanted.face));
+    qf.setItalic(wanted.italic);
     qf.setKerning(false); // extents must add up the way the old platform's did
     // 0 asks for the usual size, a negative height names the em instead of the cell.
-    const bool em = spec.height < 0;
-    const double cell = spec.height == 0 ? 12.0 : std::abs(static_cast<double>(spec.height));
+    const bool em = wanted.height < 0;
+    const double cell = wanted.height == 0 ? 12.0 : std::abs(static_cast<double>(wanted.height));
     const double target = ToDeviceLength(cell);
     const double guess = em ? target : target / CellRatio(qf);
     const int first = std::clamp(static_cast<int>(std::lround(std::min(guess, 1e6))), 1, kMaxFontPixels);

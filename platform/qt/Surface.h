@@ -105,7 +105,7 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     void FillDeviceRect(QRectF rect, const QColor& colour);
-    QFont MakeQFont(const FontSpec& spec) const;
+    QFont MakeQFont(const FontSpec& wanted) const;
 
     std::unique_ptr<QImage> ownedImage;
     QPaintDevice* device = nullptr;
