@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
-// The box is laid out in dialog units: a quarter of the average character width, an eighth of the line height.
+// The box is laid out in dialog units: a quarter of the average character width, an eighth of the line
+// height.
 struct DialogUnits {
     double x;
     double y;
@@ -35,14 +37,19 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     picture->setPixmap(icons::AboutPicture(side, devicePixelRatioF()));
     picture->setGeometry(pictureRect.x(), pictureRect.y(), side, side);
 
-    // Lines may be wider than their boxes in this font: let them run to the right.
+    // Lines may be wider and taller than their boxes in this font: let them grow and keep them apart.
+    int linesRight = 0;
+    int previousBottom = 0;
     auto addLine = [&](const QString& text, QRect box) {
         auto* label = new QLabel(text, this);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box.setWidth(std::max(box.width(), label->sizeHint().width()));
         box.setHeight(std::max(box.height(), label->sizeHint().height()));
+        if (box.top() < previousBottom)
+            box.moveTop(previousBottom);
         label->setGeometry(box);
-        return label;
+        linesRight = std::max(linesRight, box.right());
+        previousBottom = box.bottom() + 1;
     };
     const auto u = [](const char* text) { return QString::fromUtf8(text); };
     addLine(u(maker::kName) + QStringLiteral(", ") + u(maker::kYear), du(40, 10, 83, 8));
@@ -51,7 +58,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     addLine(QStringLiteral("Web: ") + u(maker::kSite), du(54, 49, 119, 8));
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setGeometry(du(178, 34, 50, 16));
+    QRect okRect = du(178, 34, 50, 16);
+    okRect.moveLeft(std::max(okRect.left(), linesRight + qRound(5 * du.x)));
+    okButton->setGeometry(okRect);
     okButton->setDefault(true);
     okButton->setAutoDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -61,7 +70,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     versionEdit->setGeometry(du(125, 10, 40, 12));
     versionEdit->hide();
 
-    setFixedSize(du(0, 0, 235, 71).size());
+    const QSize box = du(0, 0, 235, 71).size();
+    setFixedSize(std::max(box.width(), okRect.right() + 1 + qRound(7 * du.x)),
+                 std::max(box.height(), previousBottom + qRound(7 * du.y)));
 }
 
 CAboutDlg::~CAboutDlg() = default;

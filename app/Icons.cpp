@@ -201,18 +201,30 @@ void ScaleGrid(QPainter& p)
 QIcon CommandIcon(int id)
 {
     switch (id) {
-    case cmd::FirstCursor: return MakeIcon([](QPainter& p) { CursorGlyph(p, kK1, QStringLiteral("1")); });
-    case cmd::SecondCursor: return MakeIcon([](QPainter& p) { CursorGlyph(p, kK2, QStringLiteral("2")); });
-    case cmd::VelocityMode: return MakeIcon([](QPainter& p) { TextGlyph(p, QStringLiteral("V/2"), 9, kBlue); });
-    case cmd::ReturnLoss: return MakeIcon([](QPainter& p) { TextGlyph(p, QStringLiteral("dB"), 10, kP1); });
-    case cmd::Approximation: return MakeIcon(Approximation);
-    case cmd::TwoScreen: return MakeIcon(TwoScreens);
-    case cmd::ChannelSettings: return MakeIcon(Sliders);
-    case cmd::Memory: return MakeIcon(Library);
-    case cmd::ChannelParams: return MakeIcon(Table);
-    case cmd::Print: return MakeIcon(Printer);
-    case cmd::UseGrid: return MakeIcon(ScaleGrid);
-    default: break;
+    case cmd::FirstCursor:
+        return MakeIcon([](QPainter& p) { CursorGlyph(p, kK1, QStringLiteral("1")); });
+    case cmd::SecondCursor:
+        return MakeIcon([](QPainter& p) { CursorGlyph(p, kK2, QStringLiteral("2")); });
+    case cmd::VelocityMode:
+        return MakeIcon([](QPainter& p) { TextGlyph(p, QStringLiteral("V/2"), 10, kBlue); });
+    case cmd::ReturnLoss:
+        return MakeIcon([](QPainter& p) { TextGlyph(p, QStringLiteral("dB"), 10, kP1); });
+    case cmd::Approximation:
+        return MakeIcon(Approximation);
+    case cmd::TwoScreen:
+        return MakeIcon(TwoScreens);
+    case cmd::ChannelSettings:
+        return MakeIcon(Sliders);
+    case cmd::Memory:
+        return MakeIcon(Library);
+    case cmd::ChannelParams:
+        return MakeIcon(Table);
+    case cmd::Print:
+        return MakeIcon(Printer);
+    case cmd::UseGrid:
+        return MakeIcon(ScaleGrid);
+    default:
+        break;
     }
     return {};
 }

@@ -36,7 +36,7 @@ constexpr int kStripHeight = 24;     // channel settings strip
 constexpr int kOverviewHeight = 120; // second screen
 constexpr int kSideWidth = 186;      // parameters and velocity table column
 constexpr int kParamsHeight = 195;
-constexpr int kLibraryHeight = 250;  // and as much again for the library's preview
+constexpr int kLibraryHeight = 250; // and as much again for the library's preview
 constexpr int kRangeButtonWidth = 36;
 
 std::string SettingsPath()
@@ -88,7 +88,8 @@ CMainFrame::~CMainFrame()
     clientReady = false;
     std::unique_ptr<QWidget> client(takeCentralWidget());
     client.reset();
-    platform::WriteProfileString(kSection, "TWOSCREEN", platform::Format("%d", twoScreen ? 1 : 0), SettingsPath());
+    platform::WriteProfileString(kSection, "TWOSCREEN", platform::Format("%d", twoScreen ? 1 : 0),
+                                 SettingsPath());
 }
 
 void CMainFrame::CreateClient()
@@ -146,11 +147,12 @@ void CMainFrame::CreateActions()
 {
     for (std::size_t i = 0; i < cmd::RangeCommands.size(); ++i)
         AddAction(cmd::RangeCommands[i])->setIconText(QString::fromUtf8(kRangeLabels[i]));
-    for (int id : {cmd::FirstCursor, cmd::SecondCursor, cmd::VelocityMode, cmd::ReturnLoss, cmd::Approximation,
-                   cmd::UseGrid, cmd::ModeZoom, cmd::ModeCursor1, cmd::ModeCursor2, cmd::ModeMemory1,
-                   cmd::ModeMemory2, cmd::ModeMemory3, cmd::TwoScreen, cmd::ChannelSettings, cmd::Memory,
-                   cmd::ChannelParams, cmd::Print, cmd::Difference, cmd::HelpContents, cmd::WebSite, cmd::WriteUs,
-                   cmd::About})
+    for (int id :
+         {cmd::FirstCursor,   cmd::SecondCursor, cmd::VelocityMode, cmd::ReturnLoss,      cmd::Approximation,
+          cmd::UseGrid,       cmd::ModeZoom,     cmd::ModeCursor1,  cmd::ModeCursor2,     cmd::ModeMemory1,
+          cmd::ModeMemory2,   cmd::ModeMemory3,  cmd::TwoScreen,    cmd::ChannelSettings, cmd::Memory,
+          cmd::ChannelParams, cmd::Print,        cmd::Difference,   cmd::HelpContents,    cmd::WebSite,
+          cmd::WriteUs,       cmd::About})
         AddAction(id);
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
@@ -167,8 +169,9 @@ QAction* CMainFrame::Action(int id) const
 
 QToolBar* CMainFrame::ToolBar(int number) const
 {
-    return number >= 1 && number <= static_cast<int>(toolBars.size()) ? toolBars[static_cast<std::size_t>(number - 1)]
-                                                                       : nullptr;
+    return number >= 1 && number <= static_cast<int>(toolBars.size())
+               ? toolBars[static_cast<std::size_t>(number - 1)]
+               : nullptr;
 }
 
 void CMainFrame::CreateMenus()
@@ -186,13 +189,15 @@ void CMainFrame::CreateMenus()
         return menu;
     };
     addMenu(nullptr, QStringLiteral("Вид"),
-            {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation, cmd::UseGrid});
+            {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
+             cmd::UseGrid});
     QMenu* settings = addMenu(nullptr, QStringLiteral("&Настройки"), {});
     QMenu* ranges = addMenu(settings, QStringLiteral("Диапазон"), {});
     for (int id : cmd::RangeCommands)
         ranges->addAction(Action(id));
     settings->addSeparator();
-    for (int id : {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print}) {
+    for (int id :
+         {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -228,8 +233,8 @@ void CMainFrame::CreateToolBars()
     makeBar(QStringLiteral("toolbar1"), Qt::TopToolBarArea, {cmd::FirstCursor, cmd::SecondCursor});
     makeBar(QStringLiteral("toolbar2"), Qt::TopToolBarArea, {cmd::VelocityMode, cmd::ReturnLoss});
     makeBar(QStringLiteral("toolbar3"), Qt::TopToolBarArea,
-            {cmd::Approximation, cmd::TwoScreen, cmd::ChannelSettings, cmd::Memory, cmd::ChannelParams, 0, cmd::Print,
-             0, cmd::UseGrid});
+            {cmd::Approximation, cmd::TwoScreen, cmd::ChannelSettings, cmd::Memory, cmd::ChannelParams, 0,
+             cmd::Print, 0, cmd::UseGrid});
     QToolBar* ranges = makeBar(QStringLiteral("toolbar4"), Qt::LeftToolBarArea, {});
     ranges->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (int id : cmd::RangeCommands) {
@@ -282,28 +287,35 @@ FormView* CMainFrame::CommandOwner(int id) const
 {
     switch (id) {
     case cmd::ChannelParams:
-    case cmd::Print: return formDraw;
-    case cmd::UseGrid: return formMemory;
-    default: return nullptr;
+    case cmd::Print:
+        return formDraw;
+    case cmd::UseGrid:
+        return formMemory;
+    default:
+        return nullptr;
     }
 }
 
 FormView* CMainFrame::UpdateOwner(int id) const
 {
     switch (id) {
-    case cmd::ChannelParams: return formDraw;
+    case cmd::ChannelParams:
+        return formDraw;
     case cmd::OpenKu:
     case cmd::ApplyKu:
     case cmd::AddKu:
-    case cmd::DeleteKu: return formKu;
+    case cmd::DeleteKu:
+        return formKu;
     case cmd::SlotP1:
     case cmd::SlotP2:
     case cmd::SlotP3:
     case cmd::Preview:
     case cmd::AddSite:
     case cmd::CommitSite:
-    case cmd::DeleteSite: return formMemory;
-    default: return nullptr;
+    case cmd::DeleteSite:
+        return formMemory;
+    default:
+        return nullptr;
     }
 }
 
@@ -316,7 +328,8 @@ bool CMainFrame::RouteCommand(int id)
     if (activeView) {
         if (activeView->RouteCommand(id))
             return true;
-    } else if (auto* docTarget = dynamic_cast<platform::CommandTarget*>(&document); docTarget && docTarget->OnCommand(id)) {
+    } else if (auto* docTarget = dynamic_cast<platform::CommandTarget*>(&document);
+               docTarget && docTarget->OnCommand(id)) {
         return true;
     }
     if (OnCommand(id))
@@ -361,24 +374,47 @@ void CMainFrame::UpdateCommandUi()
 bool CMainFrame::OnCommand(int id)
 {
     switch (id) {
-    case cmd::TwoScreen: OnAreaCommand(AreaOverview); return true;
-    case cmd::ChannelSettings: OnAreaCommand(AreaSidePanels); return true;
-    case cmd::Memory: OnAreaCommand(AreaLibrary); return true;
-    case cmd::HelpContents: platform::ShellOpen(platform::ExecutableDir() + "help.chm"); return true;
-    case cmd::WebSite: platform::ShellOpen(maker::kSite); return true;
-    case cmd::WriteUs: platform::ShellOpen(maker::kMailTo); return true;
-    case cmd::NextPane: ActivateNextPane(false); return true;
-    case cmd::PrevPane: ActivateNextPane(true); return true;
-    default: return false;
+    case cmd::TwoScreen:
+        OnAreaCommand(AreaOverview);
+        return true;
+    case cmd::ChannelSettings:
+        OnAreaCommand(AreaSidePanels);
+        return true;
+    case cmd::Memory:
+        OnAreaCommand(AreaLibrary);
+        return true;
+    case cmd::HelpContents:
+        platform::ShellOpen(platform::ExecutableDir() + "help.chm");
+        return true;
+    case cmd::WebSite:
+        platform::ShellOpen(maker::kSite);
+        return true;
+    case cmd::WriteUs:
+        platform::ShellOpen(maker::kMailTo);
+        return true;
+    case cmd::NextPane:
+        ActivateNextPane(false);
+        return true;
+    case cmd::PrevPane:
+        ActivateNextPane(true);
+        return true;
+    default:
+        return false;
     }
 }
 
 bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
 {
     switch (id) {
-    case cmd::TwoScreen: ui.checked = AreaTicked(AreaOverview); return true;
-    case cmd::ChannelSettings: ui.checked = AreaTicked(AreaSidePanels); return true;
-    case cmd::Memory: ui.checked = AreaTicked(AreaLibrary); return true;
+    case cmd::TwoScreen:
+        ui.checked = AreaTicked(AreaOverview);
+        return true;
+    case cmd::ChannelSettings:
+        ui.checked = AreaTicked(AreaSidePanels);
+        return true;
+    case cmd::Memory:
+        ui.checked = AreaTicked(AreaLibrary);
+        return true;
     case cmd::HelpContents:
     case cmd::WebSite:
     case cmd::WriteUs:
@@ -386,8 +422,10 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::PrevPane:
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
-    case cmd::UseGrid: return true;
-    default: return false;
+    case cmd::UseGrid:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -418,7 +456,8 @@ void CMainFrame::OnAreaCommand(Area area)
         }
         libraryShown ? HideLibrary() : ShowLibrary();
         break;
-    case AreaNone: break;
+    case AreaNone:
+        break;
     }
 }
 
@@ -426,10 +465,17 @@ bool CMainFrame::AreaTicked(Area area) const
 {
     bool open = false;
     switch (area) {
-    case AreaOverview: open = twoScreen; break;
-    case AreaSidePanels: open = sidePanelsShown; break;
-    case AreaLibrary: open = libraryShown; break;
-    case AreaNone: break;
+    case AreaOverview:
+        open = twoScreen;
+        break;
+    case AreaSidePanels:
+        open = sidePanelsShown;
+        break;
+    case AreaLibrary:
+        open = libraryShown;
+        break;
+    case AreaNone:
+        break;
     }
     return compactLayout ? (lastToggledArea == area && open) : open;
 }

@@ -44,7 +44,8 @@ void StartupHandler(QtMsgType type, const QMessageLogContext& /*context*/, const
 int main(int argc, char** argv)
 {
     if (DisplayMissing()) {
-        std::fputs("ondrix: no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", stderr);
+        std::fputs("ondrix: no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n",
+                   stderr);
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupHandler);

@@ -19,11 +19,16 @@ QString Q(const std::string& utf8)
 QMessageBox::Icon ToQtIcon(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -32,10 +37,13 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
 MsgResult EscapeAnswer(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::Ok:
+        return MsgResult::Ok;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
     case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel: break;
+    case MsgButtons::YesNoCancel:
+        break;
     }
     return MsgResult::Cancel;
 }
@@ -154,8 +162,8 @@ std::unique_ptr<QPrinter> QtDialogs::PrintDialog(QWidget* parent, const PrintReq
     return printer;
 }
 
-MsgResult ScriptedDialogs::MessageBox(QWidget* /*parent*/, const std::string& text, const std::string& caption,
-                                      MsgIcon icon, MsgButtons buttons)
+MsgResult ScriptedDialogs::MessageBox(QWidget* /*parent*/, const std::string& text,
+                                      const std::string& caption, MsgIcon icon, MsgButtons buttons)
 {
     messages.push_back({text, caption, icon, buttons});
     if (messageAnswers.empty())
@@ -174,13 +182,15 @@ std::optional<std::string> ScriptedDialogs::NextFile()
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::GetOpenFileName(QWidget* /*parent*/, const FileDialogRequest& request)
+std::optional<std::string> ScriptedDialogs::GetOpenFileName(QWidget* /*parent*/,
+                                                            const FileDialogRequest& request)
 {
     fileDialogs.push_back({false, request});
     return NextFile();
 }
 
-std::optional<std::string> ScriptedDialogs::GetSaveFileName(QWidget* /*parent*/, const FileDialogRequest& request)
+std::optional<std::string> ScriptedDialogs::GetSaveFileName(QWidget* /*parent*/,
+                                                            const FileDialogRequest& request)
 {
     fileDialogs.push_back({true, request});
     return NextFile();

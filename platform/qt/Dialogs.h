@@ -26,9 +26,9 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters; // the first one is selected
     std::string initialFolder;
     std::string initialName;
-    std::string defaultExtension;    // without the dot; appended to a name typed without one
-    bool fileMustExist = true;       // open dialog only
-    bool confirmOverwrite = false;   // save dialog only
+    std::string defaultExtension;  // without the dot; appended to a name typed without one
+    bool fileMustExist = true;     // open dialog only
+    bool confirmOverwrite = false; // save dialog only
 };
 
 // Options of the print dialog; the defaults suit a one-page report.

@@ -27,7 +27,9 @@ QStringList MenuTexts(const QMenu* menu)
 {
     QStringList texts;
     for (const QAction* a : menu->actions())
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? QStringLiteral("> ") + a->text() : a->text());
+        texts << (a->isSeparator() ? QStringLiteral("-")
+                  : a->menu()      ? QStringLiteral("> ") + a->text()
+                                   : a->text());
     return texts;
 }
 
@@ -49,19 +51,21 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     EXPECT_EQ(titles, (QStringList{"Вид", "&Настройки", "Дополнительные режимы", "Управление", "Справка"}));
 
     const auto menu = [&](int index) { return frame->menuBar()->actions().at(index)->menu(); };
-    EXPECT_EQ(MenuTexts(menu(0)), (QStringList{"Двух экранный режим", "Память", "Настройки каналов", "Параметры каналов",
-                                               "Аппроксимация каналов", "Сетка масштабов с разными КУ"}));
-    EXPECT_EQ(MenuTexts(menu(1)), (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
-                                               "Скорость распространения сигнала V/2", "Обратные потери", "-",
-                                               "Печать..."}));
+    EXPECT_EQ(MenuTexts(menu(0)),
+              (QStringList{"Двух экранный режим", "Память", "Настройки каналов", "Параметры каналов",
+                           "Аппроксимация каналов", "Сетка масштабов с разными КУ"}));
+    EXPECT_EQ(MenuTexts(menu(1)),
+              (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
+                           "Скорость распространения сигнала V/2", "Обратные потери", "-", "Печать..."}));
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
-              (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км", "8 км",
-                           "16 км", "32 км", "64 км", "128 км"}));
+              (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
+                           "8 км", "16 км", "32 км", "64 км", "128 км"}));
     EXPECT_EQ(MenuTexts(menu(2)), QStringList{"Разность"});
-    EXPECT_EQ(MenuTexts(menu(3)), (QStringList{"Лупа", "-", "Курсор 1", "Курсор 2", "-", "Память 1", "Память 2",
-                                               "Память 3"}));
-    EXPECT_EQ(MenuTexts(menu(4)), (QStringList{"Описание программы...", "-", "Официальный сайт ЗАО \"КОРДИН\"",
-                                               "Напишите нам", "-", "О программе..."}));
+    EXPECT_EQ(MenuTexts(menu(3)),
+              (QStringList{"Лупа", "-", "Курсор 1", "Курсор 2", "-", "Память 1", "Память 2", "Память 3"}));
+    EXPECT_EQ(MenuTexts(menu(4)),
+              (QStringList{"Описание программы...", "-", "Официальный сайт ЗАО \"КОРДИН\"", "Напишите нам",
+                           "-", "О программе..."}));
 }
 
 TEST_F(FrameTest, ToolBarsHoldTheirCommandsWhereTheyMayDock)

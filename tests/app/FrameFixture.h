@@ -75,7 +75,10 @@ protected:
         loop.exec();
     }
 
-    static bool Open(const QWidget* pane) { return pane->isVisible() && pane->width() > 0 && pane->height() > 0; }
+    static bool Open(const QWidget* pane)
+    {
+        return pane->isVisible() && pane->width() > 0 && pane->height() > 0;
+    }
 
     testsupport::TempDir dir;
     std::vector<std::string> opened;

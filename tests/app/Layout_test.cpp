@@ -23,10 +23,10 @@ TEST(StaticSplitter, DistributesIdealSizesAndGivesTheRestToTheLast)
     };
     const Case cases[] = {
         {{24, 500, 0}, 800, {24, 500, 800 - 24 - 500 - 2 * kBar}},
-        {{0, 0}, 300, {0, 300}},                  // an ideal of 0 closes the pane, no bar for it
+        {{0, 0}, 300, {0, 300}},                        // an ideal of 0 closes the pane, no bar for it
         {{24, 2000, 0}, 800, {24, 800 - 24 - kBar, 0}}, // oversized: the neighbour is closed
         {{24, 0, 0}, 800, {24, 0, 800 - 24 - kBar}},
-        {{100, 0}, 100 + kBar, {100 + kBar, 0}},  // no room beyond the bar: the pane keeps it
+        {{100, 0}, 100 + kBar, {100 + kBar, 0}}, // no room beyond the bar: the pane keeps it
         {{100, 0}, 50, {50, 0}},
         {{100, 0}, -5, {0, 0}},
     };

@@ -49,11 +49,13 @@ TEST(Dialogs, ScriptedAnswersInOrderAndRecordsRequests)
     dialogs.AnswerFile(std::string("/tmp/a.pie"));
     dialogs.AnswerFile(std::nullopt);
 
-    EXPECT_EQ(dialogs.MessageBox(nullptr, "Удалить?", "", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    EXPECT_EQ(dialogs.MessageBox(nullptr, "Удалить?", "", MsgIcon::Question, MsgButtons::YesNo),
+              MsgResult::Yes);
     // An unexpected box gets the answer of its Escape key.
     EXPECT_EQ(dialogs.MessageBox(nullptr, "x", " ", MsgIcon::Information, MsgButtons::YesNo), MsgResult::No);
     EXPECT_EQ(dialogs.MessageBox(nullptr, "x", " ", MsgIcon::Information, MsgButtons::Ok), MsgResult::Ok);
-    EXPECT_EQ(dialogs.MessageBox(nullptr, "x", " ", MsgIcon::None, MsgButtons::YesNoCancel), MsgResult::Cancel);
+    EXPECT_EQ(dialogs.MessageBox(nullptr, "x", " ", MsgIcon::None, MsgButtons::YesNoCancel),
+              MsgResult::Cancel);
 
     platform::FileDialogRequest request;
     request.title = "Введите имя сохраняемого файла";
@@ -128,7 +130,8 @@ TEST(Dialogs, RealMessageBoxAnswers)
             else
                 ClickButton(box, c.click);
         });
-        EXPECT_EQ(dialogs.MessageBox(nullptr, "Вы хотите удалить?", "Ошибка", MsgIcon::Error, c.buttons), c.expected)
+        EXPECT_EQ(dialogs.MessageBox(nullptr, "Вы хотите удалить?", "Ошибка", MsgIcon::Error, c.buttons),
+                  c.expected)
             << c.click.toStdString();
         EXPECT_EQ(seenTitle, QStringLiteral("Ошибка"));
         EXPECT_EQ(seenText, QStringLiteral("Вы хотите удалить?"));
