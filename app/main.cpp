@@ -1,4 +1,5 @@
 #include "app/Icons.h"
+#include "app/QuitOnSignal.h"
 #include "app/VelmarApp.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     QApplication::setWindowIcon(icons::AppIcon());
 
+    QuitOnSignal quitOnSignal;
     CVelmarApp app;
     if (!app.InitInstance())
         return 1;

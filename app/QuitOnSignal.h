@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP (logout, `kill`, Ctrl+C in a terminal) into an orderly close of
+// every window, so the frame and the document still write their settings on the way out.
+class QuitOnSignal : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitOnSignal(QObject* parent = nullptr);
+    ~QuitOnSignal() override;
+
+private:
+    void OnSignal();
+    QSocketNotifier* notifier = nullptr;
+};
