@@ -1,6 +1,7 @@
 #include "core/TraceSlot.h"
 #include "core/VelmarDoc.h"
 #include "platform/Files.h"
+#include "platform/Codecs.h"
 #include "support/TempDir.h"
 #include "support/TraceFixtures.h"
 
@@ -17,19 +18,6 @@ using testsupport::TempDir;
 using testsupport::WriteBytes;
 using testsupport::WriteTdr;
 
-namespace {
-
-std::string Utf16(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(LoadTraceFile, ReadsHeaderAndSamplesAndKeepsDisplayState)
 {
@@ -83,7 +71,7 @@ TEST(LoadTraceFile, TextLinesEndedByBareLineFeedsStillPutSamplesAt706)
 {
     TempDir dir;
     // 20 + 6 + 7 code units = 66 bytes.
-    const std::string lines = Utf16("0123456789abcdefghi\nabcde\nfghijk\n");
+    const std::string lines = platform::Utf8ToUtf16Le("0123456789abcdefghi\nabcde\nfghijk\n");
     ASSERT_EQ(lines.size(), 66u);
     WriteBytes(dir.File("lf.tdr"), TdrBytes(SampleHeader(), RampSamples(), lines));
     TraceSlot slot;
@@ -119,12 +107,12 @@ TEST(LoadTraceFile, RefusedFilesKeepPreviousDataButTakeTheName)
         {"long", good + '\0'},
         {"folder", "", true},
         // No line feed anywhere: the lines would run to the end of the file.
-        {"nolf", TdrBytes(SampleHeader(), RampSamples(), Utf16(std::string(317, 'A')))},
+        {"nolf", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le(std::string(317, 'A')))},
         // Three lines of 6 bytes: the samples would start 60 bytes early.
-        {"shortlines", TdrBytes(SampleHeader(), RampSamples(), Utf16("\n\n\n"))},
+        {"shortlines", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("\n\n\n"))},
         // The third line runs past the 66 bytes into the spare block.
         {"longlines",
-         TdrBytes(SampleHeader(), RampSamples(), Utf16("ab\r\ncd\r\n" + std::string(100, 'x') + "\n"))},
+         TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("ab\r\ncd\r\n" + std::string(100, 'x') + "\n"))},
     };
     for (const Case& c : cases) {
         if (c.directory)
@@ -170,7 +158,7 @@ TEST(ReadTraceHeader, ReadsOnlyTheFirst72Bytes)
     h.previewStart = 37.5;
     h.marker2 = 777;
     // Text lines that the loader refuses do not matter to the list.
-    WriteBytes(dir.File("odd.tdr"), TdrBytes(h, RampSamples(), Utf16("\n\n\n")));
+    WriteBytes(dir.File("odd.tdr"), TdrBytes(h, RampSamples(), platform::Utf8ToUtf16Le("\n\n\n")));
     const std::optional<TraceHeader> read = ReadTraceHeader(dir.File("odd.tdr"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->pulse, h.pulse);

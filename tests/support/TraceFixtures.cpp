@@ -1,5 +1,6 @@
 #include "support/TraceFixtures.h"
 
+#include "platform/Codecs.h"
 #include "support/TempDir.h"
 
 #include <bit>
@@ -24,15 +25,6 @@ void PutDouble(std::string& bytes, std::size_t at, double v)
     PutLe(bytes, at, std::bit_cast<std::uint64_t>(v), 8);
 }
 
-std::string Utf16(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -63,7 +55,7 @@ TraceSamples RampSamples()
 std::string StandardTextLines()
 {
     // 11 + 10 + 12 characters with their CR LF: 33 code units.
-    return Utf16("TDR-2 #17\r\nOperator\r\nCable 3x50\r\n");
+    return platform::Utf8ToUtf16Le("TDR-2 #17\r\nOperator\r\nCable 3x50\r\n");
 }
 
 std::string TdrBytes(const TraceHeader& h, const TraceSamples& samples, const std::string& textLines)
