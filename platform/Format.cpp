@@ -41,6 +41,38 @@ template <typename T> T Trunc(double value)
     return static_cast<T>(value);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the leading blanks and decimal number; "nan", "inf" and hex are no numbers in our files.
+std::size_t DecimalPrefix(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && IsDigit(s[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            while (j < s.size() && IsDigit(s[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 std::string Format(const char* fmt, ...)
@@ -71,7 +103,10 @@ std::string Format(const char* fmt, ...)
 
 double ParseDouble(std::string_view text)
 {
-    const std::string s(text); // strtod needs a terminator
+    const std::size_t length = DecimalPrefix(text);
+    if (length == 0)
+        return 0;
+    const std::string s(text.substr(0, length)); // strtod needs a terminator
     CLocaleScope scope;
     return std::strtod(s.c_str(), nullptr);
 }
