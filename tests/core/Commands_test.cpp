@@ -213,3 +213,33 @@ TEST_F(Commands, ClickInGraphMovesWhatTheModeSaysAndAlwaysNotifies)
     EXPECT_EQ(doc->slots[2].offsetY, 200); // kept within the offset limits
     EXPECT_EQ(doc->slots[1].offsetY, 0);
 }
+
+TEST(CommandTexts, EveryCommandHasItsPromptAndTooltip)
+{
+    const int ids[] = {cmd::FirstCursor, cmd::SecondCursor, cmd::VelocityMode, cmd::ReturnLoss,
+                       cmd::Approximation, cmd::UseGrid, cmd::ModeZoom, cmd::ModeCursor1, cmd::ModeCursor2,
+                       cmd::ModeMemory1, cmd::ModeMemory2, cmd::ModeMemory3, cmd::TwoScreen,
+                       cmd::ChannelSettings, cmd::Memory, cmd::ChannelParams, cmd::Print, cmd::Difference,
+                       cmd::HelpContents, cmd::WebSite, cmd::WriteUs, cmd::About, cmd::OpenTraceFolder,
+                       cmd::SlotP1, cmd::SlotP2, cmd::SlotP3, cmd::Preview, cmd::ExportTexts,
+                       cmd::OpenGridFolder, cmd::CreateGrid, cmd::AddSite, cmd::CommitSite, cmd::DeleteSite,
+                       cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu};
+    for (int id : ids) {
+        EXPECT_FALSE(resources::CommandMenuText(id).empty()) << id;
+        EXPECT_FALSE(resources::CommandTooltip(id).empty()) << id;
+        EXPECT_EQ(resources::CommandString(id),
+                  std::string(resources::CommandPrompt(id)) + "\n" + std::string(resources::CommandTooltip(id)));
+    }
+    for (int id : cmd::RangeCommands) {
+        const std::string prompt = "Установка диапазона по дальности равным " + std::string(resources::CommandMenuText(id));
+        EXPECT_EQ(resources::CommandString(id), prompt + "\n" + prompt);
+    }
+    EXPECT_EQ(resources::CommandMenuText(cmd::Range15), "15,625 м");
+    EXPECT_EQ(resources::CommandMenuText(cmd::Range128k), "128 км");
+    // Curly quotes, an en dash and two trailing blanks, as the operator has always seen them.
+    EXPECT_EQ(resources::CommandPrompt(cmd::ModeZoom),
+              "Скроллер “мыши” управляет лупой, левая кнопка – смещением активного курсора  ");
+    EXPECT_EQ(resources::CommandPrompt(cmd::FirstCursor), "Режим \"ЛУПА\" работает относительно первого курсора");
+    EXPECT_EQ(resources::CommandString(cmd::OpenKu), "Открыть файл со скоростью распространения сигнала\n"
+                                                     "Открыть новый файл со скоростью распространения сигнала");
+}
