@@ -10,8 +10,11 @@
 #include "resources/Commands.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -37,6 +40,30 @@ const char* const kColumnTitles[] = {
 constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kColumnTitles[0]);
 constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
               kColumnTime = 13;
+
+constexpr int kFixedColumnWidth = 75; // columns 2 … 9
+constexpr double kSmallestTitlePoints = 6.0;
+
+// The fixed columns were sized for a small dialog font: shrink the titles' font until each title fits
+// its column instead of being cut off at both sides.
+void FitTitleFont(QHeaderView& titles)
+{
+    QFont font = titles.font();
+    if (font.pointSizeF() <= 0)
+        return;
+    const int room =
+        kFixedColumnWidth - 2 * titles.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &titles) - 1;
+    const auto widest = [&font] {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (int column = 2; column <= kColumnReturnLoss; ++column)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(kColumnTitles[column])));
+        return width;
+    };
+    while (font.pointSizeF() > kSmallestTitlePoints && widest() > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    titles.setFont(font);
+}
 
 // The mode menu: command ids in menu order, 0 for a separator.
 constexpr int kModeMenu[] = {
@@ -84,6 +111,12 @@ CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
                                              kMaxPathChars, CVelmarDoc::SettingsPath());
 
     table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
+    // The table takes no input, but its titles must read as plainly as an enabled list's.
+    QHeaderView* titles = table.horizontalHeader();
+    QPalette titleColours = titles->palette();
+    titleColours.setColor(QPalette::Disabled, QPalette::ButtonText,
+                          titleColours.color(QPalette::Active, QPalette::ButtonText));
+    titles->setPalette(titleColours);
     plot.Create(this, kPlotId);
     plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
     plot.SetDataRangeY(-128, 127, 255);
@@ -103,6 +136,7 @@ CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
 
     for (const char* title : kColumnTitles)
         table.AddColumn(QString::fromUtf8(title), 2);
+    FitTitleFont(*titles);
     table.SetCellColourHook([this](int row, int /*column*/, bool /*selected*/, CellColours& colours) {
         colours.background = Qt::black;
         const CVelmarDoc* doc = Doc();
@@ -206,10 +240,13 @@ void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
         break;
     case hint::Traces:
         GeneralRefresh();
-        if (tableShown)
+        if (tableShown) {
+            // Resizes while the table was hidden left its widths for another panel width.
+            SetColumnWidths();
             LayoutWithTable();
-        else
+        } else {
             LayoutWithoutTable();
+        }
         break;
     default:
         GeneralRefresh();
@@ -327,8 +364,8 @@ void CFormDraw::SetColumnWidths()
     // A panel narrower than the fixed columns leaves the file name no room rather than a negative width.
     table.SetColumnWidth(1, std::max(0, w - 25 * n));
     for (int column = 2; column <= 8; ++column)
-        table.SetColumnWidth(column, 75);
-    table.SetColumnWidth(kColumnReturnLoss, doc.returnLossMode ? 75 : 0);
+        table.SetColumnWidth(column, kFixedColumnWidth);
+    table.SetColumnWidth(kColumnReturnLoss, doc.returnLossMode ? kFixedColumnWidth : 0);
     table.SetColumnWidth(kColumnMarker1, doc.showMarkers ? 100 : 0);
     table.SetColumnWidth(kColumnMarker2, doc.showMarkers ? 100 : 0);
     table.SetColumnWidth(kColumnDate, 0);

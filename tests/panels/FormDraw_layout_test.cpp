@@ -2,7 +2,10 @@
 
 #include "resources/Commands.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QStyle>
+#include <algorithm>
 #include <numeric>
 
 using platform::Rect;
@@ -55,6 +58,29 @@ TEST_F(FormDrawTest, TableStripGrowsWithTheRowsAndTheCommandHidesIt)
     panel->RouteCommand(cmd::ChannelParams);
     EXPECT_EQ(panel->Plot().Placement(), (Rect{0, 0, 900, 500 - 4 * h}));
     EXPECT_EQ(table.geometry(), QRect(0, 500 - 4 * h, 900, 500));
+    // The columns fit the width the panel got while the table was hidden.
+    const std::vector<int> widths = Widths(table);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), 900);
+}
+
+// The list takes no input, yet its titles read like an enabled list's and fit their fixed columns.
+TEST_F(FormDrawTest, TitlesAreLegibleAndFitTheirColumns)
+{
+    Start(1200, 600);
+    ASSERT_FALSE(panel->Table().isEnabled());
+    QHeaderView* titles = panel->Table().horizontalHeader();
+    const QImage image = titles->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_LE(darkest, qGray(titles->palette().color(QPalette::Active, QPalette::ButtonText).rgb()) + 40);
+
+    const int margin = titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
+    const QFontMetrics metrics(titles->font());
+    for (int column = 2; column <= 9; ++column)
+        EXPECT_LE(metrics.horizontalAdvance(panel->Table().GetColumnTitle(column)), 75 - 2 * margin)
+            << panel->Table().GetColumnTitle(column).toStdString();
 }
 
 TEST_F(FormDrawTest, ColumnWidthsFillThePanelWidth)
