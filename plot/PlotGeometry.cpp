@@ -46,15 +46,17 @@ double GridMultiplier(double base, double k)
     const double bk = base * k;
     if (!std::isfinite(bk) || !(bk > 0.0))
         return 0.0;
-    if (bk > 30.0)
+    // m x base first, then x k: at an exact boundary the rounding decides, as the plain loop's did.
+    const auto exceeds = [base, k](double m) { return m * base * k > 30.0; };
+    if (exceeds(1.0))
         return 1.0;
     // The loop m = 1, 2, 3... done in one step, then nudged for rounding at the boundary.
     double m = std::floor(30.0 / bk) + 1.0;
     if (!std::isfinite(m))
         return 0.0;
-    for (int i = 0; i < 4 && m > 1.0 && (m - 1.0) * bk > 30.0; ++i)
+    for (int i = 0; i < 4 && m > 1.0 && exceeds(m - 1.0); ++i)
         m -= 1.0;
-    for (int i = 0; i < 4 && !(m * bk > 30.0); ++i)
+    for (int i = 0; i < 4 && !exceeds(m); ++i)
         m += 1.0;
     return m;
 }

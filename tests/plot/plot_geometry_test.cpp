@@ -53,6 +53,9 @@ TEST(GridStep, BaseAndMultiplier)
         {9999, 0.5, 100, 100},
         {0.5, 1200, 1, 1}, // a span below 10 still steps by whole units
         {128000, 600.0 / 128000, 10000, 10000},
+        // 9 x 1000 x (320 / 96000) rounds above 30; 9 x (1000 x k) would not and gives 10000.
+        {96000, 320.0 / 96000, 1000, 9000},
+        {24000, 80.0 / 24000, 1000, 9000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GridBase(c.span), c.base) << c.span;
