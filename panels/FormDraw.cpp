@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kCol
 constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
               kColumnTime = 13;
 
+constexpr int kWheelNotch = 120;
 constexpr int kFixedColumnWidth = 75; // columns 2 … 9
 constexpr double kSmallestTitlePoints = 6.0;
 
@@ -426,8 +428,21 @@ void CFormDraw::wheelEvent(QWheelEvent* event)
 {
     // A sideways turn or a touchpad's start/end marker carries no vertical notch.
     const int delta = event->angleDelta().y();
-    if (CVelmarDoc* doc = Doc(); doc != nullptr && delta != 0)
-        doc->WheelInGraph(delta);
+    CVelmarDoc* doc = Doc();
+    if (doc != nullptr && delta != 0) {
+        if (std::abs(delta) >= kWheelNotch) {
+            wheelRemainder = 0;
+            doc->WheelInGraph(delta);
+        } else {
+            // Fine wheels and touchpads send parts of a notch: one step per whole notch, its way.
+            wheelRemainder += delta;
+            while (std::abs(wheelRemainder) >= kWheelNotch) {
+                const int notch = wheelRemainder > 0 ? kWheelNotch : -kWheelNotch;
+                wheelRemainder -= notch;
+                doc->WheelInGraph(notch);
+            }
+        }
+    }
     FormView::wheelEvent(event);
 }
 

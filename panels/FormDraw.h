@@ -17,7 +17,7 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2);
 // the shown traces' parameters. Wheel and clicks over the graph go to the document by mouse mode.
 class CFormDraw : public FormView {
     Q_OBJECT
-  public:
+public:
     // Plot series indices; the order of creation fixes them.
     static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2,
                          kFirstMarkerSeries = 5;
@@ -45,12 +45,12 @@ class CFormDraw : public FormView {
     CScreenWnd& Plot() { return plot; }
     CReportCtrl& Table() { return table; }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-  private:
+private:
     CVelmarDoc* Doc() const;
     void GeneralRefresh();
     void InitialFill();
@@ -65,4 +65,5 @@ class CFormDraw : public FormView {
     CScreenWnd plot;
     std::string saveFolder;
     bool tableShown = true;
+    int wheelRemainder = 0; // part of a notch not yet stepped
 };

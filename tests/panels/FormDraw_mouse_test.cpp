@@ -117,6 +117,22 @@ TEST_F(FormDrawMouse, WheelStepsWhatTheModeSelects)
     EXPECT_DOUBLE_EQ(panel->Plot().AxisMaxX() - panel->Plot().AxisMinX(), 500.0);
 }
 
+// Fine wheels and touchpads send parts of a notch: whole notches step, each in its own direction.
+TEST_F(FormDrawMouse, PartialNotchesAddUpToWholeSteps)
+{
+    doc->mouseMode = mousemode::Cursor2;
+    for (int i = 0; i < 7; ++i)
+        Wheel(&panel->Plot(), -15);
+    EXPECT_EQ(doc->cursor2.position, 300); // 105 of 120
+    EXPECT_TRUE(hints.hints.empty());
+    Wheel(&panel->Plot(), -15);
+    EXPECT_EQ(doc->cursor2.position, 298); // one notch back, not forward
+    EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
+    for (int i = 0; i < 16; ++i)
+        Wheel(panel.get(), 15);
+    EXPECT_EQ(doc->cursor2.position, 302);
+}
+
 TEST_F(FormDrawMouse, ClickActsByModeAndAlwaysNotifies)
 {
     struct Case {
