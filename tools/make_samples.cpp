@@ -39,13 +39,13 @@ struct Recording {
     const char* device;
     const char* operatorName;
     const char* cable;
-    std::uint32_t seed;
+    std::uint32_t noiseKey;
 };
 
 // Normal deviates from the standard engine only, so every library gives the same files.
 class Noise {
 public:
-    explicit Noise(std::uint32_t seed) : engine(seed) {}
+    explicit Noise(std::uint32_t key) : engine(key) {}
     double Next()
     {
         const double u1 = (static_cast<double>(engine()) + 1.0) / 4294967296.0;
@@ -99,7 +99,7 @@ double Signal(const Recording& r, double x)
 
 TraceSamples MakeSamples(const Recording& r)
 {
-    Noise noise(r.seed);
+    Noise noise(r.noiseKey);
     const double sigma = 6.0 / std::sqrt(static_cast<double>(r.averaging));
     // The line ends at its last open or short: beyond it only noise and the second echo remain.
     TraceSamples s{};

@@ -1,3 +1,4 @@
+#include "support/gui/Modal.h"
 #include "FrameFixture.h"
 
 #include "app/AboutDlg.h"
@@ -204,19 +205,7 @@ TEST_F(FrameTest, HelpCommandsGoToTheShell)
                                                 "mailto:support@ondrix.example"}));
 }
 
-// Runs `act` on the modal dialog of type T once it is up.
-template <class T> void WhenModalShows(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenModalShows;
 
 TEST_F(FrameTest, AboutBoxComesFromTheApplication)
 {

@@ -1,3 +1,4 @@
+#include "support/gui/Modal.h"
 #include "platform/qt/Dialogs.h"
 #include "support/TempDir.h"
 
@@ -17,19 +18,7 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
 
-// Runs `act` on the modal dialog of type T as soon as it is up.
-template <class T> void WhenModalShows(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenModalShows;
 
 void ClickButton(QMessageBox* box, const QString& text)
 {
