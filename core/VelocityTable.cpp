@@ -1,0 +1,123 @@
+#include "core/VelocityTable.h"
+
+#include "core/Velocity.h"
+#include "platform/Codecs.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Length of the UTF-8 sequence that starts with `lead` (1 for a stray continuation byte).
+std::size_t SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// Reads one line from `text` at `pos`; false at the end of the text (nothing left to read).
+bool ReadLine(std::string_view text, std::size_t& pos, std::string& line)
+{
+    line.clear();
+    if (pos >= text.size())
+        return false;
+    while (pos < text.size()) {
+        const char c = text[pos++];
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (pos < text.size()) {
+                if (text[pos] == '\n') {
+                    ++pos;
+                } else {
+                    const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[pos])),
+                                                   text.size() - pos);
+                    line.append(text.substr(pos, n));
+                    pos += n;
+                }
+            }
+            return true;
+        }
+        line += c;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<VelocityEntry> ParseVelocityTable(std::string_view bytes)
+{
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        bytes.remove_prefix(2);
+    // A half character at the end is no character.
+    bytes = bytes.substr(0, bytes.size() & ~std::size_t{1});
+    const std::string text = platform::Utf16LeToUtf8(bytes);
+
+    std::vector<VelocityEntry> entries;
+    std::size_t pos = 0;
+    VelocityEntry entry;
+    while (ReadLine(text, pos, entry.name)) {
+        ReadLine(text, pos, entry.ku); // at the end of the text the KU stays empty
+        entries.push_back(std::move(entry));
+        entry = {};
+    }
+    return entries;
+}
+
+bool ReadVelocityTable(const std::string& path, std::vector<VelocityEntry>& entries)
+{
+    entries.clear();
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes))
+        return false;
+    entries = ParseVelocityTable(bytes);
+    return true;
+}
+
+std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries)
+{
+    std::string text;
+    for (const VelocityEntry& entry : entries) {
+        text += entry.name;
+        text += '\n';
+        text += entry.ku;
+        text += '\n';
+    }
+    return platform::Utf8ToUtf16Le(text);
+}
+
+bool WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries)
+{
+    // The rename would replace a write-protected table; the operator protected it, so keep it.
+    struct stat st {};
+    if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+        return false;
+    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries));
+}
+
+std::string VelocityDisplayText(std::string_view kuText, bool velocityMode)
+{
+    if (!velocityMode)
+        return std::string(kuText);
+    const double ku = platform::ParseDouble(kuText);
+    if (!IsValidKu(ku))
+        return std::string(kuText);
+    return platform::Format("%.1f", SpeedFromKu(ku, true));
+}
+
+std::string KuTextFromEntered(std::string_view entered, bool velocityMode)
+{
+    if (!velocityMode)
+        return std::string(entered);
+    return platform::Format("%.3f", KuFromSpeed(platform::ParseDouble(entered), true));
+}

@@ -1,0 +1,109 @@
+#include "core/VelocityTable.h"
+#include "platform/Codecs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// File bytes for UTF-8 text.
+std::string Tku(const std::string& text)
+{
+    return platform::Utf8ToUtf16Le(text);
+}
+
+using Entries = std::vector<VelocityEntry>;
+
+} // namespace
+
+TEST(VelocityTable, ReadsLinePairsWhateverTheLineEnds)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        Entries want;
+    } cases[] = {
+        {"LF", Tku("Кабель А\n1.53\nB\n2\n"), {{"Кабель А", "1.53"}, {"B", "2"}}},
+        {"CR LF", Tku("Кабель А\r\n1.53\r\nB\r\n2\r\n"), {{"Кабель А", "1.53"}, {"B", "2"}}},
+        {"no end at the last line", Tku("A\n1.5"), {{"A", "1.5"}}},
+        // A lone CR ends the line and takes the next character along, a Cyrillic one whole.
+        {"lone CR", Tku("AB\rCD\n1.5\rЖ2\n"), {{"ABC", "D"}, {"1.5Ж", "2"}}},
+        {"CR at the very end", Tku("A\n1.5\r"), {{"A", "1.5"}}},
+        {"odd line count", Tku("A\n1.5\nB\n"), {{"A", "1.5"}, {"B", ""}}},
+        {"a blank line is an entry", Tku("A\n1.5\n\n"), {{"A", "1.5"}, {"", ""}}},
+        {"empty file", "", {}},
+        {"byte-order mark skipped", "\xFF\xFE" + Tku("A\n1.5\n"), {{"A", "1.5"}}},
+        {"odd byte at the end ignored", Tku("A\n1.5\n") + "\x41", {{"A", "1.5"}}},
+        {"single odd byte", "\x41", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ParseVelocityTable(c.bytes), c.want);
+    }
+}
+
+TEST(VelocityTable, LongLinesAndBrokenUnitsReadWithoutLoss)
+{
+    const std::string longName(300000, 'x');
+    const Entries read = ParseVelocityTable(Tku(longName + "\n1.5\n"));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, longName);
+
+    // An unpaired surrogate becomes a replacement character, not a broken string.
+    const Entries broken = ParseVelocityTable(std::string("\x00\xD8\n\x00", 4));
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].name, "\xEF\xBF\xBD");
+}
+
+TEST(VelocityTable, WritesLfOnlyWithoutMarkAndReadsBackTheSameTexts)
+{
+    const Entries entries = {{"ТПП 10х2х0,4", "1.8"}, {"", "1.53"}, {"A", "abc"}};
+    const std::string bytes = SerialiseVelocityTable(entries);
+    EXPECT_EQ(bytes, Tku("ТПП 10х2х0,4\n1.8\n\n1.53\nA\nabc\n"));
+    EXPECT_EQ(ParseVelocityTable(bytes), entries);
+}
+
+TEST(VelocityTable, ShownValueAndStoredKuPerUnit)
+{
+    const struct {
+        const char* text;
+        bool v2;
+        const char* want;
+    } shown[] = {
+        {"1.5", false, "1.5"},   {"1.5", true, "100.0"}, {"1.53", true, "98.0"}, {"2", true, "75.0"},
+        // Values that are no usable KU show as stored instead of dividing by them.
+        {"0", true, "0"},        {"-1.5", true, "-1.5"}, {"abc", true, "abc"},   {"", true, ""},
+        {"1e999", true, "1e999"},
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ(VelocityDisplayText(c.text, c.v2), c.want) << c.text << " " << c.v2;
+
+    EXPECT_EQ(KuTextFromEntered("1.500", false), "1.500");
+    EXPECT_EQ(KuTextFromEntered("7", false), "7");
+    EXPECT_EQ(KuTextFromEntered("98.5", true), "1.523");
+    EXPECT_EQ(KuTextFromEntered("100.0", true), "1.500");
+}
+
+TEST(VelocityTable, FileRoundTripAndFailedWritesKeepTheOldTable)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("t.tku");
+    Entries read;
+    EXPECT_FALSE(ReadVelocityTable(path, read));
+    EXPECT_FALSE(ReadVelocityTable(dir.Path(), read)); // a folder is no table
+
+    const Entries entries = {{"A", "1.53"}, {"B", "2.2"}};
+    ASSERT_TRUE(WriteVelocityTable(path, entries));
+    ASSERT_TRUE(ReadVelocityTable(path, read));
+    EXPECT_EQ(read, entries);
+
+    EXPECT_FALSE(WriteVelocityTable(dir.Path(), entries));
+    EXPECT_FALSE(WriteVelocityTable(dir.File("missing/t.tku"), entries));
+
+    // A write-protected table is not replaced by the rename.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteVelocityTable(path, {{"C", "3"}}));
+    ASSERT_TRUE(ReadVelocityTable(path, read));
+    EXPECT_EQ(read, entries);
+}
