@@ -1,5 +1,292 @@
 #include "panels/FormKU.h"
 
-CFormKU::CFormKU(QWidget* parent) : FormView(parent) {}
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "panels/KuIcons.h"
+#include "panels/TableKU.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/qt/Dialogs.h"
+#include "resources/Commands.h"
 
-CFormKU::~CFormKU() = default;
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QResizeEvent>
+#include <QToolBar>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kSection = "Zaltor";
+constexpr const char* kPathKey = "OPEN_KU";
+constexpr std::size_t kMaxPathChars = 259;
+constexpr int kToolBarExtra = 100;
+
+constexpr const char* kChooseValue = "Выберите в списке необходимое значение";
+constexpr const char* kAskDelete = "Вы хотите удалить из списка выделенные значения?";
+constexpr const char* kUnusableKu =
+    "Выбранное значение не может быть использовано в расчетах: КУ должен быть положительным числом.";
+
+// The toolbar in button order; 0 is a separator.
+constexpr int kToolBarItems[] = {cmd::OpenKu, 0, cmd::ApplyKu, 0, cmd::AddKu, cmd::DeleteKu};
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+CFormKU::CFormKU(QWidget* parent) : FormView(parent)
+{
+    tablePath = platform::ReadProfileString(kSection, kPathKey, platform::ExecutableDir() + "Save/",
+                                            kMaxPathChars, CVelmarDoc::SettingsPath());
+
+    list.CreateReport(this, kListId);
+    // Without a document yet the titles say KU; the initial update sets the document's unit.
+    list.AddColumn(QStringLiteral("Название КУ"), 2);
+    list.AddColumn(QStringLiteral("КУ"), 2);
+    // Selected rows stay marked while the focus is elsewhere (on the toolbar, in another panel).
+    list.SetCellColourHook([this](int /*row*/, int /*column*/, bool selected, CellColours& colours) {
+        if (!selected)
+            return;
+        colours.background = list.palette().color(QPalette::Active, QPalette::Highlight);
+        colours.text = list.palette().color(QPalette::Active, QPalette::HighlightedText);
+    });
+    connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateCommandActions(); });
+
+    for (int id : kToolBarItems)
+        if (id != 0)
+            CommandAction(id)->setIcon(kuicons::CommandIcon(id));
+    LoadTable();
+}
+
+CFormKU::~CFormKU()
+{
+    platform::WriteProfileString(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+}
+
+CVelmarDoc* CFormKU::Doc() const
+{
+    return DocumentAs<CVelmarDoc>();
+}
+
+bool CFormKU::VelocityMode() const
+{
+    const CVelmarDoc* doc = Doc();
+    return doc != nullptr && doc->velocityMode;
+}
+
+void CFormKU::OnInitialUpdate()
+{
+    FormView::OnInitialUpdate();
+    if (toolBar == nullptr) {
+        toolBar = new QToolBar(this);
+        toolBar->setIconSize(QSize(20, 20));
+        toolBar->setMovable(false);
+        toolBar->setFloatable(false);
+        for (int id : kToolBarItems) {
+            if (id == 0)
+                toolBar->addSeparator();
+            else
+                toolBar->addAction(CommandAction(id));
+        }
+        const QSize fixed = toolBar->sizeHint();
+        toolBar->setGeometry(0, 0, fixed.width() + kToolBarExtra, fixed.height());
+        toolBar->show();
+    }
+    RelabelColumns();
+    FillList();
+    initialised = true;
+    LayoutList();
+    UpdateCommandActions();
+}
+
+void CFormKU::OnUpdate(platform::View* /*sender*/, long hint)
+{
+    if (!initialised || hint != hint::SpeedUnit)
+        return;
+    RelabelColumns();
+    LoadTable();
+    update();
+}
+
+void CFormKU::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    if (initialised)
+        LayoutList();
+}
+
+void CFormKU::LayoutList()
+{
+    const int top = toolBar != nullptr ? toolBar->height() : 0;
+    list.setGeometry(0, top, width(), std::max(0, height() - top));
+    SetColumnWidths();
+}
+
+void CFormKU::SetColumnWidths()
+{
+    // The list's own client width, so the two columns fill it without a horizontal scroll bar.
+    int w = list.width() - 2 * list.frameWidth();
+    if (list.GetItemCount() > list.GetCountPerPage())
+        w -= list.GetScrollBarWidth();
+    w = std::max(w, 0);
+    list.SetColumnWidth(0, (w / 3) * 2);
+    list.SetColumnWidth(1, w / 3);
+}
+
+void CFormKU::RelabelColumns()
+{
+    const bool v2 = VelocityMode();
+    list.SetColumnTitle(0, v2 ? QStringLiteral("Название V/2") : QStringLiteral("Название КУ"));
+    list.SetColumnTitle(1, v2 ? QStringLiteral("V/2") : QStringLiteral("КУ"));
+}
+
+void CFormKU::LoadTable()
+{
+    std::vector<VelocityEntry> read;
+    // Without a file the rows stay; they are still shown in the current unit.
+    if (ReadVelocityTable(tablePath, read))
+        entries = std::move(read);
+    FillList();
+}
+
+void CFormKU::FillList()
+{
+    const bool v2 = VelocityMode();
+    list.RemoveAllRows();
+    for (const VelocityEntry& entry : entries) {
+        list.AddCell(0, 0, Utf8(entry.name));
+        list.AddCell(0, 1, Utf8(VelocityDisplayText(entry.ku, v2)));
+    }
+    list.UpdateItemCount();
+    list.viewport()->update();
+    if (initialised)
+        SetColumnWidths();
+}
+
+bool CFormKU::SaveTable()
+{
+    // A failed save says nothing and the list keeps the change, as it always has.
+    return WriteVelocityTable(tablePath, entries);
+}
+
+bool CFormKU::OnCommand(int id)
+{
+    switch (id) {
+    case cmd::OpenKu:
+        OpenTable();
+        return true;
+    case cmd::ApplyKu:
+        ApplySelected();
+        return true;
+    case cmd::AddKu:
+        AddValue();
+        return true;
+    case cmd::DeleteKu:
+        DeleteSelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CFormKU::OnUpdateCommandUi(int id, platform::CommandUi& ui)
+{
+    switch (id) {
+    case cmd::OpenKu:
+    case cmd::AddKu:
+        ui.enabled = true;
+        return true;
+    case cmd::ApplyKu:
+    case cmd::DeleteKu:
+        ui.enabled = list.GetFirstSelected() >= 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CFormKU::OpenTable()
+{
+    platform::FileDialogRequest request;
+    request.title = "Выбрать таблицу скорости распространения сигнала";
+    request.filters = {{VelocityMode() ? "Таблица V/2 (*.tku)" : "Таблица КУ (*.tku)", "*.tku"}};
+    request.initialFolder = IsFolder(tablePath) ? tablePath : platform::FolderOf(tablePath);
+    request.fileMustExist = false;
+    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(window(), request);
+    if (!chosen)
+        return;
+    tablePath = *chosen;
+    LoadTable();
+}
+
+void CFormKU::ApplySelected()
+{
+    const int row = list.GetFirstSelected();
+    if (row < 0 || row >= static_cast<int>(entries.size())) {
+        platform::CurrentDialogs().MessageBox(window(), kChooseValue, " ", platform::MsgIcon::Information,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    // The stored KU, not the rounded V/2 on show; a value that is no usable KU would break every distance.
+    const double ku = platform::ParseDouble(entries[static_cast<std::size_t>(row)].ku);
+    if (!IsValidKu(ku)) {
+        platform::CurrentDialogs().MessageBox(window(), kUnusableKu, " ", platform::MsgIcon::Warning,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    doc->ku = ku;
+    doc->UpdateAllViews(this, hint::General);
+}
+
+void CFormKU::AddValue()
+{
+    const bool v2 = VelocityMode();
+    CTableKU dialog(v2, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::string value = dialog.Value().toStdString();
+    entries.push_back({dialog.Name().toStdString(), KuTextFromEntered(value, v2)});
+    list.AddCell(0, 0, dialog.Name());
+    list.AddCell(0, 1, dialog.Value());
+    list.UpdateItemCount();
+    list.viewport()->update();
+    SetColumnWidths();
+    SaveTable();
+}
+
+void CFormKU::DeleteSelected()
+{
+    if (list.GetFirstSelected() < 0) {
+        platform::CurrentDialogs().MessageBox(window(), kChooseValue, " ", platform::MsgIcon::Information,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    if (platform::CurrentDialogs().MessageBox(window(), kAskDelete, "", platform::MsgIcon::Question,
+                                              platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+        return;
+    for (int row = list.GetFirstSelected(); row >= 0 && row < list.GetRowCount();
+         row = list.GetFirstSelected()) {
+        if (row < static_cast<int>(entries.size()))
+            entries.erase(entries.begin() + row);
+        list.DeleteRow(row);
+    }
+    list.viewport()->update();
+    SetColumnWidths();
+    SaveTable();
+}
