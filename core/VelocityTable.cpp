@@ -38,8 +38,8 @@ bool ReadLine(std::string_view text, std::size_t& pos, std::string& line)
                 if (text[pos] == '\n') {
                     ++pos;
                 } else {
-                    const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[pos])),
-                                                   text.size() - pos);
+                    const std::size_t n =
+                        std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
                     line.append(text.substr(pos, n));
                     pos += n;
                 }

@@ -31,7 +31,7 @@ public Q_SLOTS:
 private:
     QString name = QStringLiteral("name");
     QString value = QStringLiteral("1.500");
-    QLineEdit* nameEdit = nullptr;   // children of the dialog
+    QLineEdit* nameEdit = nullptr; // children of the dialog
     CHSpin* valueField = nullptr;
     QPushButton* yesButton = nullptr;
     QPushButton* noButton = nullptr;

@@ -71,9 +71,15 @@ TEST(VelocityTable, ShownValueAndStoredKuPerUnit)
         bool v2;
         const char* want;
     } shown[] = {
-        {"1.5", false, "1.5"},   {"1.5", true, "100.0"}, {"1.53", true, "98.0"}, {"2", true, "75.0"},
+        {"1.5", false, "1.5"},
+        {"1.5", true, "100.0"},
+        {"1.53", true, "98.0"},
+        {"2", true, "75.0"},
         // Values that are no usable KU show as stored instead of dividing by them.
-        {"0", true, "0"},        {"-1.5", true, "-1.5"}, {"abc", true, "abc"},   {"", true, ""},
+        {"0", true, "0"},
+        {"-1.5", true, "-1.5"},
+        {"abc", true, "abc"},
+        {"", true, ""},
         {"1e999", true, "1e999"},
     };
     for (const auto& c : shown)

@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,7 +39,7 @@ const std::string kFourRows = "A\n1.5\nB\n1.53\nC\n2\nD\n1.8\n";
 // A document on a fresh settings folder with the velocity table panel attached; OPEN_KU names
 // `table.tku` in that folder unless a test says otherwise.
 class FormKUTest : public ::testing::Test {
-  protected:
+protected:
     FormKUTest() { platform::SetExecutableDirForTests(dir.Path()); }
     ~FormKUTest() override
     {
@@ -90,7 +90,8 @@ class FormKUTest : public ::testing::Test {
     }
     std::string Titles()
     {
-        return panel->List().GetColumnTitle(0).toStdString() + "|" + panel->List().GetColumnTitle(1).toStdString();
+        return panel->List().GetColumnTitle(0).toStdString() + "|" +
+               panel->List().GetColumnTitle(1).toStdString();
     }
     std::string File() { return platform::Utf16LeToUtf8(testsupport::ReadBytes(tablePath)); }
     // Answers the add-value dialog when it shows.
@@ -214,7 +215,8 @@ TEST_F(FormKUTest, ApplyRefusesValuesThatAreNoKu)
             EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
         }
         // Shown as stored, whatever the unit.
-        EXPECT_EQ(Shown(), (std::vector<std::string>{"zero=0", "neg=-1.5", "text=abc", "empty=", "huge=1e999"}));
+        EXPECT_EQ(Shown(),
+                  (std::vector<std::string>{"zero=0", "neg=-1.5", "text=abc", "empty=", "huge=1e999"}));
     }
 }
 
