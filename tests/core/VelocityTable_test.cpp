@@ -1,5 +1,7 @@
+#include "core/Velocity.h"
 #include "core/VelocityTable.h"
 #include "platform/Codecs.h"
+#include "platform/Format.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,9 @@ TEST(VelocityTable, ShownValueAndStoredKuPerUnit)
     EXPECT_EQ(KuTextFromEntered("7", false), "7");
     EXPECT_EQ(KuTextFromEntered("98.5", true), "1.523");
     EXPECT_EQ(KuTextFromEntered("100.0", true), "1.500");
+    // A typed V/2 of 0 has no KU: what is stored must not read back as one.
+    for (const char* entered : {"0", "", "abc"})
+        EXPECT_FALSE(IsValidKu(platform::ParseDouble(KuTextFromEntered(entered, true)))) << entered;
 }
 
 TEST(VelocityTable, FileRoundTripAndFailedWritesKeepTheOldTable)
