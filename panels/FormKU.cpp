@@ -16,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QToolBar>
+#include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
