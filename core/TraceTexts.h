@@ -1,0 +1,28 @@
+#pragma once
+#include "core/TraceSlot.h"
+
+#include <functional>
+#include <string>
+
+// Reports files: the 8000 samples of a reflectogram as decimal text, one per line, CR LF.
+
+// The reports text of one trace.
+std::string TraceText(const TraceSamples& samples);
+// Appends it to `out` (reused buffers keep a whole folder's export free of allocations).
+void AppendTraceText(const TraceSamples& samples, std::string& out);
+
+// folder + the reflectogram's file name without its last four characters + ".txt".
+std::string ReportPathFor(const std::string& folder, const std::string& traceFileName);
+
+struct ReportCounts {
+    int written = 0; // reports files written
+    int skipped = 0; // "*.tdr" entries that got none: other sizes, unreadable, or not writable
+};
+
+// Called after each "*.tdr" entry with the entries done so far and their total.
+using ReportProgress = std::function<void(int done, int total)>;
+
+// Writes a reports file beside every reflectogram file (exactly 8706 bytes) of `folder`, replacing
+// an existing one. A file that cannot be read, or whose report cannot be written, is skipped and
+// the rest go on; an existing report marked read-only is left as it is.
+ReportCounts WriteReportFiles(const std::string& folder, const ReportProgress& progress = {});
