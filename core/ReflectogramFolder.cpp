@@ -11,9 +11,9 @@ std::string SpeedColumnTitle(bool velocityMode)
 
 std::array<std::string, kFolderColumns> FolderColumnTitles(bool velocityMode)
 {
-    return {" ",       "Название файла", "Масштаб", "Импульс", SpeedColumnTitle(velocityMode),
-            "Осреднение", "Усиление",    "Соглас.", "М1",      "М2",
-            "Дата",    "Время"};
+    return {" ",          "Название файла", "Масштаб", "Импульс", SpeedColumnTitle(velocityMode),
+            "Осреднение", "Усиление",       "Соглас.", "М1",      "М2",
+            "Дата",       "Время"};
 }
 
 FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& h, long long lastWrite,

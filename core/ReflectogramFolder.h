@@ -22,8 +22,8 @@ std::string SpeedColumnTitle(bool velocityMode);
 
 // The row of one file: " ", its name without the last four characters (the ".tdr"), the header
 // values, and the date (four-digit year) and time of `lastWrite` in local time.
-FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& header,
-                        long long lastWrite, bool velocityMode);
+FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& header, long long lastWrite,
+                        bool velocityMode);
 
 // One row per "*.tdr" file of `folder` (ending with '/') that is exactly 8706 bytes long, in the
 // order of the folder listing. Only the header bytes of each file are read; a file that cannot be

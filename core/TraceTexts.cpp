@@ -17,7 +17,8 @@ struct LineTable {
     LineTable()
     {
         for (int v = -128; v <= 127; ++v) {
-            const auto index = static_cast<std::size_t>(static_cast<std::uint8_t>(static_cast<std::int8_t>(v)));
+            const auto index =
+                static_cast<std::size_t>(static_cast<std::uint8_t>(static_cast<std::int8_t>(v)));
             std::array<char, 6>& line = text[index];
             std::size_t n = 0;
             int magnitude = v < 0 ? -v : v;
@@ -52,7 +53,8 @@ bool ReadSamples(const std::string& path, TraceSamples& samples)
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == kTraceFileSize;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uint64_t>(st.st_size) == kTraceFileSize;
     std::size_t done = 0;
     while (ok && done < samples.size()) {
         const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + done, samples.size() - done,
@@ -129,8 +131,8 @@ std::string TraceText(const TraceSamples& samples)
 
 std::string ReportPathFor(const std::string& folder, const std::string& traceFileName)
 {
-    const std::string base = traceFileName.size() >= 4 ? traceFileName.substr(0, traceFileName.size() - 4)
-                                                        : traceFileName;
+    const std::string base =
+        traceFileName.size() >= 4 ? traceFileName.substr(0, traceFileName.size() - 4) : traceFileName;
     return folder + base + ".txt";
 }
 

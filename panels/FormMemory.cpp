@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <algorithm>
@@ -41,7 +42,7 @@ constexpr platform::Rgb kPreviewColour{0, 200, 255};
 constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
 
 // Page 0 toolbar, then the two toolbars of page 1; 0 is a separator.
-const std::initializer_list<int> kFilesButtons = {cmd::OpenTraceFolder, 0, cmd::SlotP1, cmd::SlotP2,
+const std::initializer_list<int> kFilesButtons = {cmd::OpenTraceFolder, 0, cmd::SlotP1,  cmd::SlotP2,
                                                   cmd::SlotP3,          0, cmd::Preview, cmd::ExportTexts};
 const std::initializer_list<int> kGridButtons = {cmd::OpenGridFolder, 0, cmd::UseGrid, 0, cmd::CreateGrid};
 const std::initializer_list<int> kSitesButtons = {cmd::AddSite, cmd::CommitSite, cmd::DeleteSite};
@@ -61,6 +62,27 @@ QString Utf8(std::string_view text)
 QString TooltipText(int id)
 {
     return Utf8(resources::CommandTooltip(id)).left(kTooltipChars);
+}
+
+// The fixed 75-pixel columns were sized for a small dialog font: shrink the list's font until the
+// widest title and a four-digit-year date fit them instead of being cut off.
+void FitListFont(CReportCtrl& list, int columnWidth)
+{
+    QFont font = list.font();
+    if (font.pointSizeF() <= 0)
+        return;
+    const QHeaderView* titles = list.horizontalHeader();
+    const int titleRoom =
+        columnWidth - 2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles) - 1;
+    const int cellRoom = columnWidth - 8; // the cell's text margins and grid line
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(QStringLiteral("Осреднение")) <= titleRoom &&
+               metrics.horizontalAdvance(QStringLiteral("00.00.0000")) <= cellRoom;
+    };
+    while (font.pointSizeF() > 6.0 && !fits())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    list.setFont(font);
 }
 
 // Busy cursor for the life of the object.
@@ -92,6 +114,7 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.setFrameShape(QFrame::NoFrame);
     for (const std::string& title : FolderColumnTitles(false))
         fileList.AddColumn(Utf8(title), 2);
+    FitListFont(fileList, kValueColumnWidth);
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
     });
@@ -116,7 +139,8 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     filesToolbar = MakeToolbar(kFilesButtons);
     gridToolbar = MakeToolbar(kGridButtons);
     sitesToolbar = MakeToolbar(kSitesButtons);
-    // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply button.
+    // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply
+    // button.
     CommandAction(cmd::UseGrid)->setText(QStringLiteral("Установить"));
     gridToolbar->hide();
     sitesToolbar->hide();
@@ -313,7 +337,8 @@ void CFormMemory::ListReflectograms()
 {
     const CVelmarDoc* doc = Doc();
     fileList.RemoveAllRows();
-    for (const FolderRow& row : ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode))
+    for (const FolderRow& row :
+         ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode))
         for (int column = 0; column < kFolderColumns; ++column)
             fileList.AddCell(0, column, std::string_view(row[static_cast<std::size_t>(column)]));
     fileList.UpdateItemCount();
@@ -331,11 +356,12 @@ void CFormMemory::ToggleSlot(int k)
     slot.shown = !slot.shown;
     if (slot.shown) {
         const int row = fileList.GetFirstSelected();
-        if (row < 0 || !LoadTraceFile(slot, reflectogramFolder, fileList.GetCellTextUtf8(row, kFolderNameColumn))) {
+        if (row < 0 ||
+            !LoadTraceFile(slot, reflectogramFolder, fileList.GetCellTextUtf8(row, kFolderNameColumn))) {
             slot.shown = false;
             platform::CurrentDialogs().MessageBox(
-                this, "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.", "Ошибка",
-                platform::MsgIcon::Error, platform::MsgButtons::Ok);
+                this, "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.",
+                "Ошибка", platform::MsgIcon::Error, platform::MsgButtons::Ok);
         }
     }
     fileList.viewport()->update();
@@ -371,7 +397,8 @@ void CFormMemory::PreviewRow(int item)
     for (int i = 0; i < kDisplayPoints; ++i)
         trace->SetPoint(i, i, preview.ClampValue(previewSlot.overviewPoints[static_cast<std::size_t>(i)]));
 
-    CArrPoints* markers[2] = {preview.GetSeries(kPreviewMarker1Series), preview.GetSeries(kPreviewMarker2Series)};
+    CArrPoints* markers[2] = {preview.GetSeries(kPreviewMarker1Series),
+                              preview.GetSeries(kPreviewMarker2Series)};
     if (doc->showMarkers) {
         const double positions[2] = {previewSlot.marker1, previewSlot.marker2};
         const double perPoint = previewSlot.range / kDisplayPoints;
@@ -438,8 +465,9 @@ void CFormMemory::ExportTraceTexts()
         };
         counts = WriteReportFiles(reflectogramFolder, progress);
     }
-    ShowExportSummary(
-        QStringLiteral("Создано файлов с отчетами: %1, пропущено: %2").arg(counts.written).arg(counts.skipped));
+    ShowExportSummary(QStringLiteral("Создано файлов с отчетами: %1, пропущено: %2")
+                          .arg(counts.written)
+                          .arg(counts.skipped));
 }
 
 void CFormMemory::ShowExportSummary(const QString& text)
@@ -521,7 +549,8 @@ void CFormMemory::SetFileColumnWidths(int W, int listHeight)
     // A small window leaves the name its title's width; the list then scrolls sideways.
     const QHeaderView* titles = fileList.horizontalHeader();
     const int nameMinimum =
-        titles->fontMetrics().horizontalAdvance(fileList.GetColumnTitle(kFolderNameColumn)) + 2 * kMarkColumnWidth;
+        titles->fontMetrics().horizontalAdvance(fileList.GetColumnTitle(kFolderNameColumn)) +
+        2 * kMarkColumnWidth;
     const int name = std::max(nameMinimum, b - kFixedColumnsWidth - (markers ? kMarkerColumnsWidth : 0));
     fileList.SetColumnWidth(0, kMarkColumnWidth);
     fileList.SetColumnWidth(kFolderNameColumn, name);

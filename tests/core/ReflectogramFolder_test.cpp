@@ -57,10 +57,9 @@ TEST(ReflectogramFolder, RowCellsInBothSpeedUnits)
     ASSERT_EQ(v2.size(), 1u);
     EXPECT_EQ(v2[0][kFolderSpeedColumn], "75.0");
 
-    EXPECT_EQ(FolderColumnTitles(false),
-              (std::array<std::string, kFolderColumns>{" ", "Название файла", "Масштаб", "Импульс", "КУ",
-                                                       "Осреднение", "Усиление", "Соглас.", "М1", "М2", "Дата",
-                                                       "Время"}));
+    EXPECT_EQ(FolderColumnTitles(false), (std::array<std::string, kFolderColumns>{
+                                             " ", "Название файла", "Масштаб", "Импульс", "КУ", "Осреднение",
+                                             "Усиление", "Соглас.", "М1", "М2", "Дата", "Время"}));
     EXPECT_EQ(FolderColumnTitles(true)[kFolderSpeedColumn], "V/2");
 }
 
