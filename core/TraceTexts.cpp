@@ -4,22 +4,25 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A sample has only 256 values: each line is looked up, never formatted.
+// A sample has only 256 values: each line is looked up, never formatted. Lines are kept in eight
+// bytes so one fixed-size copy places any of them; the next line overwrites what is past its end.
 struct LineTable {
-    std::array<std::array<char, 6>, 256> text{};
+    std::array<std::uint64_t, 256> text{};
     std::array<unsigned char, 256> length{};
     LineTable()
     {
         for (int v = -128; v <= 127; ++v) {
             const auto index =
                 static_cast<std::size_t>(static_cast<std::uint8_t>(static_cast<std::int8_t>(v)));
-            std::array<char, 6>& line = text[index];
+            char line[8] = {};
             std::size_t n = 0;
             int magnitude = v < 0 ? -v : v;
             if (v < 0)
@@ -34,6 +37,7 @@ struct LineTable {
                 line[n++] = digits[--count];
             line[n++] = '\r';
             line[n++] = '\n';
+            std::memcpy(&text[index], line, sizeof line);
             length[index] = static_cast<unsigned char>(n);
         }
     }
@@ -45,16 +49,15 @@ const LineTable& Lines()
     return table;
 }
 
-// The samples block of a regular file of exactly 8706 bytes; false otherwise.
+// The samples block of a file that the listing found to be 8706 bytes long; false when it cannot be
+// read whole.
 bool ReadSamples(const std::string& path, TraceSamples& samples)
 {
     // Non-blocking so a FIFO put in place of the file cannot hang the export.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) == kTraceFileSize;
+    bool ok = true;
     std::size_t done = 0;
     while (ok && done < samples.size()) {
         const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + done, samples.size() - done,
@@ -72,23 +75,22 @@ bool ReadSamples(const std::string& path, TraceSamples& samples)
 
 // Creates or replaces the report. An existing report marked read-only, or anything that is not a
 // regular file, is not touched. A write that fails half-way removes the half-written file.
-bool WriteReport(const std::string& path, const std::string& text)
+bool WriteReport(const std::string& path, const char* text, std::size_t size)
 {
     struct stat old {};
     if (stat(path.c_str(), &old) == 0) {
-        // Checked by the mark itself, not by access rights, so the owner's read-only mark holds
-        // for every user.
+        // Checked by the mark itself, not by access rights, so the read-only mark holds for every user.
         if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return false;
     }
+    // Non-blocking: a FIFO put in the report's place without a reader fails instead of hanging.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = true;
     std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, text + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -98,34 +100,30 @@ bool WriteReport(const std::string& path, const std::string& text)
     }
     if (::close(fd) != 0)
         ok = false;
-    if (!ok && S_ISREG(st.st_mode))
+    if (!ok)
         ::unlink(path.c_str());
     return ok;
 }
 
 } // namespace
 
-void AppendTraceText(const TraceSamples& samples, std::string& out)
+std::size_t WriteTraceText(const TraceSamples& samples, char* out)
 {
     const LineTable& lines = Lines();
-    const std::size_t start = out.size();
-    out.resize(start + samples.size() * 6);
-    char* at = out.data() + start;
+    char* at = out;
+    // The last line may copy two bytes past its end, which the room allows for.
     for (const std::int8_t sample : samples) {
         const auto index = static_cast<std::uint8_t>(sample);
-        // Six bytes copied whatever the length: a fixed-size copy is cheaper than a variable one.
-        const std::array<char, 6>& line = lines.text[index];
-        for (std::size_t i = 0; i < 6; ++i)
-            at[i] = line[i];
+        std::memcpy(at, &lines.text[index], 8);
         at += lines.length[index];
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    return static_cast<std::size_t>(at - out);
 }
 
 std::string TraceText(const TraceSamples& samples)
 {
-    std::string text;
-    AppendTraceText(samples, text);
+    std::string text(kTraceTextRoom, '\0');
+    text.resize(WriteTraceText(samples, text.data()));
     return text;
 }
 
@@ -142,15 +140,13 @@ ReportCounts WriteReportFiles(const std::string& folder, const ReportProgress& p
     const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
     const int total = static_cast<int>(entries.size());
     TraceSamples samples{};
-    std::string text;
-    text.reserve(samples.size() * 6);
+    const std::unique_ptr<char[]> text = std::make_unique<char[]>(kTraceTextRoom);
     int done = 0;
     for (const platform::FileEntry& entry : entries) {
         bool written = false;
         if (entry.size == kTraceFileSize && ReadSamples(folder + entry.name, samples)) {
-            text.clear();
-            AppendTraceText(samples, text);
-            written = WriteReport(ReportPathFor(folder, entry.name), text);
+            const std::size_t size = WriteTraceText(samples, text.get());
+            written = WriteReport(ReportPathFor(folder, entry.name), text.get(), size);
         }
         ++(written ? counts.written : counts.skipped);
         ++done;

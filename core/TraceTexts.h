@@ -8,8 +8,11 @@
 
 // The reports text of one trace.
 std::string TraceText(const TraceSamples& samples);
-// Appends it to `out` (reused buffers keep a whole folder's export free of allocations).
-void AppendTraceText(const TraceSamples& samples, std::string& out);
+// Room that WriteTraceText needs: six bytes per line ("-128" CR LF) and two of slack.
+inline constexpr std::size_t kTraceTextRoom = kTraceSamples * 6 + 2;
+// Writes the text into `out` (kTraceTextRoom bytes) and returns its length; a reused buffer keeps a
+// whole folder's export free of allocations.
+std::size_t WriteTraceText(const TraceSamples& samples, char* out);
 
 // folder + the reflectogram's file name without its last four characters + ".txt".
 std::string ReportPathFor(const std::string& folder, const std::string& traceFileName);
