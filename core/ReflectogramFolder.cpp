@@ -36,8 +36,14 @@ FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& h, long 
             FormatTime(time)};
 }
 
-std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode)
+std::string WithSeparator(const std::string& folder)
 {
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, bool velocityMode)
+{
+    const std::string folder = WithSeparator(folderPath);
     std::vector<FolderRow> rows;
     const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
     rows.reserve(entries.size());

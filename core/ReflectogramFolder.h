@@ -25,7 +25,10 @@ std::string SpeedColumnTitle(bool velocityMode);
 FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& header, long long lastWrite,
                         bool velocityMode);
 
-// One row per "*.tdr" file of `folder` (ending with '/') that is exactly 8706 bytes long, in the
+// The folder with the '/' that file paths are built on; an empty text (the current folder) stays empty.
+std::string WithSeparator(const std::string& folder);
+
+// One row per "*.tdr" file of `folder` that is exactly 8706 bytes long, in the
 // order of the folder listing. Only the header bytes of each file are read; a file that cannot be
 // read is left out. A missing folder gives no rows.
 std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode);

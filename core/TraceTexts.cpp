@@ -1,5 +1,6 @@
 #include "core/TraceTexts.h"
 
+#include "core/ReflectogramFolder.h"
 #include "platform/Files.h"
 
 #include <array>
@@ -134,8 +135,9 @@ std::string ReportPathFor(const std::string& folder, const std::string& traceFil
     return folder + base + ".txt";
 }
 
-ReportCounts WriteReportFiles(const std::string& folder, const ReportProgress& progress)
+ReportCounts WriteReportFiles(const std::string& folderPath, const ReportProgress& progress)
 {
+    const std::string folder = WithSeparator(folderPath);
     ReportCounts counts;
     const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
     const int total = static_cast<int>(entries.size());

@@ -101,8 +101,7 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     reflectogramFolder = platform::ReadProfileString(kSection, kOpenKey, platform::ExecutableDir() + "Save/",
                                                      kMaxPathChars, CVelmarDoc::SettingsPath());
     // Every path is built as folder + name.
-    if (!reflectogramFolder.empty() && reflectogramFolder.back() != '/')
-        reflectogramFolder += '/';
+    reflectogramFolder = WithSeparator(reflectogramFolder);
     previewSlot.colour = kPreviewColour;
     previewSlot.shown = true;
 

@@ -12,7 +12,8 @@
 TEST_F(FrameTest, LibraryFeedsTheMainGraphAndGrowsForItsPreview)
 {
     std::filesystem::create_directory(dir.Path() + "Save");
-    testsupport::WriteTdr(dir.Path() + "Save/line.tdr", testsupport::SampleHeader(), testsupport::RampSamples());
+    testsupport::WriteTdr(dir.Path() + "Save/line.tdr", testsupport::SampleHeader(),
+                          testsupport::RampSamples());
     MakeFrame(1000, 800);
     CFormMemory* library = frame->FormMemory();
     ASSERT_EQ(library->FileList().GetItemCount(), 1);

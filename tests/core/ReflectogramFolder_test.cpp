@@ -84,9 +84,12 @@ TEST(ReflectogramFolder, ListsOnlyReflectogramsWhateverTheirNames)
     EXPECT_EQ(names, (std::vector<std::string>{"a", "d", "e.v2.final", "кабель 7"}));
 }
 
-TEST(ReflectogramFolder, MissingFolderGivesNoRows)
+TEST(ReflectogramFolder, MissingOrEmptyFolderGivesNoRows)
 {
     TempDir dir;
     EXPECT_TRUE(ListReflectogramFolder(dir.Path() + "gone/", false).empty());
     EXPECT_TRUE(ListReflectogramFolder(dir.Path(), false).empty());
+    // A folder given without its separator, as a command line would.
+    WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), testsupport::RampSamples());
+    EXPECT_EQ(ListReflectogramFolder(dir.Path().substr(0, dir.Path().size() - 1), false).size(), 1u);
 }
