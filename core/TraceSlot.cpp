@@ -1,29 +1,41 @@
 #include "core/TraceSlot.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kTextLinesOffset = 72;
 constexpr std::size_t kTextLinesEnd = 138;
 
-// Reads at most `limit` bytes of a regular file (a FIFO would block the reader).
+// Reads at most `limit` bytes from the start of a file. Called once per file of a listed folder, so it
+// costs no more than opening and reading: non-blocking, so a FIFO gives no bytes instead of hanging
+// the reader, and a directory fails to read.
 bool ReadPrefix(const std::string& path, std::size_t limit, std::string& out)
 {
-    if (!platform::StatFile(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
     out.resize(limit);
-    in.read(out.data(), static_cast<std::streamsize>(limit));
-    if (in.bad())
-        return false;
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < limit) {
+        const ssize_t n = ::read(fd, out.data() + done, limit - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return ok;
 }
 
 // Little-endian fields, whatever the host's byte order.

@@ -1,5 +1,625 @@
 #include "panels/FormMemory.h"
 
-CFormMemory::CFormMemory(QWidget* parent) : FormView(parent) {}
+#include "core/Hints.h"
+#include "core/ReflectogramFolder.h"
+#include "core/TraceTexts.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "panels/GridPage.h"
+#include "panels/LibraryIcons.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/qt/Dialogs.h"
+#include "resources/Commands.h"
 
-CFormMemory::~CFormMemory() = default;
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kSection = "Zaltor";
+constexpr const char* kOpenKey = "OPEN";
+constexpr std::size_t kMaxPathChars = 260;
+constexpr int kTooltipChars = 79;
+
+constexpr platform::Rgb kPreviewColour{0, 200, 255};
+constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
+
+// Page 0 toolbar, then the two toolbars of page 1; 0 is a separator.
+const std::initializer_list<int> kFilesButtons = {cmd::OpenTraceFolder, 0, cmd::SlotP1,  cmd::SlotP2,
+                                                  cmd::SlotP3,          0, cmd::Preview, cmd::ExportTexts};
+const std::initializer_list<int> kGridButtons = {cmd::OpenGridFolder, 0, cmd::UseGrid, 0, cmd::CreateGrid};
+const std::initializer_list<int> kSitesButtons = {cmd::AddSite, cmd::CommitSite, cmd::DeleteSite};
+
+constexpr int kSlotCommands[CFormMemory::kSlotCount] = {cmd::SlotP1, cmd::SlotP2, cmd::SlotP3};
+
+// Fixed columns of the file list: 0, then 2 … 7, 8 and 9 (markers), 10 and 11.
+constexpr int kMarkColumnWidth = 20, kValueColumnWidth = 75, kMarkerColumnWidth = 100;
+constexpr int kFixedColumnsWidth = 620, kMarkerColumnsWidth = 200;
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The tooltip part of a command's string, as long as the old tooltip buffer allowed.
+QString TooltipText(int id)
+{
+    return Utf8(resources::CommandTooltip(id)).left(kTooltipChars);
+}
+
+// The fixed 75-pixel columns were sized for a small dialog font: shrink the list's font until the
+// widest title and a four-digit-year date fit them instead of being cut off.
+void FitListFont(CReportCtrl& list, int columnWidth)
+{
+    QFont font = list.font();
+    if (font.pointSizeF() <= 0)
+        return;
+    const QHeaderView* titles = list.horizontalHeader();
+    const int titleRoom =
+        columnWidth - 2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles) - 1;
+    const int cellRoom = columnWidth - 8; // the cell's text margins and grid line
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(QStringLiteral("Осреднение")) <= titleRoom &&
+               metrics.horizontalAdvance(QStringLiteral("00.00.0000")) <= cellRoom;
+    };
+    while (font.pointSizeF() > 6.0 && !fits())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    list.setFont(font);
+}
+
+// Busy cursor for the life of the object.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
+{
+    reflectogramFolder = platform::ReadProfileString(kSection, kOpenKey, platform::ExecutableDir() + "Save/",
+                                                     kMaxPathChars, CVelmarDoc::SettingsPath());
+    // Every path is built as folder + name.
+    reflectogramFolder = WithSeparator(reflectogramFolder);
+    previewSlot.colour = kPreviewColour;
+    previewSlot.shown = true;
+
+    gridPage = std::make_unique<GridPage>(*this);
+    gridPage->ReadSettings();
+
+    fileList.CreateReport(this, kFileListId);
+    // Frameless, so columns that add up to the panel's width fill the list without a sideways bar.
+    fileList.setFrameShape(QFrame::NoFrame);
+    for (const std::string& title : FolderColumnTitles(false))
+        fileList.AddColumn(Utf8(title), 2);
+    FitListFont(fileList, kValueColumnWidth);
+    fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
+        PaintFileCell(row, column, selected, colours);
+    });
+    connect(&fileList, &CReportCtrl::ItemChanged, this, &CFormMemory::PreviewRow);
+
+    preview.Create(this, kPreviewId);
+    preview.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
+    preview.SetDataRangeY(-128, 127, 255);
+    preview.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
+    preview.SetAxisRangeY(-128.0, 127.0);
+    preview.SetAxisRangeX(0.0, 62.5);
+    preview.AddSeries(kPreviewColour, 2, "1")->SetStyle(SERIES_VISIBLE);
+    preview.AddSeries(kPreviewColour, 2, "2")->SetStyle(SERIES_VISIBLE);
+    preview.AddSeries(kPreviewColour, kDisplayPoints, "")->SetStyle(SERIES_VISIBLE);
+    // Shown or hidden with the document's markers at the initial update.
+    preview.AddSeries(kPreviewColour, 2, "М1")->SetStyle(kShownTagged);
+    preview.AddSeries(kPreviewColour, 2, "М2")->SetStyle(kShownTagged);
+    preview.SetPlacement(0, 0, 0, 0, false);
+
+    gridPage->CreateControls();
+
+    filesToolbar = MakeToolbar(kFilesButtons);
+    gridToolbar = MakeToolbar(kGridButtons);
+    sitesToolbar = MakeToolbar(kSitesButtons);
+    // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply
+    // button.
+    CommandAction(cmd::UseGrid)->setText(QStringLiteral("Установить"));
+    gridToolbar->hide();
+    sitesToolbar->hide();
+
+    tabs = new QTabBar(this);
+    tabs->setShape(QTabBar::RoundedSouth);
+    tabs->setDrawBase(false);
+    tabs->setExpanding(false);
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->addTab(QStringLiteral("Рефлектограммы"));
+    tabs->addTab(QStringLiteral("Сетка масштабов"));
+    connect(tabs, &QTabBar::currentChanged, this, &CFormMemory::SwitchPage);
+
+    // Enter is handed to an open in-place editor before the widget with the focus sees it.
+    qApp->installEventFilter(this);
+}
+
+CFormMemory::~CFormMemory()
+{
+    qApp->removeEventFilter(this);
+    delete exportLabel.data();
+    // A failed write loses nothing the operator cannot pick again.
+    platform::WriteProfileString(kSection, kOpenKey, reflectogramFolder, CVelmarDoc::SettingsPath());
+    gridPage->WriteSettings();
+}
+
+CVelmarDoc* CFormMemory::Doc() const
+{
+    return DocumentAs<CVelmarDoc>();
+}
+
+QToolBar* CFormMemory::MakeToolbar(std::initializer_list<int> ids)
+{
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 15));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; border-bottom: 1px solid palette(mid); }"));
+    for (const int id : ids) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = CommandAction(id);
+        action->setIcon(libraryicons::CommandIcon(id));
+        action->setToolTip(TooltipText(id));
+        bar->addAction(action);
+    }
+    return bar;
+}
+
+int CFormMemory::ScreenWidth() const
+{
+    const QScreen* s = screen();
+    return s != nullptr ? s->availableGeometry().width() : width();
+}
+
+int CFormMemory::ToolbarHeight(const QToolBar* bar) const
+{
+    return bar->sizeHint().height();
+}
+
+void CFormMemory::PlaceToolbar(QToolBar* bar, int x) const
+{
+    // As wide as the screen's usable area: the panel clips what does not fit.
+    bar->setGeometry(x, 0, std::max(ScreenWidth(), width()), ToolbarHeight(bar));
+}
+
+// ---- view ----
+
+void CFormMemory::OnInitialUpdate()
+{
+    FormView::OnInitialUpdate();
+    const CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    RelabelSpeedColumns();
+    ListReflectograms();
+    const unsigned markers = doc->showMarkers ? kShownTagged : 0;
+    preview.GetSeries(kPreviewMarker1Series)->SetStyle(markers);
+    preview.GetSeries(kPreviewMarker2Series)->SetStyle(markers);
+    preview.SetStraightLines(doc->approximation);
+    initialised = true;
+    filesToolbar->show();
+    LayoutPage(width(), height());
+    update();
+}
+
+void CFormMemory::OnUpdate(platform::View* /*sender*/, long hint)
+{
+    const CVelmarDoc* doc = Doc();
+    if (!initialised || doc == nullptr)
+        return;
+    preview.SetStraightLines(doc->approximation);
+    if (hint == hint::SpeedUnit) {
+        RelabelSpeedColumns();
+        ListReflectograms();
+        update();
+    }
+    if (hint == hint::Markers)
+        LayoutFilesPage();
+    gridPage->OnUpdate(hint);
+    if (previewShown)
+        update();
+}
+
+void CFormMemory::OnDraw(platform::Surface& surface)
+{
+    if (previewShown && currentPage == 0)
+        preview.DrawScreen(surface);
+}
+
+void CFormMemory::RelabelSpeedColumns()
+{
+    const CVelmarDoc* doc = Doc();
+    const bool velocityMode = doc != nullptr && doc->velocityMode;
+    fileList.SetColumnTitle(kFolderSpeedColumn, Utf8(SpeedColumnTitle(velocityMode)));
+    gridPage->RelabelSpeedColumn(velocityMode);
+}
+
+// ---- commands ----
+
+bool CFormMemory::OnCommand(int id)
+{
+    switch (id) {
+    case cmd::OpenTraceFolder:
+        OpenReflectogramFolder();
+        return true;
+    case cmd::SlotP1:
+        ToggleSlot(0);
+        return true;
+    case cmd::SlotP2:
+        ToggleSlot(1);
+        return true;
+    case cmd::SlotP3:
+        ToggleSlot(2);
+        return true;
+    case cmd::Preview:
+        TogglePreview();
+        return true;
+    case cmd::ExportTexts:
+        ExportTraceTexts();
+        return true;
+    case cmd::OpenGridFolder:
+    case cmd::CreateGrid:
+    case cmd::UseGrid:
+    case cmd::AddSite:
+    case cmd::CommitSite:
+    case cmd::DeleteSite:
+        return gridPage->OnCommand(id);
+    default:
+        return false;
+    }
+}
+
+bool CFormMemory::OnUpdateCommandUi(int id, platform::CommandUi& ui)
+{
+    const CVelmarDoc* doc = Doc();
+    switch (id) {
+    case cmd::OpenTraceFolder:
+    case cmd::ExportTexts:
+        ui.enabled = true;
+        ui.checked = false;
+        return true;
+    case cmd::SlotP1:
+    case cmd::SlotP2:
+    case cmd::SlotP3: {
+        const int k = id == cmd::SlotP1 ? 0 : id == cmd::SlotP2 ? 1 : 2;
+        ui.enabled = fileList.GetFirstSelected() >= 0;
+        ui.checked = doc != nullptr && doc->slots[static_cast<std::size_t>(k)].shown;
+        return true;
+    }
+    case cmd::Preview:
+        ui.enabled = fileList.GetFirstSelected() >= 0;
+        ui.checked = previewShown;
+        return true;
+    case cmd::OpenGridFolder:
+    case cmd::CreateGrid:
+    case cmd::UseGrid:
+    case cmd::AddSite:
+    case cmd::CommitSite:
+    case cmd::DeleteSite:
+        return gridPage->OnUpdateCommandUi(id, ui);
+    default:
+        return false;
+    }
+}
+
+// ---- reflectogram page ----
+
+void CFormMemory::ListReflectograms()
+{
+    const CVelmarDoc* doc = Doc();
+    fileList.RemoveAllRows();
+    for (const FolderRow& row :
+         ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode))
+        for (int column = 0; column < kFolderColumns; ++column)
+            fileList.AddCell(0, column, std::string_view(row[static_cast<std::size_t>(column)]));
+    fileList.UpdateItemCount();
+    // The scroll bar may have come or gone with the new row count.
+    if (initialised && currentPage == 0)
+        SetFileColumnWidths(width(), fileList.height());
+}
+
+void CFormMemory::ToggleSlot(int k)
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr || k < 0 || k >= kSlotCount)
+        return;
+    TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
+    slot.shown = !slot.shown;
+    if (slot.shown) {
+        const int row = fileList.GetFirstSelected();
+        if (row < 0 ||
+            !LoadTraceFile(slot, reflectogramFolder, fileList.GetCellTextUtf8(row, kFolderNameColumn))) {
+            slot.shown = false;
+            platform::CurrentDialogs().MessageBox(
+                this, "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.",
+                "Ошибка", platform::MsgIcon::Error, platform::MsgButtons::Ok);
+        }
+    }
+    fileList.viewport()->update();
+    doc->UpdateAllViews(this, hint::Traces);
+}
+
+void CFormMemory::TogglePreview()
+{
+    previewShown = !previewShown;
+    Q_EMIT PreviewSwitched();
+    // The frame's new row height relays the panel out; without a frame the size stays, so lay out here.
+    if (initialised && currentPage == 0)
+        LayoutFiles(width(), height());
+    update();
+}
+
+void CFormMemory::PreviewRow(int item)
+{
+    const CVelmarDoc* doc = Doc();
+    if (doc == nullptr || item < 0 || item >= fileList.GetRowCount())
+        return;
+    previewSlot.name = fileList.GetCellTextUtf8(item, kFolderNameColumn);
+    const std::optional<TraceFile> file =
+        ReadTraceFile(platform::ResolvePath(reflectogramFolder, previewSlot.name + ".tdr"));
+    if (!file)
+        return;
+    ApplyTraceFile(previewSlot, *file);
+
+    // The file's own range and KU, so the axis reads in metres.
+    preview.SetAxisRangeX(0.0, previewSlot.range / UsableKu(previewSlot.ku) * 1.5);
+    ResamplePreviewPoints(previewSlot, file->header.previewStart, previewSlot.overviewPoints);
+    CArrPoints* trace = preview.GetSeries(kPreviewTraceSeries);
+    for (int i = 0; i < kDisplayPoints; ++i)
+        trace->SetPoint(i, i, preview.ClampValue(previewSlot.overviewPoints[static_cast<std::size_t>(i)]));
+
+    CArrPoints* markers[2] = {preview.GetSeries(kPreviewMarker1Series),
+                              preview.GetSeries(kPreviewMarker2Series)};
+    if (doc->showMarkers) {
+        const double positions[2] = {previewSlot.marker1, previewSlot.marker2};
+        const double perPoint = previewSlot.range / kDisplayPoints;
+        for (int m = 0; m < 2; ++m) {
+            markers[m]->SetStyle(kShownTagged);
+            const int x = platform::TruncToInt32(std::floor(positions[m] / perPoint));
+            markers[m]->SetPoint(0, x, preview.GetDataMinY());
+            markers[m]->SetPoint(1, x, preview.GetDataMaxY());
+        }
+    } else {
+        markers[0]->SetStyle(0);
+        markers[1]->SetStyle(0);
+    }
+    update();
+}
+
+void CFormMemory::OpenReflectogramFolder()
+{
+    platform::FileDialogRequest request;
+    request.title = "Выбрать рефлектограммы";
+    request.filters = {{"Рефлектограммы (*.tdr)", "*.tdr"}};
+    request.initialFolder = reflectogramFolder;
+    request.fileMustExist = true;
+    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(this, request);
+    if (!chosen)
+        return;
+    const std::string folder = platform::FolderOf(*chosen);
+    if (folder.empty())
+        return;
+    CVelmarDoc* doc = Doc();
+    if (doc != nullptr)
+        for (TraceSlot& slot : doc->slots)
+            slot.shown = false;
+    reflectogramFolder = folder;
+    ListReflectograms();
+    fileList.viewport()->update();
+    if (doc != nullptr)
+        doc->UpdateAllViews(this, hint::Traces);
+}
+
+QStatusBar* CFormMemory::StatusBar() const
+{
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    return frame != nullptr ? frame->statusBar() : nullptr;
+}
+
+void CFormMemory::ExportTraceTexts()
+{
+    QStatusBar* bar = StatusBar();
+    ReportCounts counts;
+    {
+        const BusyCursor busy;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 shownAt = -1;
+        // A short export shows nothing; a long one tells how far it is, a few times a second.
+        const auto progress = [&](int done, int total) {
+            const qint64 now = clock.elapsed();
+            if (bar == nullptr || now < 300 || (shownAt >= 0 && now - shownAt < 150))
+                return;
+            shownAt = now;
+            bar->showMessage(QStringLiteral("Создание файлов с отчетами: %1 из %2").arg(done).arg(total));
+            bar->repaint();
+        };
+        counts = WriteReportFiles(reflectogramFolder, progress);
+    }
+    ShowExportSummary(QStringLiteral("Создано файлов с отчетами: %1, пропущено: %2")
+                          .arg(counts.written)
+                          .arg(counts.skipped));
+}
+
+void CFormMemory::ShowExportSummary(const QString& text)
+{
+    exportSummary = text;
+    QStatusBar* bar = StatusBar();
+    if (bar == nullptr)
+        return;
+    bar->clearMessage();
+    // A label rather than a passing message: the next status-bar prompt would wipe that at once.
+    if (exportLabel == nullptr) {
+        exportLabel = new QLabel;
+        bar->addWidget(exportLabel);
+    }
+    exportLabel->setText(text);
+    exportLabel->show();
+}
+
+// ---- layout and pages ----
+
+void CFormMemory::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    if (initialised)
+        LayoutPage(event->size().width(), event->size().height());
+}
+
+void CFormMemory::LayoutPage(int W, int H)
+{
+    if (!initialised)
+        return;
+    tabs->setGeometry(0, H - kTabHeight, W, kTabHeight);
+    if (currentPage == 0) {
+        LayoutFiles(W, H);
+        return;
+    }
+    const int h = ToolbarHeight(gridToolbar);
+    const int b1 = gridPage->Layout(W, H, h);
+    PlaceToolbar(gridToolbar, 0);
+    PlaceToolbar(sitesToolbar, b1 + 5);
+}
+
+void CFormMemory::LayoutFilesPage()
+{
+    if (initialised)
+        LayoutFiles(width(), height());
+}
+
+void CFormMemory::LayoutFiles(int W, int H)
+{
+    const int h = ToolbarHeight(filesToolbar);
+    PlaceToolbar(filesToolbar, 0);
+    int top = h;
+    int listHeight = H - h - kTabHeight;
+    // The preview's child window would catch the mouse over page 1: it has no place there.
+    if (previewShown && currentPage == 0) {
+        preview.SetPlacement(0, h, W, kPreviewHeight);
+        top = h + kPreviewHeight;
+        listHeight = H - h - kPreviewHeight - kTabHeight;
+    } else {
+        preview.SetPlacement(0, 0, 0, 0);
+    }
+    listHeight = std::max(0, listHeight);
+    fileList.setGeometry(0, top, W, listHeight);
+    SetFileColumnWidths(W, listHeight);
+}
+
+void CFormMemory::SetFileColumnWidths(int W, int listHeight)
+{
+    const CVelmarDoc* doc = Doc();
+    const bool markers = doc == nullptr || doc->showMarkers;
+    // Rows beyond those that fit bring the vertical scroll bar, which the columns leave room for.
+    const int rowHeight = std::max(1, fileList.verticalHeader()->defaultSectionSize());
+    const int titleHeight = fileList.horizontalHeader()->sizeHint().height();
+    const int fit = std::max(0, listHeight - titleHeight) / rowHeight;
+    int b = W;
+    if (fileList.GetItemCount() > fit)
+        b -= fileList.GetScrollBarWidth();
+    // A small window leaves the name its title's width; the list then scrolls sideways.
+    const QHeaderView* titles = fileList.horizontalHeader();
+    const int nameMinimum =
+        titles->fontMetrics().horizontalAdvance(fileList.GetColumnTitle(kFolderNameColumn)) +
+        2 * kMarkColumnWidth;
+    const int name = std::max(nameMinimum, b - kFixedColumnsWidth - (markers ? kMarkerColumnsWidth : 0));
+    fileList.SetColumnWidth(0, kMarkColumnWidth);
+    fileList.SetColumnWidth(kFolderNameColumn, name);
+    for (int column = 2; column <= 7; ++column)
+        fileList.SetColumnWidth(column, kValueColumnWidth);
+    fileList.SetColumnWidth(kFolderMarker1Column, markers ? kMarkerColumnWidth : 0);
+    fileList.SetColumnWidth(kFolderMarker2Column, markers ? kMarkerColumnWidth : 0);
+    fileList.SetColumnWidth(10, kValueColumnWidth);
+    fileList.SetColumnWidth(11, kValueColumnWidth);
+}
+
+void CFormMemory::SwitchPage(int index)
+{
+    if (index == currentPage || index < 0 || index > 1)
+        return;
+    currentPage = index;
+    if (tabs->currentIndex() != index) {
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(index);
+    }
+    fileList.hide();
+    filesToolbar->hide();
+    gridPage->SetShown(false);
+    gridToolbar->hide();
+    sitesToolbar->hide();
+    preview.SetPlacement(0, 0, 0, 0);
+    if (index == 0) {
+        fileList.show();
+        filesToolbar->show();
+    } else {
+        gridPage->SetShown(true);
+        gridToolbar->show();
+        sitesToolbar->show();
+    }
+    LayoutPage(width(), height());
+    update();
+}
+
+void CFormMemory::PaintFileCell(int row, int column, bool selected, CellColours& colours) const
+{
+    const CVelmarDoc* doc = Doc();
+    if (column == 0 && doc != nullptr) {
+        const QString name = fileList.GetCellText(row, kFolderNameColumn);
+        for (const TraceSlot& slot : doc->slots) {
+            if (slot.shown && Utf8(slot.name) == name) {
+                colours.background = QColor(slot.colour.r, slot.colour.g, slot.colour.b);
+                return;
+            }
+        }
+    }
+    // Selected rows stay marked when the list has no focus.
+    const QPalette& colourSet = fileList.palette();
+    colours.background = colourSet.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
+    colours.text = colourSet.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+}
+
+// ---- keys ----
+
+bool CFormMemory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && !forwardingEnter) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget != nullptr &&
+            (widget == this || isAncestorOf(widget))) {
+            // The editor that takes the key gets it as its own key press: no second forwarding.
+            const QScopedValueRollback guard(forwardingEnter, true);
+            if (gridPage->TakeEnter(currentPage))
+                return true;
+        }
+    }
+    return FormView::eventFilter(watched, event);
+}

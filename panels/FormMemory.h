@@ -1,20 +1,103 @@
 #pragma once
+#include "controls/ReportCtrl.h"
+#include "core/TraceSlot.h"
 #include "panels/FormView.h"
+#include "plot/ScreenWnd.h"
 
-// Reflectogram library with the scale grids and their sites.
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <string>
+
+class CVelmarDoc;
+class GridPage;
+class QLabel;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+
+// The library: page 0 lists the reflectograms of a folder with a preview of the selected one and
+// switches files into the slots P1..P3; page 1 (GridPage) keeps the scale grids and their sites.
 class CFormMemory : public FormView {
     Q_OBJECT
 public:
+    static constexpr int kFileListId = 157, kPreviewId = 160;
+    static constexpr int kPreviewHeight = 250, kTabHeight = 23;
+    // Preview series, in the order of creation.
+    static constexpr int kPreviewTraceSeries = 2, kPreviewMarker1Series = 3, kPreviewMarker2Series = 4;
+    static constexpr int kSlotCount = 3;
+
     explicit CFormMemory(QWidget* parent = nullptr);
-    ~CFormMemory() override;
+    ~CFormMemory() override; // writes OPEN (and the grid page's keys)
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::View* sender, long hint) override;
+    void OnDraw(platform::Surface& surface) override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
 
     // The preview strip takes 250 more pixels of the library row while it is on.
     bool PreviewShown() const { return previewShown; }
+
+    // Page 0.
+    void ListReflectograms();
+    void ToggleSlot(int k); // 0 … 2 for P1 … P3
+    void TogglePreview();
+    void PreviewRow(int item);
+    void OpenReflectogramFolder();
+    void ExportTraceTexts();
+
+    // Layout and pages.
+    void LayoutPage(int W, int H);
+    void LayoutFilesPage();
+    void SwitchPage(int index);
+    void RelabelSpeedColumns();
+
+    int CurrentPage() const { return currentPage; }
+    const std::string& ReflectogramFolder() const { return reflectogramFolder; }
+    CReportCtrl& FileList() { return fileList; }
+    CScreenWnd& Preview() { return preview; }
+    const TraceSlot& PreviewSlot() const { return previewSlot; }
+    QTabBar* Tabs() const { return tabs; }
+    QToolBar* FilesToolbar() const { return filesToolbar; }
+    QToolBar* GridToolbar() const { return gridToolbar; }
+    QToolBar* SitesToolbar() const { return sitesToolbar; }
+    GridPage& Grid() { return *gridPage; }
+    // What the last export said in the status bar.
+    const QString& ExportSummary() const { return exportSummary; }
 
 Q_SIGNALS:
     // Emitted after the preview was switched on or off, so the frame can give the row its new height.
     void PreviewSwitched();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    CVelmarDoc* Doc() const;
+    QToolBar* MakeToolbar(std::initializer_list<int> ids);
+    void PlaceToolbar(QToolBar* bar, int x) const;
+    int ToolbarHeight(const QToolBar* bar) const;
+    int ScreenWidth() const;
+    void LayoutFiles(int W, int H);
+    void SetFileColumnWidths(int W, int listHeight);
+    void PaintFileCell(int row, int column, bool selected, CellColours& colours) const;
+    QStatusBar* StatusBar() const;
+    void ShowExportSummary(const QString& text);
+
+    CReportCtrl fileList;
+    QToolBar* filesToolbar = nullptr; // children of the panel
+    std::string reflectogramFolder;
+    CScreenWnd preview;
     bool previewShown = false;
+    QToolBar* gridToolbar = nullptr;
+    QToolBar* sitesToolbar = nullptr;
+    TraceSlot previewSlot;
+    int currentPage = 0;
+    QTabBar* tabs = nullptr;
+    std::unique_ptr<GridPage> gridPage;
+    bool forwardingEnter = false;
+    QString exportSummary;
+    QPointer<QLabel> exportLabel; // lives in the frame's status bar
 };

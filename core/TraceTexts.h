@@ -1,0 +1,31 @@
+#pragma once
+#include "core/TraceSlot.h"
+
+#include <functional>
+#include <string>
+
+// Reports files: the 8000 samples of a reflectogram as decimal text, one per line, CR LF.
+
+// The reports text of one trace.
+std::string TraceText(const TraceSamples& samples);
+// Room that WriteTraceText needs: six bytes per line ("-128" CR LF) and two of slack.
+inline constexpr std::size_t kTraceTextRoom = kTraceSamples * 6 + 2;
+// Writes the text into `out` (kTraceTextRoom bytes) and returns its length; a reused buffer keeps a
+// whole folder's export free of allocations.
+std::size_t WriteTraceText(const TraceSamples& samples, char* out);
+
+// folder + the reflectogram's file name without its last four characters + ".txt".
+std::string ReportPathFor(const std::string& folder, const std::string& traceFileName);
+
+struct ReportCounts {
+    int written = 0; // reports files written
+    int skipped = 0; // "*.tdr" entries that got none: other sizes, unreadable, or not writable
+};
+
+// Called after each "*.tdr" entry with the entries done so far and their total.
+using ReportProgress = std::function<void(int done, int total)>;
+
+// Writes a reports file beside every reflectogram file (exactly 8706 bytes) of `folder`, replacing
+// an existing one. A file that cannot be read, or whose report cannot be written, is skipped and
+// the rest go on; an existing report marked read-only is left as it is.
+ReportCounts WriteReportFiles(const std::string& folder, const ReportProgress& progress = {});

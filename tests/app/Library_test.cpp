@@ -1,0 +1,37 @@
+#include "FrameFixture.h"
+
+#include "panels/FormDraw.h"
+#include "panels/FormMemory.h"
+#include "resources/Commands.h"
+#include "support/TraceFixtures.h"
+
+#include <filesystem>
+
+// The operator's road: a file switched into P1 from the library shows in the main graph; the
+// preview makes the library row 250 pixels taller.
+TEST_F(FrameTest, LibraryFeedsTheMainGraphAndGrowsForItsPreview)
+{
+    std::filesystem::create_directory(dir.Path() + "Save");
+    testsupport::WriteTdr(dir.Path() + "Save/line.tdr", testsupport::SampleHeader(),
+                          testsupport::RampSamples());
+    MakeFrame(1000, 800);
+    CFormMemory* library = frame->FormMemory();
+    ASSERT_EQ(library->FileList().GetItemCount(), 1);
+    library->FileList().SetRowSelected(0, true);
+    frame->UpdateCommandUi();
+    QAction* p1 = library->FindCommandAction(cmd::SlotP1);
+    ASSERT_NE(p1, nullptr);
+    ASSERT_TRUE(p1->isEnabled());
+
+    p1->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(p1->isChecked());
+    EXPECT_TRUE(frame->FormDraw()->Plot().GetSeries(CFormDraw::kFirstTraceSeries)->IsVisible());
+    EXPECT_EQ(frame->FormDraw()->Table().GetCellTextUtf8(0, 1), "line");
+
+    const int height = library->height();
+    library->FindCommandAction(cmd::Preview)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(library->height(), height + 250);
+    EXPECT_EQ(library->Preview().Placement().Height(), 250);
+}

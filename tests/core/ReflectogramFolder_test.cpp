@@ -1,0 +1,95 @@
+#include "core/ReflectogramFolder.h"
+
+#include "support/TempDir.h"
+#include "support/TraceFixtures.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+using testsupport::TempDir;
+using testsupport::WriteTdr;
+
+namespace {
+
+// Sets a file's last-write time to a local calendar time.
+void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm tmv{};
+    tmv.tm_year = year - 1900;
+    tmv.tm_mon = month - 1;
+    tmv.tm_mday = day;
+    tmv.tm_hour = hour;
+    tmv.tm_min = minute;
+    tmv.tm_sec = second;
+    tmv.tm_isdst = -1;
+    const utimbuf times{std::mktime(&tmv), std::mktime(&tmv)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+std::vector<std::string> Names(const std::vector<FolderRow>& rows)
+{
+    std::vector<std::string> names;
+    for (const FolderRow& row : rows)
+        names.push_back(row[kFolderNameColumn]);
+    return names;
+}
+
+} // namespace
+
+TEST(ReflectogramFolder, RowCellsInBothSpeedUnits)
+{
+    TempDir dir;
+    TraceHeader h = testsupport::SampleHeader();
+    h.ku = 2.0;
+    h.pulse = -7;
+    h.marker1 = 100;
+    h.marker2 = 250.5;
+    WriteTdr(dir.File("line 2.tdr"), h, testsupport::RampSamples());
+    SetLocalTime(dir.File("line 2.tdr"), 2024, 3, 7, 9, 5, 2);
+
+    const std::vector<FolderRow> ku = ListReflectogramFolder(dir.Path(), false);
+    ASSERT_EQ(ku.size(), 1u);
+    EXPECT_EQ(ku[0], (FolderRow{" ", "line 2", "1000.000", "-7", "2.000", "16", "3", "2", "75.000", "187.875",
+                                "07.03.2024", "09:05:02"}));
+    const std::vector<FolderRow> v2 = ListReflectogramFolder(dir.Path(), true);
+    ASSERT_EQ(v2.size(), 1u);
+    EXPECT_EQ(v2[0][kFolderSpeedColumn], "75.0");
+
+    EXPECT_EQ(FolderColumnTitles(false), (std::array<std::string, kFolderColumns>{
+                                             " ", "Название файла", "Масштаб", "Импульс", "КУ", "Осреднение",
+                                             "Усиление", "Соглас.", "М1", "М2", "Дата", "Время"}));
+    EXPECT_EQ(FolderColumnTitles(true)[kFolderSpeedColumn], "V/2");
+}
+
+// Only regular files of exactly 8706 bytes named *.tdr in any letter case are listed, under the name
+// without the last four characters; the rest of the folder does not stop the listing.
+TEST(ReflectogramFolder, ListsOnlyReflectogramsWhateverTheirNames)
+{
+    TempDir dir;
+    const std::string good = testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples());
+    testsupport::WriteBytes(dir.File("a.tdr"), good);
+    testsupport::WriteBytes(dir.File("b_short.tdr"), good.substr(0, 8705));
+    testsupport::WriteBytes(dir.File("c_long.tdr"), good + "x");
+    testsupport::WriteBytes(dir.File("d.TDR"), good);
+    testsupport::WriteBytes(dir.File("e.v2.final.tdr"), good);
+    testsupport::WriteBytes(dir.File("кабель 7.tdr"), good);
+    testsupport::WriteBytes(dir.File("f.txt"), good);
+    testsupport::WriteBytes(dir.File("g.tdr.bak"), good);
+    ASSERT_EQ(mkdir(dir.File("h.tdr").c_str(), 0755), 0);
+
+    std::vector<std::string> names = Names(ListReflectogramFolder(dir.Path(), false));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "d", "e.v2.final", "кабель 7"}));
+}
+
+TEST(ReflectogramFolder, MissingOrEmptyFolderGivesNoRows)
+{
+    TempDir dir;
+    EXPECT_TRUE(ListReflectogramFolder(dir.Path() + "gone/", false).empty());
+    EXPECT_TRUE(ListReflectogramFolder(dir.Path(), false).empty());
+    // A folder given without its separator, as a command line would.
+    WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), testsupport::RampSamples());
+    EXPECT_EQ(ListReflectogramFolder(dir.Path().substr(0, dir.Path().size() - 1), false).size(), 1u);
+}
