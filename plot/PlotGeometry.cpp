@@ -145,8 +145,8 @@ std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
         if (!crowded)
             break;
     }
-    long long previousRight = 0;
-    bool any = false;
+    std::vector<std::size_t> shown; // indices placed so far, left to right
+    const auto rightOf = [&](std::size_t i) { return static_cast<long long>(*placed[i]) + widths[i]; };
     for (std::size_t i = 0; i < count; ++i) {
         if (!kept(i, stride))
             continue;
@@ -156,11 +156,18 @@ std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
             left = static_cast<long long>(maxRight) - widths[i];
         if (left < minLeft)
             left = minLeft;
-        if (left + widths[i] > maxRight || (any && left - previousRight < gap))
+        if (left + widths[i] > maxRight)
+            continue;
+        // The end of the axis says most: its label takes the place of the neighbours it would touch.
+        const bool end = i + 1 == count;
+        while (end && shown.size() > 1 && left - rightOf(shown.back()) < gap) {
+            placed[shown.back()].reset();
+            shown.pop_back();
+        }
+        if (!shown.empty() && left - rightOf(shown.back()) < gap)
             continue;
         placed[i] = static_cast<int>(left);
-        previousRight = left + widths[i];
-        any = true;
+        shown.push_back(i);
     }
     return placed;
 }

@@ -200,6 +200,7 @@ TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
     REQUIRE_PDF_TOOLS();
     TraceSlot& slot = Show(0, Constant(20));
     slot.name = "line_A_open_1km.tdr";
+    slot.range = 500;
     doc->range = 1000;
     doc->zoomLevel = 2;
     doc->zoomCentre = 500;
@@ -214,7 +215,9 @@ TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
     const QString text = PdfText(pdf);
     for (const char* expected :
          {"Ondrix 5.1 ver. 2.4", "Телефон: +7 (000) 000-00-00", "КУ 1.500", "Лупа 4", "Разрешение 0.5000 м",
-          "Начало микроплана 375.000 м", "К1 500.0000 м", "К2 400.0000 м", "L 100.0000 м", "П1"})
+          "Начало микроплана 375.000 м", "К1 500.0000 м", "К2 400.0000 м", "L 100.0000 м", "П1",
+          // Table cells that fit on paper are printed whole, the hidden date and time included.
+          "500.000", "00:00:00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // The plot's labels are text too: the window 375 … 625 m.
     EXPECT_TRUE(text.contains(QStringLiteral("400")));

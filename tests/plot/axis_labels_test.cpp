@@ -74,8 +74,10 @@ TEST(AxisLabels, PlacedWholeAndApart)
          0,
          1000,
          {80, std::nullopt, 140, std::nullopt, 200, std::nullopt}},
-        // After sliding inside the last would touch its neighbour: it is left out, not squeezed.
-        {"slid last dropped", Lines(100, 40, 0, 10, 3), {20, 20, 30}, 0, 185, {90, 130, std::nullopt}},
+        // After sliding inside, the axis end would touch its neighbour: the neighbour gives way.
+        {"slid end keeps its label", Lines(100, 40, 0, 10, 3), {20, 20, 30}, 0, 185, {90, std::nullopt, 155}},
+        // The first label is never given up for the end; then the end is left out, not squeezed.
+        {"two only", Lines(100, 40, 0, 10, 2), {20, 30}, 0, 145, {90, std::nullopt}},
         {"wider than the room", Lines(50, 10, 0, 1, 1), {200}, 0, 100, {std::nullopt}},
     };
     for (const Case& c : cases) {
