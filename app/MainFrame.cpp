@@ -154,6 +154,7 @@ void CMainFrame::CreateActions()
           cmd::ChannelParams, cmd::Print,        cmd::Difference,   cmd::HelpContents,    cmd::WebSite,
           cmd::WriteUs,       cmd::About})
         AddAction(id);
+    AddAction(cmd::SaveReportPdf);
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(cmd::PrevPane)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -197,7 +198,8 @@ void CMainFrame::CreateMenus()
         ranges->addAction(Action(id));
     settings->addSeparator();
     for (int id :
-         {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print}) {
+         {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
+          cmd::SaveReportPdf}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -288,6 +290,7 @@ FormView* CMainFrame::CommandOwner(int id) const
     switch (id) {
     case cmd::ChannelParams:
     case cmd::Print:
+    case cmd::SaveReportPdf:
         return formDraw;
     case cmd::UseGrid:
         return formMemory;
@@ -422,6 +425,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::PrevPane:
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
+    case cmd::SaveReportPdf:
     case cmd::UseGrid:
         return true;
     default:

@@ -38,7 +38,7 @@ Qt::Alignment AlignmentFromCode(int code)
 // Answers the list's text requests from the control's row store; the row count is only what
 // UpdateItemCount last announced.
 class ReportModel : public QAbstractTableModel {
-  public:
+public:
     explicit ReportModel(CReportCtrl* owner) : QAbstractTableModel(owner), ctrl(owner) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -139,7 +139,7 @@ class ReportModel : public QAbstractTableModel {
 
     mutable std::uint64_t textRequests = 0;
 
-  private:
+private:
     CReportCtrl* ctrl;
     std::vector<QString> titles;
     std::vector<int> alignments;
@@ -147,7 +147,7 @@ class ReportModel : public QAbstractTableModel {
 
 // Paints a cell in the colours the owner's hook chose; asks the model only for this cell's text.
 class ReportDelegate : public QStyledItemDelegate {
-  public:
+public:
     explicit ReportDelegate(CReportCtrl* owner) : QStyledItemDelegate(owner), ctrl(owner) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -181,7 +181,7 @@ class ReportDelegate : public QStyledItemDelegate {
         painter->restore();
     }
 
-  private:
+private:
     CReportCtrl* ctrl;
 };
 
@@ -510,10 +510,12 @@ std::uint64_t CReportCtrl::TextRequestCount() const
     return reportModel->textRequests;
 }
 
-void CReportCtrl::FitText(int widthLimit, QString& text) const
+namespace {
+
+// The longest prefix whose width (by `width`) is within the limit, followed by "...".
+template <typename Width> void FitTo(int widthLimit, QString& text, Width width)
 {
-    const QFontMetrics metrics = fontMetrics();
-    if (metrics.horizontalAdvance(text) <= widthLimit)
+    if (width(text) <= widthLimit)
         return;
     QString copy = text;
     while (!copy.isEmpty()) {
@@ -523,9 +525,17 @@ void CReportCtrl::FitText(int widthLimit, QString& text) const
             --cut;
         copy.truncate(cut);
         text = copy + QStringLiteral("...");
-        if (metrics.horizontalAdvance(copy) <= widthLimit)
+        if (width(copy) <= widthLimit)
             break;
     }
+}
+
+} // namespace
+
+void CReportCtrl::FitText(int widthLimit, QString& text) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    FitTo(widthLimit, text, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
 }
 
 void CReportCtrl::PrintTable(platform::Surface& dc) const
@@ -545,7 +555,8 @@ void CReportCtrl::PrintTable(platform::Surface& dc) const
     const int rowCount = static_cast<int>(rows.size());
 
     auto centredText = [&](int column, int y, int limit, QString text) {
-        FitText(limit, text);
+        // Fitted by the width the text has on paper: the screen font would cut values that fit.
+        FitTo(limit, text, [&dc](const QString& t) { return dc.TextExtent(t.toStdString()).cx; });
         const std::string utf8 = text.toStdString();
         const int textWidth = dc.TextExtent(utf8).cx;
         dc.TextOut(w * column + w / 2 - textWidth / 2, y, utf8);

@@ -4,16 +4,20 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/PrintedReport.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPrinter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
@@ -107,18 +111,25 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2)
     return platform::TruncToInt32(20.0 * std::log10(ReturnLossLevel(atCursor1) / ReturnLossLevel(atCursor2)));
 }
 
-CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
-{
-    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::ExecutableDir() + "Save/",
-                                             kMaxPathChars, CVelmarDoc::SettingsPath());
+CFormDraw::CFormDraw(QWidget* parent) : CFormDraw(parent, true) {}
 
-    table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
-    // The table takes no input, but its titles must read as plainly as an enabled list's.
+CFormDraw::CFormDraw(ReportOnly) : CFormDraw(nullptr, false) {}
+
+CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSettings(keeps)
+{
+    saveFolder = platform::ExecutableDir() + "Save/";
+    if (keepsSettings)
+        saveFolder = platform::ReadProfileString(kSection, kSaveKey, saveFolder, kMaxPathChars,
+                                                 CVelmarDoc::SettingsPath());
+
+    table.CreateReport(this, kTableId, QRect());
+    // The table takes no input but may scroll sideways when its columns are wider than the panel.
+    table.setSelectionMode(QAbstractItemView::NoSelection);
+    table.setFocusPolicy(Qt::NoFocus);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView* titles = table.horizontalHeader();
-    QPalette titleColours = titles->palette();
-    titleColours.setColor(QPalette::Disabled, QPalette::ButtonText,
-                          titleColours.color(QPalette::Active, QPalette::ButtonText));
-    titles->setPalette(titleColours);
+    // A title wider than its column ends in "…" instead of losing both ends.
+    titles->setTextElideMode(Qt::ElideRight);
     plot.Create(this, kPlotId);
     plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
     plot.SetDataRangeY(-128, 127, 255);
@@ -156,7 +167,8 @@ CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
 CFormDraw::~CFormDraw()
 {
     // A failed write loses nothing: the key only records the default folder.
-    platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
+    if (keepsSettings)
+        platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
 }
 
 CVelmarDoc* CFormDraw::Doc() const
@@ -363,8 +375,8 @@ void CFormDraw::SetColumnWidths()
     const int w = width();
     const int n = (doc.returnLossMode ? 25 : 22) + (doc.showMarkers ? 8 : 0);
     table.SetColumnWidth(0, 25);
-    // A panel narrower than the fixed columns leaves the file name no room rather than a negative width.
-    table.SetColumnWidth(1, std::max(0, w - 25 * n));
+    // On a narrow panel the file name keeps room for its title and the table scrolls sideways.
+    table.SetColumnWidth(1, std::max(FileNameMinWidth(), w - 25 * n));
     for (int column = 2; column <= 8; ++column)
         table.SetColumnWidth(column, kFixedColumnWidth);
     table.SetColumnWidth(kColumnReturnLoss, doc.returnLossMode ? kFixedColumnWidth : 0);
@@ -374,13 +386,29 @@ void CFormDraw::SetColumnWidths()
     table.SetColumnWidth(kColumnTime, 0);
 }
 
+int CFormDraw::FileNameMinWidth() const
+{
+    const QHeaderView* titles = table.horizontalHeader();
+    const int margin = titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
+    return QFontMetrics(titles->font()).horizontalAdvance(QString::fromUtf8(kColumnTitles[1])) + 4 * margin;
+}
+
 void CFormDraw::LayoutWithTable()
 {
     const int w = width(), h = height();
     const int rowHeight = table.GetItemCount() > 0 ? table.GetRowHeight() : 8;
     // Room for the header, the rows and one row more; the table reaches on below the panel.
-    const int strip = rowHeight * (table.GetItemCount() + 2);
-    table.setGeometry(0, h - strip, w, h);
+    int strip = rowHeight * (table.GetItemCount() + 2);
+    int columns = 0;
+    for (int column = 0; column < table.GetColumnCount(); ++column)
+        columns += table.GetColumnWidth(column);
+    if (columns > w) {
+        // Wider than the panel: the strip ends at the panel's bottom with the sideways scroll bar in it.
+        strip += table.horizontalScrollBar()->sizeHint().height();
+        table.setGeometry(0, h - strip, w, strip);
+    } else {
+        table.setGeometry(0, h - strip, w, h);
+    }
     plot.SetPlacement(0, 0, w, std::max(0, h - strip));
 }
 
@@ -484,6 +512,10 @@ bool CFormDraw::OnCommand(int id)
         Print();
         return true;
     }
+    if (id == cmd::SaveReportPdf) {
+        SaveReportPdf();
+        return true;
+    }
     return false;
 }
 
@@ -497,5 +529,42 @@ bool CFormDraw::OnUpdateCommandUi(int id, platform::CommandUi& ui)
 
 void CFormDraw::Print()
 {
-    // The one-page report is added together with the printed layout of the table and plot.
+    const CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    // One page: no selection or page range. Qt lists printing to a PDF file among the printers
+    // only while print-to-file is allowed, so it stays on.
+    platform::PrintRequest request;
+    request.allowSelection = false;
+    request.allowPageRange = false;
+    request.collateCopies = true;
+    request.allowPrintToFile = true;
+    const std::unique_ptr<QPrinter> printer = platform::CurrentDialogs().PrintDialog(this, request);
+    if (!printer)
+        return;
+    QString error;
+    if (!report::PrintPage(*printer, *doc, table, plot, &error))
+        platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
+                                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+}
+
+void CFormDraw::SaveReportPdf()
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    platform::FileDialogRequest request;
+    request.title = "Сохранить отчет в PDF";
+    request.filters = {{"Документ PDF (*.pdf)", "*.pdf"}};
+    request.initialFolder = saveFolder;
+    request.initialName = "Отчет.pdf";
+    request.defaultExtension = "pdf";
+    request.confirmOverwrite = true;
+    const std::optional<std::string> path = platform::CurrentDialogs().GetSaveFileName(this, request);
+    if (!path)
+        return;
+    QString error;
+    if (!WriteReportPdf(*doc, QString::fromStdString(*path), &error))
+        platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
+                                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }

@@ -25,6 +25,9 @@ public:
     static constexpr int kColumnSpeed = 4;
 
     explicit CFormDraw(QWidget* parent = nullptr);
+    // A panel that only draws the printed report: it neither reads nor writes SAVE.
+    struct ReportOnly {};
+    explicit CFormDraw(ReportOnly);
     ~CFormDraw() override; // writes SAVE
 
     void OnInitialUpdate() override;
@@ -37,8 +40,10 @@ public:
     // The mode menu as it would pop up now (ticks and enables set); its items route to this panel.
     std::unique_ptr<QMenu> BuildContextMenu();
 
-    // The printed report comes with its own change; the command is accepted and does nothing yet.
+    // The print dialog, then the one-page report on the chosen printer; Cancel does nothing.
     void Print();
+    // A file dialog for the name, then the same page written as a PDF file.
+    void SaveReportPdf();
 
     bool TableShown() const { return tableShown; }
     const std::string& SaveFolder() const { return saveFolder; }
@@ -61,9 +66,13 @@ private:
     void SpeedColumnTitle();
     void OnPlotClicked();
 
+    CFormDraw(QWidget* parent, bool keepsSettings);
+    int FileNameMinWidth() const;
+
     CReportCtrl table;
     CScreenWnd plot;
     std::string saveFolder;
+    bool keepsSettings = true;
     bool tableShown = true;
     int wheelRemainder = 0; // part of a notch not yet stepped
 };

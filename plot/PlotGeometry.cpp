@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using platform::Point;
 using platform::Rect;
@@ -106,6 +107,69 @@ std::vector<GridLine> VerticalGrid(const Rect& area, double axisMin, double axis
         lines.push_back(GridLine{x, TruncToInt32(firstLabel + i * step)});
     }
     return lines;
+}
+
+std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
+                                             const std::vector<int>& widths, int minLeft, int maxRight,
+                                             int gap)
+{
+    const std::size_t count = std::min(lines.size(), widths.size());
+    std::vector<std::optional<int>> placed(lines.size());
+    if (count == 0)
+        return placed;
+    const auto centred = [&](std::size_t i) {
+        return static_cast<long long>(lines[i].position) - widths[i] / 2;
+    };
+    // Labels are whole multiples of the step, so keeping every s-th multiple keeps round numbers.
+    const long long step =
+        count > 1 ? std::llabs(static_cast<long long>(lines[1].label) - lines[0].label) : 1;
+    const auto kept = [&](std::size_t i, long long stride) {
+        if (stride <= 1 || step == 0)
+            return true;
+        const long long n = lines[i].label / step;
+        return ((n % stride) + stride) % stride == 0;
+    };
+    long long stride = 1;
+    for (; stride < static_cast<long long>(count); ++stride) {
+        bool crowded = false;
+        long long previousRight = 0;
+        bool any = false;
+        for (std::size_t i = 0; i < count && !crowded; ++i) {
+            if (!kept(i, stride))
+                continue;
+            const long long left = centred(i);
+            crowded = any && left - previousRight < gap;
+            previousRight = left + widths[i];
+            any = true;
+        }
+        if (!crowded)
+            break;
+    }
+    std::vector<std::size_t> shown; // indices placed so far, left to right
+    const auto rightOf = [&](std::size_t i) { return static_cast<long long>(*placed[i]) + widths[i]; };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!kept(i, stride))
+            continue;
+        long long left = centred(i);
+        // Slid inside rather than cut: a cut "2000" would read "200".
+        if (left + widths[i] > maxRight)
+            left = static_cast<long long>(maxRight) - widths[i];
+        if (left < minLeft)
+            left = minLeft;
+        if (left + widths[i] > maxRight)
+            continue;
+        // The end of the axis says most: its label takes the place of the neighbours it would touch.
+        const bool end = i + 1 == count;
+        while (end && shown.size() > 1 && left - rightOf(shown.back()) < gap) {
+            placed[shown.back()].reset();
+            shown.pop_back();
+        }
+        if (!shown.empty() && left - rightOf(shown.back()) < gap)
+            continue;
+        placed[i] = static_cast<int>(left);
+        shown.push_back(i);
+    }
+    return placed;
 }
 
 Rect PlotArea(const Rect& start, bool labelsY, int widestYLabel, bool labelsX, int xLabelHeight, double scale)

@@ -33,6 +33,14 @@ std::vector<GridLine> HorizontalGrid(const platform::Rect& area, double axisMin,
 // Vertical lines from the left, labelled from the first whole step at or above axisMin.
 std::vector<GridLine> VerticalGrid(const platform::Rect& area, double axisMin, double axisMax);
 
+// Left edges of the X labels of `lines` (text widths in `widths`), or nothing for a label left out.
+// A label is centred on its line, moved inside [minLeft, maxRight] when it would stick out, and
+// never closer than `gap` to its neighbour: where centred labels would crowd, only every second
+// (third...) step keeps its label, and one that still collides after the move is left out.
+std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
+                                             const std::vector<int>& widths, int minLeft, int maxRight,
+                                             int gap);
+
 // The start rectangle less the margins: 5 each, or the label size + 3 (times scale) on the left
 // and at the bottom when those labels are on.
 platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLabel, bool labelsX,

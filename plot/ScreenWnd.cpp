@@ -188,15 +188,28 @@ void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
                             flip(static_cast<long long>(line.position) - size.cy / 2), text);
         }
     }
-    for (const plot::GridLine& line : plot::VerticalGrid(area, axisMinX, axisMaxX)) {
+    const std::vector<plot::GridLine> vertical = plot::VerticalGrid(area, axisMinX, axisMaxX);
+    for (const plot::GridLine& line : vertical) {
         surface.MoveTo(line.position, flip(area.top));
         surface.LineTo(line.position, flip(area.bottom));
-        if ((style & PLOT_LABELS_X) != 0) {
-            const std::string text = platform::Format("%d", line.label);
-            const Size size = measure(text);
-            surface.TextOut(Sat(static_cast<long long>(line.position) - size.cx / 2), flip(area.bottom),
-                            text);
+    }
+    if ((style & PLOT_LABELS_X) != 0 && !vertical.empty()) {
+        std::vector<std::string> texts;
+        std::vector<int> widths;
+        int height = 0;
+        for (const plot::GridLine& line : vertical) {
+            texts.push_back(platform::Format("%d", line.label));
+            const Size size = measure(texts.back());
+            widths.push_back(size.cx);
+            height = std::max(height, size.cy);
         }
+        // Labels stay whole and apart; the lines above keep every step.
+        const int minLeft = paper ? 0 : placement.left;
+        const std::vector<std::optional<int>> lefts =
+            plot::PlaceXLabels(vertical, widths, minLeft, area.right, std::max(2, height / 2));
+        for (std::size_t i = 0; i < vertical.size(); ++i)
+            if (lefts[i])
+                surface.TextOut(*lefts[i], flip(area.bottom), texts[i]);
     }
     surface.SetBkMode(previousMode);
 }

@@ -1,5 +1,5 @@
-#include "support/gui/Modal.h"
 #include "FrameFixture.h"
+#include "support/gui/Modal.h"
 
 #include "app/AboutDlg.h"
 #include "app/VelmarApp.h"
@@ -55,9 +55,9 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     EXPECT_EQ(MenuTexts(menu(0)),
               (QStringList{"Двух экранный режим", "Память", "Настройки каналов", "Параметры каналов",
                            "Аппроксимация каналов", "Сетка масштабов с разными КУ"}));
-    EXPECT_EQ(MenuTexts(menu(1)),
-              (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
-                           "Скорость распространения сигнала V/2", "Обратные потери", "-", "Печать..."}));
+    EXPECT_EQ(MenuTexts(menu(1)), (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
+                                               "Скорость распространения сигнала V/2", "Обратные потери", "-",
+                                               "Печать...", "Сохранить отчет в PDF..."}));
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
               (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
                            "8 км", "16 км", "32 км", "64 км", "128 км"}));

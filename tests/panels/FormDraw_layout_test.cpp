@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <numeric>
@@ -63,11 +64,10 @@ TEST_F(FormDrawTest, TableStripGrowsWithTheRowsAndTheCommandHidesIt)
     EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), 900);
 }
 
-// The list takes no input, yet its titles read like an enabled list's and fit their fixed columns.
+// The titles read like an enabled list's and fit their fixed columns.
 TEST_F(FormDrawTest, TitlesAreLegibleAndFitTheirColumns)
 {
     Start(1200, 600);
-    ASSERT_FALSE(panel->Table().isEnabled());
     QHeaderView* titles = panel->Table().horizontalHeader();
     const QImage image = titles->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int darkest = 255;
@@ -95,8 +95,9 @@ TEST_F(FormDrawTest, ColumnWidthsFillThePanelWidth)
         {true, false, 1000, {25, 375, 75, 75, 75, 75, 75, 75, 75, 75, 0, 0, 0, 0}},
         {false, true, 1000, {25, 250, 75, 75, 75, 75, 75, 75, 75, 0, 100, 100, 0, 0}},
         {true, true, 1200, {25, 375, 75, 75, 75, 75, 75, 75, 75, 75, 100, 100, 0, 0}},
-        // Narrower than the fixed columns: the file name gets nothing, not a negative width.
-        {true, true, 600, {25, 0, 75, 75, 75, 75, 75, 75, 75, 75, 100, 100, 0, 0}},
+        // Narrower than the fixed columns: the file name keeps room for its title (-1 here).
+        {true, true, 600, {25, -1, 75, 75, 75, 75, 75, 75, 75, 75, 100, 100, 0, 0}},
+        {false, false, 500, {25, -1, 75, 75, 75, 75, 75, 75, 75, 0, 0, 0, 0, 0}},
     };
     Start(1000, 700);
     for (const Case& c : cases) {
@@ -106,7 +107,14 @@ TEST_F(FormDrawTest, ColumnWidthsFillThePanelWidth)
         panel->resize(c.width, 700);
         QApplication::processEvents();
         Refresh(hint::ReturnLoss);
-        EXPECT_EQ(Widths(panel->Table()), c.widths);
+        std::vector<int> widths = Widths(panel->Table());
+        if (c.widths[1] == -1) {
+            const QHeaderView* titles = panel->Table().horizontalHeader();
+            EXPECT_GT(widths[1],
+                      QFontMetrics(titles->font()).horizontalAdvance(QStringLiteral("Название файла")));
+            widths[1] = -1;
+        }
+        EXPECT_EQ(widths, c.widths);
     }
 }
 
@@ -147,4 +155,31 @@ TEST_F(FormDrawTest, RendersTracesOnBlackAndRowsInTheirTraceColours)
     EXPECT_EQ(countIn(qRgb(255, 153, 0), row0), 0);
     EXPECT_GT(countIn(qRgb(255, 153, 0), row1), 0);
     EXPECT_GT(countIn(qRgb(0, 0, 0), row0), row0.width() * row0.height() / 2);
+}
+
+// Columns wider than the panel: the strip ends at the panel's bottom with a scroll bar the operator
+// can reach, and the plot stops where the strip begins.
+TEST_F(FormDrawTest, NarrowPanelScrollsTheTableSideways)
+{
+    Show(0, Constant(10));
+    Start(640, 400);
+    Refresh(hint::Traces);
+    CReportCtrl& table = panel->Table();
+    const QRect strip = table.geometry();
+    EXPECT_EQ(strip.top() + strip.height(), 400);
+    EXPECT_EQ(panel->Plot().Placement(), (Rect{0, 0, 640, strip.top()}));
+    QScrollBar* sideways = table.horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible());
+    EXPECT_GT(sideways->maximum(), 0);
+    EXPECT_TRUE(sideways->isEnabled());
+    // The row stays in view above the scroll bar.
+    const QRect row = table.GetCellRect(0, 0);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_LE(table.viewport()->mapTo(&table, row.bottomLeft()).y(),
+              sideways->mapTo(&table, QPoint(0, 0)).y());
+
+    // Wide enough again: the formula's widths, the strip reaching below the panel as before.
+    panel->resize(1400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(table.geometry().bottom(), 399 + table.geometry().top());
 }

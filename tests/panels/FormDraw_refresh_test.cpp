@@ -61,7 +61,9 @@ TEST_F(FormDrawTest, CreatesTheSeriesAndColumnsInTheirFixedOrder)
     for (int c = 0; c < 14; ++c)
         EXPECT_EQ(table.GetColumnTitle(c).toStdString(), titles[c]) << c;
     EXPECT_EQ(table.GetId(), 158);
-    EXPECT_FALSE(table.isEnabled());
+    // It takes no input: nothing to select or focus (it only scrolls sideways when too wide).
+    EXPECT_EQ(table.selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(table.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(table.frameShape(), QFrame::Box);
 }
 

@@ -1,0 +1,203 @@
+#include "panels/PrintedReport.h"
+
+#include "app/Maker.h"
+#include "controls/ReportCtrl.h"
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "panels/FormDraw.h"
+#include "platform/Format.h"
+#include "platform/qt/Surface.h"
+#include "plot/ScreenWnd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+using platform::FontSpec;
+using platform::Pen;
+using platform::PenStyle;
+using platform::Point;
+using platform::Rgb;
+using platform::Surface;
+
+namespace {
+constexpr double kPdfMarginMm = 10.0;
+}
+
+namespace report {
+namespace {
+
+constexpr Pen kRulePen{PenStyle::Solid, 2, Rgb{0, 0, 0}};
+const FontSpec kTitleFont{"Arial", 24, true};
+const FontSpec kContactFont{"Times New Roman", 10, false};
+
+int Trunc(double v)
+{
+    return platform::TruncToInt32(v);
+}
+
+} // namespace
+
+MeasurementTexts Measurements(const CVelmarDoc& doc)
+{
+    const double ku = UsableKu(doc.ku);
+    const WindowSpan w = doc.VisibleWindow();
+    double resolution = w.width / ku * 1.5 / 500;
+    double start = w.left / ku * 1.5;
+    double k1 = doc.cursor1.position / ku * 1.5;
+    double k2 = doc.cursor2.position / ku * 1.5;
+    if (doc.GridActive()) {
+        // Site by site, as the cursor fields and the grid page show them.
+        const CursorReadout readout = doc.CursorDistances();
+        k1 = readout.distance1;
+        k2 = readout.distance2;
+        resolution = doc.activeCursor == CursorId::K2 ? readout.resolution2 : readout.resolution1;
+        start = doc.WindowBounds().leftMetres;
+    }
+    MeasurementTexts texts;
+    texts.left.push_back(doc.velocityMode ? platform::Format("V/2              %.1f", 150 / ku)
+                                          : platform::Format("КУ               %.3f", ku));
+    texts.left.push_back(platform::Format("Лупа           %d", 1 << std::clamp(doc.zoomLevel, 0, 30)));
+    texts.left.push_back(platform::Format("Разрешение   %.4f м", resolution));
+    texts.left.push_back(platform::Format("Начало микроплана %.3f м", start));
+    texts.right.push_back(platform::Format("К1               %.4f м", k1));
+    texts.right.push_back(platform::Format("К2               %.4f м", k2));
+    texts.right.push_back(platform::Format("L                 %.4f м", std::abs(k1 - k2)));
+    return texts;
+}
+
+std::vector<std::string> ContactLines()
+{
+    return {platform::Format("Телефон: %s", maker::kPhone), platform::Format("E-mail: %s", maker::kMail),
+            platform::Format("%s, %s", maker::kName, maker::kSite)};
+}
+
+void DrawPage(Surface& page, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot)
+{
+    // A page wider or taller than 100 m is not paper; the bound keeps the arithmetic in range.
+    const int r = std::clamp(page.PageWidthMm(), 0, 100000);
+    const int s = std::clamp(page.PageHeightMm(), 0, 100000);
+    const int right = 4 * r;
+    const int bottom = -Trunc(3.9 * s);
+    const Rgb previousText = page.SetTextColour(Rgb{0, 0, 0});
+    // Texts must not blank the rules they sit next to.
+    const platform::BkMode previousMode = page.SetBkMode(platform::BkMode::Transparent);
+
+    const Pen previousPen = page.SelectPen(kRulePen);
+    page.MoveTo(80, -80);
+    page.LineTo(right, -80);
+    page.MoveTo(80, bottom);
+    page.LineTo(right, bottom);
+
+    const FontSpec defaultFont = page.SelectFont(kTitleFont);
+    page.TextOut(100, -81, kTitle);
+    const int th = page.TextExtent(kTitle).cy;
+    page.MoveTo(80, -(th + 82));
+    page.LineTo(right, -(th + 82));
+    page.SelectPen(previousPen);
+
+    page.SelectFont(kContactFont);
+    const std::vector<std::string> contact = ContactLines();
+    for (std::size_t i = 0; i < contact.size(); ++i)
+        page.TextOut(Trunc(2.8 * r), -30 - 15 * static_cast<int>(i), contact[i]);
+
+    // The measurement block keeps the surface's own font.
+    page.SelectFont(defaultFont);
+    const MeasurementTexts values = Measurements(doc);
+    const int blockTop = -Trunc(3.0 * s) - 60;
+    for (std::size_t i = 0; i < values.left.size(); ++i)
+        page.TextOut(100, blockTop - 20 * static_cast<int>(i), values.left[i]);
+    for (std::size_t i = 0; i < values.right.size(); ++i)
+        page.TextOut(2 * r, blockTop - 20 * static_cast<int>(i), values.right[i]);
+
+    const Point origin = page.GetWindowOrigin();
+    page.SetWindowOrigin(Point{-90, 120});
+    table.PrintTable(page);
+    page.SetWindowOrigin(Point{-90, 240});
+    plot.DrawPrinted(page);
+    page.SetWindowOrigin(origin);
+
+    page.SetBkMode(previousMode);
+    page.SetTextColour(previousText);
+}
+
+bool PrintPage(QPrinter& printer, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot,
+               QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    Surface page(&printer, Surface::Mode::Printer);
+    if (!page.Painter().isActive())
+        return fail(QStringLiteral("Не удалось начать печать отчета."));
+    DrawPage(page, doc, table, plot);
+    if (!page.Painter().end() || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
+        return fail(QStringLiteral("Не удалось завершить печать отчета."));
+    return true;
+}
+
+} // namespace report
+
+bool WriteReportPdf(CVelmarDoc& doc, const QString& path, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    const QString cannotWrite = QStringLiteral("Не удалось записать файл отчета:\n%1").arg(path);
+    if (path.isEmpty())
+        return fail(cannotWrite);
+    const QFileInfo target(path);
+    if (target.isDir())
+        return fail(cannotWrite);
+
+    // A panel of its own, never shown, refreshed from the document as the screen would be.
+    CFormDraw panel{CFormDraw::ReportOnly{}};
+    doc.AddView(&panel);
+    panel.OnInitialUpdate();
+    panel.OnUpdate(nullptr, hint::General);
+    doc.RemoveView(&panel);
+
+    QTemporaryFile temporary(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!temporary.open())
+        return fail(cannotWrite);
+    temporary.close(); // the printer opens it by name
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(temporary.fileName());
+    printer.setDocName(QString::fromUtf8(report::kTitle));
+    printer.setCreator(QString::fromUtf8(report::kTitle));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                                      QPageLayout::Millimeter));
+    QString why;
+    if (!report::PrintPage(printer, doc, panel.Table(), panel.Plot(), &why))
+        return fail(cannotWrite);
+
+    // Renaming within one folder replaces the old file in one step.
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()),
+                            failed);
+    if (failed)
+        return fail(cannotWrite);
+    temporary.setAutoRemove(false);
+    return true;
+}

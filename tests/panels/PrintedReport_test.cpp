@@ -1,0 +1,338 @@
+#include "FormDrawFixture.h"
+
+#include "panels/PrintedReport.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Surface.h"
+#include "resources/Commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using platform::ScopedDialogs;
+using platform::ScriptedDialogs;
+
+namespace {
+
+bool HaveTool(const char* name)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+QString Run(const char* tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString::fromLatin1(tool), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page's text as a reader extracts it, runs of blanks squeezed to one space.
+QString PdfText(const std::string& pdf)
+{
+    QString text =
+        Run("pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    return text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto match = pages.match(Run("pdfinfo", {QString::fromStdString(pdf)}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+#define REQUIRE_PDF_TOOLS()                                                                                  \
+    if (!HaveTool("pdftotext") || !HaveTool("pdfinfo"))                                                      \
+    GTEST_SKIP() << "pdftotext/pdfinfo not installed (scripts/deps installs poppler-utils)"
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+// A two-site grid over 1000 positions: the first 100 at KU 1.5, the rest at KU 3.
+void ApplyGrid(CVelmarDoc& doc)
+{
+    doc.sites = {GridSite{1.5, 10000, 0, 10000}, GridSite{3.0, 90000, 10000, 100000}};
+    doc.gridLoaded = true;
+    doc.gridInUse = true;
+}
+
+} // namespace
+
+// The block's texts keep their inner runs of spaces; with a grid applied they are the grid's distances.
+TEST(ReportMeasurements, TextsFollowTheDocument)
+{
+    struct Case {
+        const char* what;
+        void (*set)(CVelmarDoc&);
+        std::vector<std::string> left, right;
+    };
+    const Case cases[] = {
+        {"magnifier 4 around 500 of 1000",
+         [](CVelmarDoc& d) {
+             d.range = 1000;
+             d.zoomLevel = 2;
+             d.zoomCentre = 500;
+             d.ku = 1.5;
+         },
+         {"КУ               1.500", "Лупа           4", "Разрешение   0.5000 м",
+          "Начало микроплана 375.000 м"},
+         {"К1               0.0000 м", "К2               0.0000 м", "L                 0.0000 м"}},
+        {"V/2 and cursors 100, 40",
+         [](CVelmarDoc& d) {
+             d.range = 1000;
+             d.velocityMode = true;
+             d.ku = 1.5;
+             d.cursor1.position = 100;
+             d.cursor2.position = 40;
+         },
+         {"V/2              100.0", "Лупа           1", "Разрешение   2.0000 м", "Начало микроплана 0.000 м"},
+         {"К1               100.0000 м", "К2               40.0000 м", "L                 60.0000 м"}},
+        // 100 positions at KU 1.5 then KU 3: K1 at 200 lies 150 m out, not 200 m; one point near
+        // K1 (the active cursor) covers 1 m, not 2 m.
+        {"grid applied",
+         [](CVelmarDoc& d) {
+             d.range = 1000;
+             d.ku = 1.5;
+             d.cursor1.position = 200;
+             d.cursor2.position = 40;
+             ApplyGrid(d);
+         },
+         {"КУ               1.500", "Лупа           1", "Разрешение   1.0000 м", "Начало микроплана 0.000 м"},
+         {"К1               150.0000 м", "К2               40.0000 м", "L                 110.0000 м"}},
+        {"grid loaded but not in use",
+         [](CVelmarDoc& d) {
+             d.range = 1000;
+             d.ku = 1.5;
+             d.cursor1.position = 200;
+             ApplyGrid(d);
+             d.gridInUse = false;
+         },
+         {"КУ               1.500", "Лупа           1", "Разрешение   2.0000 м", "Начало микроплана 0.000 м"},
+         {"К1               200.0000 м", "К2               0.0000 м", "L                 200.0000 м"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir; // fresh settings for each document
+        platform::SetExecutableDirForTests(dir.Path());
+        CVelmarDoc doc;
+        doc.cursor1.position = doc.cursor2.position = 0;
+        c.set(doc);
+        const report::MeasurementTexts texts = report::Measurements(doc);
+        EXPECT_EQ(texts.left, c.left);
+        EXPECT_EQ(texts.right, c.right);
+    }
+    platform::SetExecutableDirForTests("");
+}
+
+// Rules, title, table and plot frame where the page coordinates put them: a 100 dpi page of
+// 850 x 1100 pixels is 216 x 279 mm, so 4r = 864 and the bottom rule lies at 3.9 x 279 = 1088.
+TEST_F(FormDrawTest, PageGeometryOnAnImage)
+{
+    Show(0, Constant(20));
+    Start();
+    Refresh();
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(3937);
+    paper.setDotsPerMeterY(3937);
+    paper.fill(Qt::white);
+    {
+        platform::Surface page(&paper, platform::Surface::Mode::Printer);
+        ASSERT_EQ(page.PageWidthMm(), 216);
+        ASSERT_EQ(page.PageHeightMm(), 279);
+        report::DrawPage(page, *doc, panel->Table(), panel->Plot());
+    }
+    const auto ink = [&](int x, int y) { return qGray(paper.pixel(x, y)) < 128; };
+    const auto inkIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += ink(x, y);
+        return n;
+    };
+    // Rules two units thick at y 80, under the title (th + 82), and at the bottom.
+    QImage same(10, 10, QImage::Format_RGB32);
+    same.setDotsPerMeterX(3937);
+    same.setDotsPerMeterY(3937);
+    platform::Surface probe(&same, platform::Surface::Mode::Printer);
+    probe.SelectFont(platform::FontSpec{"Arial", 24, true});
+    const int th = probe.TextExtent(report::kTitle).cy;
+    ASSERT_NEAR(th, 24, 1);
+    for (const int y : {80, th + 82, 1088}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(ink(81, y - 1) && ink(81, y) && ink(849, y)) << "rule from x 80 to the page's right";
+        EXPECT_FALSE(ink(79, y));
+        EXPECT_FALSE(ink(700, y - 3) || ink(700, y + 2));
+    }
+    EXPECT_GT(inkIn(100, 81, 400, th + 80), 200) << "title between the two top rules";
+    EXPECT_EQ(inkIn(0, 81, 95, th + 80), 0);
+    EXPECT_GT(inkIn(604, 30, 849, 72), 50) << "contact block above the top rule";
+    EXPECT_EQ(inkIn(0, 30, 590, 72), 0);
+    // Table header row and one trace row at (90, 120), columns (864 - 120) / 14 = 53 wide.
+    EXPECT_TRUE(ink(90, 127) && ink(90 + 53, 127) && ink(90, 141));
+    EXPECT_TRUE(ink(100, 120) && ink(100, 133) && ink(100, 147));
+    EXPECT_FALSE(ink(100, 150));
+    // Plot frame (0, 0, 4r - 120, 400) at (90, 240).
+    EXPECT_TRUE(ink(90, 400) && ink(834, 400) && ink(500, 240) && ink(500, 640));
+    EXPECT_FALSE(ink(89, 400) || ink(835, 400) || ink(500, 239) || ink(500, 641));
+    // Measurement block from 3 x 279 + 60 = 897 down, left column at 100, right one at 2r = 432.
+    EXPECT_GT(inkIn(100, 897, 300, 970), 100);
+    EXPECT_GT(inkIn(432, 897, 640, 950), 100);
+    EXPECT_EQ(inkIn(0, 645, 849, 890), 0) << "nothing between the plot and the block";
+}
+
+TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
+{
+    REQUIRE_PDF_TOOLS();
+    TraceSlot& slot = Show(0, Constant(20));
+    slot.name = "line_A_open_1km.tdr";
+    slot.range = 500;
+    doc->range = 1000;
+    doc->zoomLevel = 2;
+    doc->zoomCentre = 500;
+    doc->cursor1.position = 500;
+    doc->cursor2.position = 400;
+    Start();
+    Refresh();
+    const std::string pdf = dir.File("report.pdf");
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), &error)) << error.toStdString();
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    for (const char* expected :
+         {"Ondrix 5.1 ver. 2.4", "Телефон: +7 (000) 000-00-00", "КУ 1.500", "Лупа 4", "Разрешение 0.5000 м",
+          "Начало микроплана 375.000 м", "К1 500.0000 м", "К2 400.0000 м", "L 100.0000 м", "П1",
+          // Table cells that fit on paper are printed whole, the hidden date and time included.
+          "500.000", "00:00:00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // The plot's labels are text too: the window 375 … 625 m.
+    EXPECT_TRUE(text.contains(QStringLiteral("400")));
+    // Nothing of the document changed for the page.
+    EXPECT_EQ(doc->zoomLevel, 2);
+    EXPECT_EQ(doc->cursor1.position, 500);
+}
+
+TEST_F(FormDrawTest, PdfOfAnEmptyDocumentAndOfAGrid)
+{
+    REQUIRE_PDF_TOOLS();
+    doc->range = 1000;
+    doc->cursor1.position = 200;
+    doc->cursor2.position = 40;
+    Start();
+    Refresh();
+    const std::string empty = dir.File("empty.pdf");
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(empty), nullptr));
+    EXPECT_EQ(PdfPages(empty), 1);
+    QString text = PdfText(empty);
+    // No trace: header, the table's header row, the plot's labels and the block are all there.
+    for (const char* expected : {"Ondrix 5.1 ver. 2.4", "№", "-120", "Лупа 1", "К1 200.0000 м"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    doc->velocityMode = true;
+    ApplyGrid(*doc);
+    Refresh();
+    const std::string grid = dir.File("grid.pdf");
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(grid), nullptr));
+    text = PdfText(grid);
+    for (const char* expected : {"V/2 100.0", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+// The file appears complete or not at all: written beside the target and renamed over it.
+TEST_F(FormDrawTest, PdfReplacesTheFileOnlyWhenComplete)
+{
+    Start();
+    const std::string pdf = dir.File("out.pdf");
+    testsupport::WriteBytes(pdf, "old");
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), &error));
+    const std::string bytes = testsupport::ReadBytes(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+    // No temporary left behind; the settings file the panel keeps is not rewritten for the page.
+    std::vector<std::string> names = FilesIn(dir.Path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string("out.pdf")), 1);
+    for (const std::string& name : names)
+        EXPECT_TRUE(name == "out.pdf" || name == "param.ini") << name;
+
+    struct Bad {
+        const char* what;
+        std::string path;
+    };
+    for (const Bad& bad :
+         {Bad{"missing folder", dir.File("none/out.pdf")}, Bad{"a folder", dir.Path()}, Bad{"empty", ""}}) {
+        SCOPED_TRACE(bad.what);
+        error.clear();
+        EXPECT_FALSE(WriteReportPdf(*doc, QString::fromStdString(bad.path), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(FilesIn(dir.Path()), names);
+}
+
+TEST_F(FormDrawTest, PrintAndSaveCommands)
+{
+    Show(0, Constant(20));
+    Start();
+    Refresh();
+    ScriptedDialogs dialogs;
+    ScopedDialogs installed(dialogs);
+
+    // Cancel: no job, no message.
+    EXPECT_TRUE(panel->RouteCommand(cmd::Print));
+    ASSERT_EQ(dialogs.printDialogs.size(), 1u);
+    const platform::PrintRequest& request = dialogs.printDialogs[0];
+    EXPECT_FALSE(request.allowSelection);
+    EXPECT_FALSE(request.allowPageRange);
+    EXPECT_TRUE(request.collateCopies);
+    EXPECT_EQ(request.fromPage, 1);
+    EXPECT_EQ(request.toPage, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Printing to a PDF file from the dialog.
+    const std::string printed = dir.File("printed.pdf");
+    dialogs.AnswerPrint(printed);
+    panel->RouteCommand(cmd::Print);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(printed)));
+    EXPECT_TRUE(dialogs.messages.empty());
+    // A printer that cannot start reports it.
+    dialogs.AnswerPrint(dir.File("none/printed.pdf"));
+    panel->RouteCommand(cmd::Print);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, platform::MsgIcon::Error);
+
+    // The direct PDF path: a save dialog for the name, then the file.
+    const std::string saved = dir.File("saved.pdf");
+    dialogs.AnswerFile(saved);
+    EXPECT_TRUE(panel->RouteCommand(cmd::SaveReportPdf));
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.fileDialogs[0].save);
+    EXPECT_EQ(dialogs.fileDialogs[0].request.defaultExtension, "pdf");
+    EXPECT_TRUE(dialogs.fileDialogs[0].request.confirmOverwrite);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(saved)));
+    dialogs.AnswerFile(std::nullopt);
+    panel->RouteCommand(cmd::SaveReportPdf);
+    dialogs.AnswerFile(dir.File("none/saved.pdf"));
+    panel->RouteCommand(cmd::SaveReportPdf);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].text.find("none/saved.pdf"), std::string::npos);
+
+    if (HaveTool("pdftotext"))
+        for (const std::string& pdf : {printed, saved}) {
+            EXPECT_EQ(PdfPages(pdf), 1);
+            EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Лупа 1"))) << pdf;
+        }
+}
