@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -182,7 +183,8 @@ int GridPage::Layout(int W, int H, int h)
         gridList->SetColumnWidth(5, b1 / 8);
     }
     if (siteList) {
-        siteList->setGeometry(w1 + 5, h, w2, (H - h) / 3 * 2);
+        // Kept inside the panel: twelve twelfths and the gap are 5 pixels more than it has.
+        siteList->setGeometry(w1 + 5, h, std::min(w2, W - w1 - 5), (H - h) / 3 * 2);
         const int b2 = UsableWidth(*siteList, w2 + 5);
         siteList->SetColumnWidth(0, 30);
         siteList->SetColumnWidth(1, (b2 / 10) * 3 - 30);

@@ -208,7 +208,7 @@ TEST_F(GridPageTest, LayoutFollowsThePanelWidth)
     Start(1200, 400);
     EXPECT_EQ(page->Layout(1200, 400, kToolbarHeight), 500);
     EXPECT_EQ(Grids().geometry(), QRect(0, kToolbarHeight, 500, 400 - kToolbarHeight - 23));
-    EXPECT_EQ(Sites().geometry(), QRect(505, kToolbarHeight, 700, (400 - kToolbarHeight) / 3 * 2));
+    EXPECT_EQ(Sites().geometry(), QRect(505, kToolbarHeight, 695, (400 - kToolbarHeight) / 3 * 2)); // kept inside the panel
     const int gridWidths[] = {15, 190, 50, 83, 83, 62};
     const int siteWidths[] = {30, 180, 117, 117, 117, 117};
     for (int c = 0; c < 6; ++c) {
