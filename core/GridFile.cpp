@@ -15,8 +15,14 @@ namespace {
 constexpr std::string_view kPiece = "PIECE";
 constexpr std::uint32_t kDefaultVFactor = 1500;
 
-std::string SiteSection(int n) { return platform::Format("SITE%d", n); }
-std::string SiteKey(const char* key, int n) { return platform::Format("%s%d", key, n); }
+std::string SiteSection(int n)
+{
+    return platform::Format("SITE%d", n);
+}
+std::string SiteKey(const char* key, int n)
+{
+    return platform::Format("%s%d", key, n);
+}
 
 // n of a section named "SITEn" (n written as "%d", 1 … kMaxGridSites); 0 for any other name.
 int SiteNumber(const std::string& section)
@@ -33,7 +39,10 @@ int SiteNumber(const std::string& section)
     return n <= kMaxGridSites ? n : 0;
 }
 
-std::string ThousandthsText(std::int64_t value) { return platform::Format("%lld", static_cast<long long>(value)); }
+std::string ThousandthsText(std::int64_t value)
+{
+    return platform::Format("%lld", static_cast<long long>(value));
+}
 
 } // namespace
 
@@ -72,9 +81,15 @@ void GridFile::Recount()
     count = highest;
 }
 
-std::string GridFile::AmountText() const { return ini.ReadString(kPiece, "AMOUNT", "0", kMaxSiteNameChars); }
+std::string GridFile::AmountText() const
+{
+    return ini.ReadString(kPiece, "AMOUNT", "0", kMaxSiteNameChars);
+}
 
-std::string GridFile::ScaleText() const { return ini.ReadString(kPiece, "SCALE", "0", kMaxSiteNameChars); }
+std::string GridFile::ScaleText() const
+{
+    return ini.ReadString(kPiece, "SCALE", "0", kMaxSiteNameChars);
+}
 
 std::string GridFile::Name(int n) const
 {
@@ -191,7 +206,10 @@ bool GridFile::SetKu(int n, double ku)
     return true;
 }
 
-std::string GridFile::Serialise() const { return ini.Serialise(); }
+std::string GridFile::Serialise() const
+{
+    return ini.Serialise();
+}
 
 bool GridFile::Save(const std::string& path) const
 {

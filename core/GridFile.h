@@ -15,7 +15,7 @@
 // Text is Windows-1251, or UTF-8 when the file's non-ASCII bytes are valid UTF-8; a file is written
 // back in the encoding it was read in and a new one is Windows-1251.
 
-inline constexpr int kMaxGridSites = 10000;         // no real cable has more
+inline constexpr int kMaxGridSites = 10000; // no real cable has more
 inline constexpr std::size_t kMaxSiteNameChars = 259;
 
 // One row of the grid list.
@@ -54,10 +54,10 @@ public:
     std::string ScaleText() const;  // as stored, "0" when missing
 
     // Site n = 1 … SiteCount().
-    std::string Name(int n) const;          // "Участок n" when the key is missing
-    double LengthPositions(int n) const;    // LENGTHn / 1000
-    double Ku(int n) const;                 // VFACTORn / 1000; a KU of 0 reads as the default 1.5
-    std::vector<GridSite> Sites() const;    // for the document, in hundredths of a position unit
+    std::string Name(int n) const;       // "Участок n" when the key is missing
+    double LengthPositions(int n) const; // LENGTHn / 1000
+    double Ku(int n) const;              // VFACTORn / 1000; a KU of 0 reads as the default 1.5
+    std::vector<GridSite> Sites() const; // for the document, in hundredths of a position unit
     std::vector<SiteRow> Rows(bool velocityMode) const;
 
     // Edits in memory; Save writes them.

@@ -43,7 +43,8 @@ constexpr int kSpeedColumn = 5;
 constexpr int kTabRowHeight = 23; // the tab strip along the bottom of the panel
 
 const char* const kGridTitles[] = {" ", "Название файла", "Кол-во", "Масштаб", "Дата", "Время"};
-const char* const kSiteTitles[] = {"№", "Название участка", "Начало участка", "Конец участка", "Длинна участка"};
+const char* const kSiteTitles[] = {"№", "Название участка", "Начало участка", "Конец участка",
+                                   "Длинна участка"};
 
 QString SpeedTitle(bool velocityMode)
 {
@@ -70,13 +71,16 @@ GridPage::GridPage(CFormMemory& owner) : panel(owner) {}
 
 GridPage::~GridPage() = default;
 
-CVelmarDoc* GridPage::Doc() const { return panel.DocumentAs<CVelmarDoc>(); }
+CVelmarDoc* GridPage::Doc() const
+{
+    return panel.DocumentAs<CVelmarDoc>();
+}
 
 void GridPage::ReadSettings()
 {
     const std::string path = CVelmarDoc::SettingsPath();
-    gridFolder = WithSlash(platform::ReadProfileString(kSection, kFolderKey, platform::ExecutableDir() + "Save/",
-                                                       kMaxPathChars, path));
+    gridFolder = WithSlash(platform::ReadProfileString(
+        kSection, kFolderKey, platform::ExecutableDir() + "Save/", kMaxPathChars, path));
     lastCreatedGrid = platform::ReadProfileString(kSection, kCreatedKey, "", kMaxPathChars, path);
     selectedGrid.clear();
     appliedGrid.clear();
@@ -136,17 +140,35 @@ void GridPage::CreateControls()
     ListGrids();
 }
 
-CReportCtrl* GridPage::GridList() const { return gridList; }
+CReportCtrl* GridPage::GridList() const
+{
+    return gridList;
+}
 
-CReportCtrl* GridPage::SiteList() const { return siteList; }
+CReportCtrl* GridPage::SiteList() const
+{
+    return siteList;
+}
 
-CEditText* GridPage::NameEditor() const { return nameEditor; }
+CEditText* GridPage::NameEditor() const
+{
+    return nameEditor;
+}
 
-CHSpin* GridPage::EndEditor() const { return endEditor; }
+CHSpin* GridPage::EndEditor() const
+{
+    return endEditor;
+}
 
-CHSpin* GridPage::KuEditor() const { return kuEditor; }
+CHSpin* GridPage::KuEditor() const
+{
+    return kuEditor;
+}
 
-bool GridPage::EditorOpen() const { return nameEditor || endEditor || kuEditor; }
+bool GridPage::EditorOpen() const
+{
+    return nameEditor || endEditor || kuEditor;
+}
 
 void GridPage::ColourGridCell(int row, int column, bool selected, CellColours& colours) const
 {
@@ -362,7 +384,10 @@ bool GridPage::OnUpdateCommandUi(int id, platform::CommandUi& ui)
 
 // ---- grids ----
 
-std::string GridPage::SelectedGridPath() const { return GridPath(gridFolder, selectedGrid); }
+std::string GridPage::SelectedGridPath() const
+{
+    return GridPath(gridFolder, selectedGrid);
+}
 
 template <class Edit> bool GridPage::EditSelectedGrid(Edit edit)
 {
@@ -664,9 +689,11 @@ void GridPage::CommitSiteEdit()
         if (!doc)
             break;
         const double end = doc->DistanceToPosition(platform::ParseDouble(value));
-        const double start = doc->DistanceToPosition(platform::ParseDouble(siteList->GetCellTextUtf8(editRow, kStartColumn)));
+        const double start =
+            doc->DistanceToPosition(platform::ParseDouble(siteList->GetCellTextUtf8(editRow, kStartColumn)));
         // An end before the site's start is refused: the site keeps its length.
-        EditSelectedGrid([n, length = end - start](GridFile& grid) { return grid.SetLengthPositions(n, length); });
+        EditSelectedGrid(
+            [n, length = end - start](GridFile& grid) { return grid.SetLengthPositions(n, length); });
         break;
     }
     case kSpeedColumn: {

@@ -26,7 +26,10 @@ GridFile Parsed(std::string_view bytes)
     return grid;
 }
 
-std::string Cp1251(const std::string& utf8) { return platform::Utf8ToCp1251(utf8); }
+std::string Cp1251(const std::string& utf8)
+{
+    return platform::Utf8ToCp1251(utf8);
+}
 
 } // namespace
 
@@ -108,8 +111,8 @@ TEST(GridFile, ScaleCellShowsTheRangeOfTheIndexOrNothing)
     struct Case {
         const char* scale;
         const char* cell;
-    } cases[] = {{"0", "15.6"},  {"6", "1000.0"}, {"6.9", "1000.0"}, {"13", "128000.0"}, {"14", ""},
-                 {"-1", ""},     {"abc", "15.6"}, {"1e400", ""},     {" 7 ", "2000.0"}};
+    } cases[] = {{"0", "15.6"}, {"6", "1000.0"}, {"6.9", "1000.0"}, {"13", "128000.0"}, {"14", ""},
+                 {"-1", ""},    {"abc", "15.6"}, {"1e400", ""},     {" 7 ", "2000.0"}};
     for (const Case& c : cases)
         EXPECT_EQ(ScaleCellText(c.scale), c.cell) << c.scale;
 }
@@ -256,9 +259,10 @@ TEST(GridFile, ListingShowsEveryGridFileWhateverItHolds)
 
 TEST(GridFile, AnyBytesParseWithoutHarm)
 {
-    const std::string inputs[] = {std::string(1, '\0'), std::string(4096, '['), "[SITE1]\n=\n==\n[\n]",
-                                  "[PIECE]\nAMOUNT=99999999999999999999\nSCALE=nan\n",
-                                  std::string("\xEF\xBB\xBF[PIECE]\nAMOUNT=1\n[SITE1]\nLENGTH1=4294967295\n")};
+    const std::string inputs[] = {
+        std::string(1, '\0'), std::string(4096, '['), "[SITE1]\n=\n==\n[\n]",
+        "[PIECE]\nAMOUNT=99999999999999999999\nSCALE=nan\n",
+        std::string("\xEF\xBB\xBF[PIECE]\nAMOUNT=1\n[SITE1]\nLENGTH1=4294967295\n")};
     for (const std::string& bytes : inputs) {
         const GridFile grid = Parsed(bytes);
         for (const GridSite& site : grid.Sites()) {

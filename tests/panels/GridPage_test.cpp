@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,7 +47,10 @@ private:
     platform::View& panel;
 };
 
-std::string Cp1251(const std::string& utf8) { return platform::Utf8ToCp1251(utf8); }
+std::string Cp1251(const std::string& utf8)
+{
+    return platform::Utf8ToCp1251(utf8);
+}
 
 const char* const kTwoSites = "[PIECE]\r\nAMOUNT=2\r\nSCALE=6\r\n"
                               "[SITE1]\r\nNAME1=\r\nLENGTH1=100000\r\nVFACTOR1=1500\r\n"
@@ -208,7 +211,8 @@ TEST_F(GridPageTest, LayoutFollowsThePanelWidth)
     Start(1200, 400);
     EXPECT_EQ(page->Layout(1200, 400, kToolbarHeight), 500);
     EXPECT_EQ(Grids().geometry(), QRect(0, kToolbarHeight, 500, 400 - kToolbarHeight - 23));
-    EXPECT_EQ(Sites().geometry(), QRect(505, kToolbarHeight, 695, (400 - kToolbarHeight) / 3 * 2)); // kept inside the panel
+    EXPECT_EQ(Sites().geometry(),
+              QRect(505, kToolbarHeight, 695, (400 - kToolbarHeight) / 3 * 2)); // kept inside the panel
     const int gridWidths[] = {15, 190, 50, 83, 83, 62};
     const int siteWidths[] = {30, 180, 117, 117, 117, 117};
     for (int c = 0; c < 6; ++c) {
@@ -233,7 +237,8 @@ TEST_F(GridPageTest, SelectingApplyingAndSwitchingGrids)
     EXPECT_EQ(SiteRow(1), (std::vector<std::string>{"2", "Ввод", "100.00", "150.00", "50.00", "3.000"}));
     EXPECT_TRUE(State(cmd::UseGrid).enabled);
     EXPECT_FALSE(State(cmd::UseGrid).checked);
-    EXPECT_EQ(GridCellColour(GridRow("a"), 0), Grids().palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(GridCellColour(GridRow("a"), 0),
+              Grids().palette().color(QPalette::Active, QPalette::Highlight));
 
     // Applied: distances go site by site, across the boundary at position 100.
     ASSERT_TRUE(Command(cmd::UseGrid));
@@ -541,8 +546,8 @@ TEST_F(GridPageTest, SpeedEditsAreWrittenAtOnceAndCommittedInEitherUnit)
     DoubleClick(2, 5);
     editor = page->KuEditor();
     ASSERT_NE(editor, nullptr);
-    QWheelEvent up(QPointF(editor->rect().center()), QPointF(editor->mapToGlobal(editor->rect().center())), {},
-                   {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(editor->rect().center()), QPointF(editor->mapToGlobal(editor->rect().center())),
+                   {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(editor, &up);
     EXPECT_NE(PieText("g.pie").find("VFACTOR3=1501\r\n"), std::string::npos);
     EXPECT_DOUBLE_EQ(doc->ku, 1.501);
