@@ -69,7 +69,13 @@ int UsableWidth(const CReportCtrl& list, int width)
 
 GridPage::GridPage(CFormMemory& owner) : panel(owner) {}
 
-GridPage::~GridPage() = default;
+GridPage::~GridPage()
+{
+    // The lists may outlive the page: they must not call back into it.
+    for (CReportCtrl* list : {gridList.data(), siteList.data()})
+        if (list)
+            list->SetCellColourHook(nullptr);
+}
 
 CVelmarDoc* GridPage::Doc() const
 {

@@ -97,8 +97,9 @@ private:
     void ColourGridCell(int row, int column, bool selected, CellColours& colours) const;
 
     CFormMemory& panel;
-    CReportCtrl* gridList = nullptr; // children of the panel
-    CReportCtrl* siteList = nullptr;
+    // Children of the panel, which may delete them before or after this page.
+    QPointer<CReportCtrl> gridList;
+    QPointer<CReportCtrl> siteList;
     // At most one exists; children of the panel, gone once the edit is committed.
     QPointer<CEditText> nameEditor;
     QPointer<CHSpin> kuEditor;
