@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
 
@@ -426,7 +427,28 @@ bool GridPage::ListGrids()
         gridList->AddCell(r, 5, row.time);
     }
     gridList->UpdateItemCount();
+    KeepSelectedRow();
     return !rows.empty();
+}
+
+void GridPage::KeepSelectedRow()
+{
+    // Rows are kept selected by position: a grid added or removed before the selected one would
+    // leave another grid marked than the one the site commands work on.
+    const std::vector<int> selected = gridList->GetSelectedRows();
+    if (selected.empty())
+        return;
+    int row = -1;
+    for (int r = 0; r < gridList->GetItemCount() && row < 0; ++r)
+        if (gridList->GetCellTextUtf8(r, kNameColumn) == selectedGrid)
+            row = r;
+    if (selected.size() == 1 && selected.front() == row)
+        return;
+    // Not the operator's choice: no selection notice.
+    const QSignalBlocker quiet(gridList->selectionModel());
+    gridList->selectionModel()->clearSelection();
+    gridList->SetRowSelected(row, true);
+    gridList->viewport()->update();
 }
 
 void GridPage::ListSites()

@@ -94,6 +94,7 @@ private:
     void PlaceEditor();
     QWidget* OpenEditor() const;
     void SetListsEnabled(bool enabled);
+    void KeepSelectedRow();
     void ColourGridCell(int row, int column, bool selected, CellColours& colours) const;
 
     CFormMemory& panel;

@@ -333,11 +333,19 @@ TEST_F(GridPageTest, CreatingAGridAtTheCurrentRange)
     EXPECT_EQ(Grids().GetFirstSelected(), -1); // the new grid is not selected
     EXPECT_FALSE(doc->gridLoaded);
 
+    // A grid created before the selected one in the listing leaves the selected grid marked.
+    SelectGrid("Новая сетка");
+    d.AnswerFile(folder + "A.pie");
+    ASSERT_TRUE(Command(cmd::CreateGrid));
+    EXPECT_EQ(Grids().GetSelectedRows(), std::vector<int>{GridRow("Новая сетка")});
+    EXPECT_EQ(page->SelectedGrid(), "Новая сетка");
+    EXPECT_EQ(GridRow("A"), 0);
+
     // Both folders' keys outlive the page.
     page->WriteSettings();
     const std::string ini = ReadBytes(CVelmarDoc::SettingsPath());
     EXPECT_NE(ini.find("OPEN_PIECE=" + folder), std::string::npos);
-    EXPECT_NE(ini.find("SAVE_PIECE=" + folder + "Новая сетка.pie"), std::string::npos);
+    EXPECT_NE(ini.find("SAVE_PIECE=" + folder + "A.pie"), std::string::npos);
 }
 
 TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
