@@ -1,8 +1,17 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <string>
 
+class CEditText;
+struct CellColours;
 class CFormMemory;
+class CHSpin;
 class CReportCtrl;
+class CVelmarDoc;
+class GridFile;
+class QPoint;
 class QWidget;
 namespace platform {
 struct CommandUi;
@@ -48,8 +57,61 @@ public:
     bool OnCommand(int id);
     bool OnUpdateCommandUi(int id, platform::CommandUi& ui);
 
+    // The page's operations, also reached through the commands and the lists' notifications.
+    bool ListGrids();
+    void ListSites();
+    void SelectGrid(int item);
+    void RebuildSites();
+    void OpenGridFolder();
+    void CreateGrid();
+    void ToggleGrid();
+    void AddSite();
+    void DeleteSite();
+    void BeginSiteEdit(const QPoint& posInSiteList);
+    void SetUpEditor();
+    void EndEdited();
+    void SpeedEdited();
+    void CommitSiteEdit();
+
+    const std::string& GridFolder() const { return gridFolder; }
+    const std::string& SelectedGrid() const { return selectedGrid; }
+    const std::string& AppliedGrid() const { return appliedGrid; }
+    const std::string& LastCreatedGrid() const { return lastCreatedGrid; }
+    CEditText* NameEditor() const;
+    CHSpin* EndEditor() const;
+    CHSpin* KuEditor() const;
+    bool EditorOpen() const;
+
 private:
+    CVelmarDoc* Doc() const;
+    std::string SelectedGridPath() const;
+    // Reads the selected grid, lets `edit` change it and writes it whole; false when nothing was
+    // written (no grid, refused edit, read-only or failed write).
+    template <class Edit> bool EditSelectedGrid(Edit edit);
+    void Repaint();
+    void Notify(); // hint 0 to every view
+    QRect EditedCellRect() const;
+    void PlaceEditor();
+    QWidget* OpenEditor() const;
+    void SetListsEnabled(bool enabled);
+    void KeepSelectedRow();
+    void ColourGridCell(int row, int column, bool selected, CellColours& colours) const;
+
     CFormMemory& panel;
-    CReportCtrl* gridList = nullptr; // children of the panel
-    CReportCtrl* siteList = nullptr;
+    // Children of the panel, which may delete them before or after this page.
+    QPointer<CReportCtrl> gridList;
+    QPointer<CReportCtrl> siteList;
+    // At most one exists; children of the panel, gone once the edit is committed.
+    QPointer<CEditText> nameEditor;
+    QPointer<CHSpin> kuEditor;
+    QPointer<CHSpin> endEditor;
+    int editRow = -1;
+    int editColumn = -1;
+    int pendingGridRow = -1;
+    bool selectPending = false;
+    bool pageShown = true;
+    std::string gridFolder;
+    std::string selectedGrid;
+    std::string lastCreatedGrid;
+    std::string appliedGrid;
 };

@@ -1,0 +1,586 @@
+#include "controls/EditText.h"
+#include "controls/HSpin.h"
+#include "controls/ReportCtrl.h"
+#include "core/GridFile.h"
+#include "core/VelmarDoc.h"
+#include "panels/FormMemory.h"
+#include "panels/GridPage.h"
+#include "platform/Codecs.h"
+#include "platform/CommandUi.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/qt/Dialogs.h"
+#include "resources/Commands.h"
+#include "support/RecordingView.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+constexpr int kToolbarHeight = 26;
+
+// Passes the document's hints on to the page, as the library panel does (the panel itself is not
+// told of hints it sent).
+class PageHints : public platform::View {
+public:
+    PageHints(GridPage& page, platform::View& panel) : page(page), panel(panel) {}
+    void OnUpdate(platform::View* sender, long hint) override
+    {
+        if (sender != &panel)
+            page.OnUpdate(hint);
+    }
+
+private:
+    GridPage& page;
+    platform::View& panel;
+};
+
+std::string Cp1251(const std::string& utf8)
+{
+    return platform::Utf8ToCp1251(utf8);
+}
+
+const char* const kTwoSites = "[PIECE]\r\nAMOUNT=2\r\nSCALE=6\r\n"
+                              "[SITE1]\r\nNAME1=\r\nLENGTH1=100000\r\nVFACTOR1=1500\r\n"
+                              "[SITE2]\r\nNAME2=Ввод\r\nLENGTH2=100000\r\nVFACTOR2=3000\r\n";
+const char* const kThreeSites = "[PIECE]\r\nAMOUNT=3\r\nSCALE=7\r\n"
+                                "[SITE1]\r\nNAME1=a\r\nLENGTH1=100000\r\nVFACTOR1=1500\r\n"
+                                "[SITE2]\r\nNAME2=b\r\nLENGTH2=200000\r\nVFACTOR2=1500\r\n"
+                                "[SITE3]\r\nNAME3=c\r\nLENGTH3=300000\r\nVFACTOR3=2000\r\n";
+
+// A library panel placeholder on a document with fresh settings, carrying the grid page, with the
+// grid folder (the default "Save/" beside the executable) ready to take grid files.
+class GridPageTest : public ::testing::Test {
+protected:
+    GridPageTest()
+    {
+        std::filesystem::create_directories(folder);
+        doc->range = 1000;
+        doc->AddView(panel.get());
+        doc->AddView(&forward);
+        doc->AddView(&hints);
+    }
+    ~GridPageTest() override
+    {
+        doc->RemoveView(&forward);
+        page.reset();
+        panel.reset();
+        doc.reset();
+        platform::SetExecutableDirForTests("");
+    }
+
+    void Start(int width = 1200, int height = 400)
+    {
+        page->ReadSettings();
+        page->CreateControls();
+        panel->resize(width, height);
+        panel->show();
+        page->Layout(width, height, kToolbarHeight);
+        QApplication::processEvents();
+    }
+
+    void Pie(const std::string& name, const std::string& bytes) { WriteBytes(folder + name, bytes); }
+    std::string PieText(const std::string& name) { return ReadBytes(folder + name); }
+
+    CReportCtrl& Grids() { return *page->GridList(); }
+    CReportCtrl& Sites() { return *page->SiteList(); }
+
+    int GridRow(const std::string& name)
+    {
+        for (int r = 0; r < Grids().GetItemCount(); ++r)
+            if (Grids().GetCellTextUtf8(r, 1) == name)
+                return r;
+        return -1;
+    }
+
+    static QPoint CellCentre(CReportCtrl& list, int row, int column)
+    {
+        return list.viewport()->mapFrom(&list, list.GetCellRect(row, column).center());
+    }
+    void Click(CReportCtrl& list, int row, int column = 1)
+    {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, row, column));
+        QApplication::processEvents();
+    }
+    void SelectGrid(const std::string& name)
+    {
+        const int row = GridRow(name);
+        ASSERT_GE(row, 0) << name;
+        Click(Grids(), row);
+    }
+    void DoubleClick(int row, int column)
+    {
+        QTest::mouseDClick(Sites().viewport(), Qt::LeftButton, {}, CellCentre(Sites(), row, column));
+        QApplication::processEvents();
+    }
+    // Key presses that carry their text, so Cyrillic letters arrive as typed.
+    void Type(QWidget* editor, const QString& text)
+    {
+        for (const QChar ch : text) {
+            const int key = ch.unicode() < 0x80 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &release);
+        }
+        QApplication::processEvents();
+    }
+    void Enter(QWidget* editor)
+    {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    bool Command(int id)
+    {
+        const bool handled = page->OnCommand(id);
+        QApplication::processEvents();
+        return handled;
+    }
+    platform::CommandUi State(int id)
+    {
+        platform::CommandUi ui;
+        EXPECT_TRUE(page->OnUpdateCommandUi(id, ui)) << id;
+        return ui;
+    }
+    std::vector<std::string> SiteRow(int row)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 6; ++c)
+            cells.push_back(Sites().GetCellTextUtf8(row, c));
+        return cells;
+    }
+    QColor GridCellColour(int row, int column)
+    {
+        const QImage image = Grids().grab().toImage();
+        return image.pixelColor(Grids().GetCellRect(row, column).center() * image.devicePixelRatio());
+    }
+
+    testsupport::TempDir dir;
+    bool dirSet = (platform::SetExecutableDirForTests(dir.Path()), true);
+    std::string folder = dir.Path() + "Save/";
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scopedDialogs{dialogs};
+    std::unique_ptr<CVelmarDoc> doc = std::make_unique<CVelmarDoc>();
+    std::unique_ptr<CFormMemory> panel = std::make_unique<CFormMemory>();
+    std::unique_ptr<GridPage> page = std::make_unique<GridPage>(*panel);
+    PageHints forward{*page, *panel};
+    testsupport::RecordingView hints;
+};
+
+} // namespace
+
+TEST_F(GridPageTest, StartListsTheGridFolderWithNothingSelectedOrApplied)
+{
+    Pie("city.pie", Cp1251(kTwoSites));
+    Pie("bare.pie", "[PIECE]\r\nAMOUNT=0\r\n");
+    Start();
+
+    ASSERT_EQ(Grids().GetItemCount(), 2);
+    const int row = GridRow("city");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Grids().GetCellTextUtf8(row, 0), " ");
+    EXPECT_EQ(Grids().GetCellTextUtf8(row, 2), "2");
+    EXPECT_EQ(Grids().GetCellTextUtf8(row, 3), "1000.0");
+    EXPECT_EQ(Grids().GetCellTextUtf8(GridRow("bare"), 3), "15.6"); // no SCALE
+    EXPECT_EQ(Sites().GetItemCount(), 0);
+    EXPECT_EQ(Sites().GetColumnTitle(5).toStdString(), "КУ участка");
+    EXPECT_FALSE(doc->gridLoaded);
+    EXPECT_FALSE(doc->gridInUse);
+    EXPECT_FALSE(State(cmd::UseGrid).enabled);
+    EXPECT_FALSE(State(cmd::AddSite).enabled);
+    EXPECT_FALSE(State(cmd::CommitSite).enabled);
+    EXPECT_FALSE(State(cmd::DeleteSite).enabled);
+    EXPECT_TRUE(State(cmd::OpenGridFolder).enabled);
+    EXPECT_TRUE(State(cmd::CreateGrid).enabled);
+}
+
+TEST_F(GridPageTest, LayoutFollowsThePanelWidth)
+{
+    Start(1200, 400);
+    EXPECT_EQ(page->Layout(1200, 400, kToolbarHeight), 500);
+    EXPECT_EQ(Grids().geometry(), QRect(0, kToolbarHeight, 500, 400 - kToolbarHeight - 23));
+    EXPECT_EQ(Sites().geometry(),
+              QRect(505, kToolbarHeight, 695, (400 - kToolbarHeight) / 3 * 2)); // kept inside the panel
+    const int gridWidths[] = {15, 190, 50, 83, 83, 62};
+    const int siteWidths[] = {30, 180, 117, 117, 117, 117};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(Grids().GetColumnWidth(c), gridWidths[c]) << c;
+        EXPECT_EQ(Sites().GetColumnWidth(c), siteWidths[c]) << c;
+    }
+}
+
+TEST_F(GridPageTest, SelectingApplyingAndSwitchingGrids)
+{
+    Pie("a.pie", kTwoSites);
+    Pie("b.pie", kThreeSites);
+    Start();
+
+    SelectGrid("a");
+    EXPECT_EQ(page->SelectedGrid(), "a");
+    EXPECT_TRUE(doc->gridLoaded);
+    EXPECT_FALSE(doc->gridInUse);
+    EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
+    ASSERT_EQ(Sites().GetItemCount(), 2);
+    EXPECT_EQ(SiteRow(0), (std::vector<std::string>{"1", "", "0.00", "100.00", "100.00", "1.500"}));
+    EXPECT_EQ(SiteRow(1), (std::vector<std::string>{"2", "Ввод", "100.00", "150.00", "50.00", "3.000"}));
+    EXPECT_TRUE(State(cmd::UseGrid).enabled);
+    EXPECT_FALSE(State(cmd::UseGrid).checked);
+    EXPECT_EQ(GridCellColour(GridRow("a"), 0),
+              Grids().palette().color(QPalette::Active, QPalette::Highlight));
+
+    // Applied: distances go site by site, across the boundary at position 100.
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    EXPECT_TRUE(doc->gridInUse);
+    EXPECT_TRUE(State(cmd::UseGrid).checked);
+    EXPECT_EQ(page->AppliedGrid(), "a");
+    ASSERT_EQ(doc->sites.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 125);
+    EXPECT_DOUBLE_EQ(doc->DistanceToPosition(125), 150);
+    EXPECT_EQ(GridCellColour(GridRow("a"), 0), QColor(255, 0, 0));
+
+    // Another selection leaves the applied grid in force and marked.
+    SelectGrid("b");
+    EXPECT_EQ(page->AppliedGrid(), "a");
+    EXPECT_EQ(doc->sites.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 125);
+    EXPECT_EQ(GridCellColour(GridRow("a"), 0), QColor(255, 0, 0));
+    EXPECT_NE(GridCellColour(GridRow("b"), 0), QColor(255, 0, 0));
+
+    // Off keeps the sites but uses the single KU; on again takes the grid now selected.
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    EXPECT_FALSE(doc->gridInUse);
+    EXPECT_EQ(page->AppliedGrid(), "");
+    EXPECT_EQ(doc->sites.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 150);
+    EXPECT_NE(GridCellColour(GridRow("a"), 0), QColor(255, 0, 0));
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    EXPECT_EQ(page->AppliedGrid(), "b");
+    EXPECT_EQ(doc->sites.size(), 3u);
+}
+
+TEST_F(GridPageTest, VanishedAndBrokenGridFilesDoNoHarm)
+{
+    Pie("gone.pie", kTwoSites);
+    Pie("other.pie", kThreeSites);
+    Pie("binary.pie", std::string("\0\xff\xfe\x80[", 5));
+    Start();
+
+    SelectGrid("binary");
+    EXPECT_TRUE(doc->gridLoaded);
+    EXPECT_EQ(Sites().GetItemCount(), 0);
+
+    // Selected, then deleted before it is applied: no sites, single KU.
+    SelectGrid("gone");
+    ASSERT_EQ(Sites().GetItemCount(), 2);
+    std::filesystem::remove(folder + "gone.pie");
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    EXPECT_TRUE(doc->sites.empty());
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 150);
+    ASSERT_TRUE(Command(cmd::UseGrid));
+
+    // Selecting a grid whose file has gone leaves "Установить" disabled and shows no stale sites.
+    SelectGrid("other");
+    std::filesystem::remove(folder + "other.pie");
+    SelectGrid("gone");
+    SelectGrid("other");
+    EXPECT_FALSE(doc->gridLoaded);
+    EXPECT_FALSE(State(cmd::UseGrid).enabled);
+    EXPECT_EQ(Sites().GetItemCount(), 0);
+
+    // The folder itself gone: an empty list.
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(page->ListGrids());
+    EXPECT_EQ(Grids().GetItemCount(), 0);
+}
+
+TEST_F(GridPageTest, CreatingAGridAtTheCurrentRange)
+{
+    Start();
+    platform::ScriptedDialogs& d = dialogs;
+    d.AnswerFile(std::nullopt);
+    ASSERT_TRUE(Command(cmd::CreateGrid));
+    ASSERT_EQ(d.fileDialogs.size(), 1u);
+    const platform::FileDialogRequest& request = d.fileDialogs[0].request;
+    EXPECT_TRUE(d.fileDialogs[0].save);
+    EXPECT_EQ(request.title, "Введите имя сохраняемого файла");
+    EXPECT_EQ(request.filters, (std::vector<platform::FileFilter>{{"Участок (*.pie)", "*.pie"}}));
+    EXPECT_EQ(request.initialFolder, folder);
+    EXPECT_EQ(request.defaultExtension, "pie");
+    EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_EQ(page->LastCreatedGrid(), "");
+    EXPECT_EQ(Grids().GetItemCount(), 0);
+
+    d.AnswerFile(folder + "Новая сетка.pie");
+    ASSERT_TRUE(Command(cmd::CreateGrid));
+    EXPECT_EQ(PieText("Новая сетка.pie"), "[PIECE]\r\nAMOUNT=0\r\nSCALE=6\r\n");
+    EXPECT_EQ(page->LastCreatedGrid(), folder + "Новая сетка.pie");
+    ASSERT_EQ(Grids().GetItemCount(), 1);
+    EXPECT_EQ(Grids().GetCellTextUtf8(0, 1), "Новая сетка");
+    EXPECT_EQ(Grids().GetCellTextUtf8(0, 2), "0");
+    EXPECT_EQ(Grids().GetCellTextUtf8(0, 3), "1000.0");
+    EXPECT_EQ(Grids().GetFirstSelected(), -1); // the new grid is not selected
+    EXPECT_FALSE(doc->gridLoaded);
+
+    // A grid created before the selected one in the listing leaves the selected grid marked.
+    SelectGrid("Новая сетка");
+    d.AnswerFile(folder + "A.pie");
+    ASSERT_TRUE(Command(cmd::CreateGrid));
+    EXPECT_EQ(Grids().GetSelectedRows(), std::vector<int>{GridRow("Новая сетка")});
+    EXPECT_EQ(page->SelectedGrid(), "Новая сетка");
+    EXPECT_EQ(GridRow("A"), 0);
+
+    // Both folders' keys outlive the page.
+    page->WriteSettings();
+    const std::string ini = ReadBytes(CVelmarDoc::SettingsPath());
+    EXPECT_NE(ini.find("OPEN_PIECE=" + folder), std::string::npos);
+    EXPECT_NE(ini.find("SAVE_PIECE=" + folder + "A.pie"), std::string::npos);
+}
+
+TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
+{
+    const std::string other = dir.Path() + "Другая папка/";
+    std::filesystem::create_directories(other);
+    WriteBytes(other + "x.PIE", kThreeSites);
+    Pie("x.pie", kTwoSites);
+    Start();
+    SelectGrid("x");
+    ASSERT_EQ(Sites().GetItemCount(), 2);
+
+    dialogs.AnswerFile(std::nullopt);
+    ASSERT_TRUE(Command(cmd::OpenGridFolder));
+    EXPECT_EQ(page->GridFolder(), folder);
+    EXPECT_EQ(dialogs.fileDialogs[0].request.title, "Выбрать папку с участками");
+    EXPECT_EQ(dialogs.fileDialogs[0].request.filters,
+              (std::vector<platform::FileFilter>{{"Участки (*.pie)", "*.pie"}}));
+
+    // The grid of the same name in the new folder (upper-case extension) now shows its sites.
+    dialogs.AnswerFile(other + "x.PIE");
+    ASSERT_TRUE(Command(cmd::OpenGridFolder));
+    EXPECT_EQ(page->GridFolder(), other);
+    ASSERT_EQ(Grids().GetItemCount(), 1);
+    EXPECT_EQ(page->SelectedGrid(), "x");
+    EXPECT_EQ(Sites().GetItemCount(), 3);
+}
+
+TEST_F(GridPageTest, AddingAndDeletingSites)
+{
+    Pie("two.pie", kTwoSites);
+    Pie("three.pie", kThreeSites);
+    Start();
+
+    SelectGrid("two");
+    EXPECT_TRUE(State(cmd::AddSite).enabled);
+    ASSERT_TRUE(Command(cmd::AddSite));
+    const std::string added = PieText("two.pie");
+    EXPECT_NE(added.find("AMOUNT=3\r\n"), std::string::npos);
+    EXPECT_NE(added.find("[SITE3]\r\nNAME3=\r\nLENGTH3=1000\r\nVFACTOR3=1500\r\n"), std::string::npos);
+    ASSERT_EQ(Sites().GetItemCount(), 3);
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 1), "");
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 4), "1.00");
+    EXPECT_EQ(Grids().GetCellTextUtf8(GridRow("two"), 2), "3");
+
+    SelectGrid("three");
+    EXPECT_FALSE(State(cmd::DeleteSite).enabled);
+    Click(Sites(), 1);
+    EXPECT_TRUE(State(cmd::DeleteSite).enabled);
+    ASSERT_TRUE(Command(cmd::DeleteSite));
+    EXPECT_EQ(PieText("three.pie"), "[PIECE]\r\nAMOUNT=2\r\nSCALE=7\r\n"
+                                    "[SITE1]\r\nNAME1=a\r\nLENGTH1=100000\r\nVFACTOR1=1500\r\n"
+                                    "[SITE2]\r\nNAME2=c\r\nLENGTH2=300000\r\nVFACTOR2=2000\r\n");
+    ASSERT_EQ(Sites().GetItemCount(), 2);
+    EXPECT_EQ(Sites().GetCellTextUtf8(1, 1), "c");
+}
+
+TEST_F(GridPageTest, ReadOnlyGridIsNeitherWrittenNorMisreported)
+{
+    Pie("ro.pie", kTwoSites);
+    ASSERT_EQ(chmod((folder + "ro.pie").c_str(), 0444), 0);
+    Start();
+    SelectGrid("ro");
+    ASSERT_TRUE(Command(cmd::AddSite));
+    Click(Sites(), 0);
+    ASSERT_TRUE(Command(cmd::DeleteSite));
+    DoubleClick(0, 1);
+    ASSERT_NE(page->NameEditor(), nullptr);
+    Type(page->NameEditor(), "x");
+    Enter(page->NameEditor());
+    EXPECT_EQ(PieText("ro.pie"), kTwoSites);
+    EXPECT_EQ(Sites().GetItemCount(), 2);
+    EXPECT_EQ(Sites().GetCellTextUtf8(0, 1), "");
+}
+
+TEST_F(GridPageTest, OnlyNameEndAndSpeedCellsOpenAnEditor)
+{
+    Pie("g.pie", kTwoSites);
+    Start();
+    SelectGrid("g");
+    for (int column : {0, 2, 4}) {
+        DoubleClick(1, column);
+        EXPECT_FALSE(page->EditorOpen()) << column;
+    }
+    EXPECT_TRUE(Grids().isEnabled());
+
+    DoubleClick(1, 1);
+    CEditText* editor = page->NameEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(Grids().isEnabled());
+    EXPECT_FALSE(Sites().isEnabled());
+    EXPECT_TRUE(State(cmd::CommitSite).enabled);
+    EXPECT_EQ(editor->text().toStdString(), "Ввод");
+    const QRect cell = Sites().GetCellRect(1, 1);
+    EXPECT_EQ(editor->geometry(), QRect(Sites().mapTo(panel.get(), cell.topLeft()), cell.size()));
+
+    // A page switch hides the editor and brings it back; it stays open meanwhile.
+    page->SetShown(false);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(page->TakeEnter(0)); // the name editor takes Enter only on its own page
+    page->SetShown(true);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(page->NameEditor(), editor);
+}
+
+TEST_F(GridPageTest, ACyrillicNameIsWrittenInTheGridsOwnEncoding)
+{
+    Pie("win.pie", Cp1251(kTwoSites));
+    Pie("utf.pie", kTwoSites);
+    Start();
+    for (const char* grid : {"win", "utf"}) {
+        SelectGrid(grid);
+        DoubleClick(0, 1);
+        ASSERT_NE(page->NameEditor(), nullptr);
+        Type(page->NameEditor(), "Муфта 3");
+        Enter(page->NameEditor());
+        EXPECT_EQ(page->NameEditor(), nullptr);
+        EXPECT_TRUE(Sites().isEnabled());
+        EXPECT_EQ(Sites().GetCellTextUtf8(0, 1), "Муфта 3");
+    }
+    EXPECT_NE(PieText("win.pie").find(Cp1251("NAME1=Муфта 3\r\n")), std::string::npos);
+    EXPECT_NE(PieText("utf.pie").find("NAME1=Муфта 3\r\n"), std::string::npos);
+
+    GridFile win;
+    win.Load(folder + "win.pie");
+    EXPECT_EQ(win.Name(1), "Муфта 3");
+}
+
+TEST_F(GridPageTest, TypedEndMovesK1AndCommitsTheLength)
+{
+    Pie("g.pie", kThreeSites); // site 2 starts at 100.00 m
+    Start();
+    SelectGrid("g");
+    doc->cursor1.position = 40;
+    DoubleClick(1, 3);
+    CHSpin* editor = page->EndEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetMinimum(), 0);
+    EXPECT_EQ(editor->GetMaximum(), 1000);
+    EXPECT_EQ(editor->text().toStdString(), "40.00 м");
+
+    // K1 moved on the trace moves the editor's value.
+    doc->cursor1.position = 300;
+    doc->UpdateAllViews(nullptr, hint::General);
+    EXPECT_EQ(editor->text().toStdString(), "300.00 м");
+
+    hints.hints.clear();
+    Type(editor, "151");
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, 300); // typed digits wait for Enter
+    Enter(editor);
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, 152); // snapped to the 2-unit display points
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_NE(PieText("g.pie").find("LENGTH2=52000\r\n"), std::string::npos);
+    EXPECT_EQ(Sites().GetCellTextUtf8(1, 3), "152.00");
+    EXPECT_GE(hints.hints.size(), 2u); // K1 moved, then the commit
+
+    // An end before the site's start is refused.
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    Type(page->EndEditor(), "50");
+    Enter(page->EndEditor());
+    EXPECT_NE(PieText("g.pie").find("LENGTH2=52000\r\n"), std::string::npos);
+    EXPECT_EQ(Sites().GetCellTextUtf8(1, 3), "152.00");
+}
+
+TEST_F(GridPageTest, EnterFromAnyPageReachesTheEndEditor)
+{
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+    doc->cursor1.position = 150;
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    page->SetShown(false);
+    EXPECT_TRUE(page->TakeEnter(0));
+    QApplication::processEvents();
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_NE(PieText("g.pie").find("LENGTH2=50000\r\n"), std::string::npos);
+}
+
+TEST_F(GridPageTest, SpeedEditsAreWrittenAtOnceAndCommittedInEitherUnit)
+{
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+
+    // V/2: 100.0 is KU 1.5.
+    doc->velocityMode = true;
+    doc->UpdateAllViews(nullptr, hint::SpeedUnit);
+    EXPECT_EQ(Sites().GetColumnTitle(5).toStdString(), "V/2 участка");
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "75.0");
+    DoubleClick(2, 5);
+    CHSpin* editor = page->KuEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetMinimum(), 50);
+    Type(editor, "100.0");
+    EXPECT_TRUE(page->TakeEnter(1));
+    QApplication::processEvents();
+    EXPECT_EQ(page->KuEditor(), nullptr);
+    EXPECT_NE(PieText("g.pie").find("VFACTOR3=1500\r\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.5);
+
+    // KU: every wheel step is written at once; the commit writes the value shown.
+    doc->velocityMode = false;
+    doc->UpdateAllViews(nullptr, hint::SpeedUnit);
+    DoubleClick(2, 5);
+    editor = page->KuEditor();
+    ASSERT_NE(editor, nullptr);
+    QWheelEvent up(QPointF(editor->rect().center()), QPointF(editor->mapToGlobal(editor->rect().center())),
+                   {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &up);
+    EXPECT_NE(PieText("g.pie").find("VFACTOR3=1501\r\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.501);
+    Type(editor, "2");
+    Enter(editor);
+    EXPECT_NE(PieText("g.pie").find("VFACTOR3=2000\r\n"), std::string::npos);
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "2.000");
+}
+
+TEST_F(GridPageTest, ASpeedOfZeroOrNoNumberIsNotWritten)
+{
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+    for (bool velocityMode : {true, false}) {
+        for (const char* typed : {"0", "."}) {
+            doc->velocityMode = velocityMode;
+            doc->ku = 1.7;
+            DoubleClick(2, 5);
+            ASSERT_NE(page->KuEditor(), nullptr);
+            Type(page->KuEditor(), typed);
+            ASSERT_TRUE(Command(cmd::CommitSite)); // "Редактировать" takes the text as typed
+            EXPECT_EQ(page->KuEditor(), nullptr);
+            EXPECT_EQ(PieText("g.pie"), kThreeSites) << velocityMode << typed;
+            EXPECT_DOUBLE_EQ(doc->ku, 1.7);
+        }
+    }
+}
