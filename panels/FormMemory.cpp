@@ -134,6 +134,8 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     preview.SetPlacement(0, 0, 0, 0, false);
 
     gridPage->CreateControls();
+    // The panel opens on the reflectogram page.
+    gridPage->SetShown(false);
 
     filesToolbar = MakeToolbar(kFilesButtons);
     gridToolbar = MakeToolbar(kGridButtons);
