@@ -41,7 +41,7 @@ constexpr int kRangeButtonWidth = 36;
 
 std::string SettingsPath()
 {
-    return platform::ExecutableDir() + "param.ini";
+    return platform::SettingsFile();
 }
 
 QString Text(std::string_view utf8)

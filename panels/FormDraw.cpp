@@ -109,7 +109,7 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2)
 
 CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
 {
-    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::ExecutableDir() + "Save/",
+    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::DefaultFolder(),
                                              kMaxPathChars, CVelmarDoc::SettingsPath());
 
     table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
