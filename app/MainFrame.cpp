@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/HelpWindow.h"
 #include "app/Icons.h"
 #include "app/Maker.h"
 #include "app/StaticSplitter.h"
@@ -384,13 +385,13 @@ bool CMainFrame::OnCommand(int id)
         OnAreaCommand(AreaLibrary);
         return true;
     case cmd::HelpContents:
-        platform::ShellOpen(platform::ExecutableDir() + "help.chm");
+        help::ShowHelp(this);
         return true;
     case cmd::WebSite:
-        platform::ShellOpen(maker::kSite);
+        help::OpenAddress(this, maker::kSite, maker::kSite);
         return true;
     case cmd::WriteUs:
-        platform::ShellOpen(maker::kMailTo);
+        help::OpenAddress(this, maker::kMailTo, maker::kMail);
         return true;
     case cmd::NextPane:
         ActivateNextPane(false);
