@@ -44,11 +44,11 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter->addWidget(contents);
     splitter->addWidget(browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 640});
+    splitter->setSizes({260, 640});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    resize(900, 640);
+    resize(940, 660);
 
     FillContents();
     connect(contents, &QTreeWidget::itemActivated, this, &CHelpWindow::ShowHeading);

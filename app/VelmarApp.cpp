@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 CVelmarApp::CVelmarApp() = default;
 
@@ -30,7 +31,12 @@ bool CVelmarApp::InitInstance(bool show)
         frame->repaint();
     }
     OpenStartupTraces();
-    ReportStartupProblems();
+    // Over the shown window, from the running event loop, so that a SIGTERM while the box is open
+    // still ends the program.
+    if (show)
+        QTimer::singleShot(0, frame.get(), [this] { ReportStartupProblems(); });
+    else
+        ReportStartupProblems();
     return true;
 }
 
