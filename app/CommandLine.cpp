@@ -4,6 +4,7 @@
 #include "core/TraceSlot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>

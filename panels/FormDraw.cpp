@@ -109,8 +109,8 @@ int ReturnLossDb(std::int32_t atCursor1, std::int32_t atCursor2)
 
 CFormDraw::CFormDraw(QWidget* parent) : FormView(parent)
 {
-    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::DefaultFolder(),
-                                             kMaxPathChars, CVelmarDoc::SettingsPath());
+    saveFolder = platform::ReadProfileString(kSection, kSaveKey, platform::DefaultFolder(), kMaxPathChars,
+                                             CVelmarDoc::SettingsPath());
 
     table.CreateReport(this, kTableId, QRect(), CReportCtrl::StyleDisabled);
     // The table takes no input, but its titles must read as plainly as an enabled list's.
