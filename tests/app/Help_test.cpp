@@ -3,6 +3,9 @@
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -50,6 +53,21 @@ TEST_F(FrameTest, HelpWithoutAFileShowsTheBuiltInGuide)
 
     Trigger(cmd::HelpContents);
     EXPECT_EQ(OpenHelpWindow(frame.get()), help);
+}
+
+// Every picture the guide names is built in.
+TEST(HelpGuide, PicturesAreBuiltIn)
+{
+    QFile guide(QStringLiteral(":/help/guide.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guide.readAll());
+    int pictures = 0;
+    for (const auto& match :
+         QRegularExpression(QStringLiteral("<img src=\"qrc(:[^\"]+)\"")).globalMatch(html)) {
+        EXPECT_FALSE(QImage(match.captured(1)).isNull()) << match.captured(1).toStdString();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 // A help file beside the program is still handed to the desktop; when the desktop cannot open it,
