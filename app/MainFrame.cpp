@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/HelpWindow.h"
 #include "app/Icons.h"
 #include "app/Maker.h"
 #include "app/StaticSplitter.h"
@@ -41,7 +42,7 @@ constexpr int kRangeButtonWidth = 36;
 
 std::string SettingsPath()
 {
-    return platform::ExecutableDir() + "param.ini";
+    return platform::SettingsFile();
 }
 
 QString Text(std::string_view utf8)
@@ -387,13 +388,13 @@ bool CMainFrame::OnCommand(int id)
         OnAreaCommand(AreaLibrary);
         return true;
     case cmd::HelpContents:
-        platform::ShellOpen(platform::ExecutableDir() + "help.chm");
+        help::ShowHelp(this);
         return true;
     case cmd::WebSite:
-        platform::ShellOpen(maker::kSite);
+        help::OpenAddress(this, maker::kSite, maker::kSite);
         return true;
     case cmd::WriteUs:
-        platform::ShellOpen(maker::kMailTo);
+        help::OpenAddress(this, maker::kMailTo, maker::kMail);
         return true;
     case cmd::NextPane:
         ActivateNextPane(false);

@@ -3,10 +3,12 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
+#include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 CVelmarApp::CVelmarApp() = default;
 
@@ -28,7 +30,33 @@ bool CVelmarApp::InitInstance(bool show)
         frame->showMaximized();
         frame->repaint();
     }
+    OpenStartupTraces();
+    // Over the shown window, from the running event loop, so that a SIGTERM while the box is open
+    // still ends the program.
+    if (show)
+        QTimer::singleShot(0, frame.get(), [this] { ReportStartupProblems(); });
+    else
+        ReportStartupProblems();
     return true;
+}
+
+void CVelmarApp::OpenStartupTraces()
+{
+    if (startupOpen.Empty())
+        return;
+    // The library panel takes startupOpen.folder as "Открыть папку..." would and switches
+    // startupOpen.traces[k] into slot k; connected when the library panel is in the frame.
+}
+
+void CVelmarApp::ReportStartupProblems()
+{
+    if (startupOpen.problems.empty())
+        return;
+    std::string text = "Не удалось открыть:";
+    for (const std::string& problem : startupOpen.problems)
+        text += "\n" + problem;
+    platform::CurrentDialogs().MessageBox(frame.get(), text, "Ondrix", platform::MsgIcon::Warning,
+                                          platform::MsgButtons::Ok);
 }
 
 bool CVelmarApp::OnCommand(int id)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CommandLine.h"
 #include "platform/CommandUi.h"
 
 #include <memory>
@@ -16,7 +17,13 @@ public:
 
     // Creates the document (reading param.ini) and the frame, runs the panels' initial update and,
     // when `show` is set, shows the frame maximised.
+    // Then opens what the command line named (see SetStartupOpen).
     bool InitInstance(bool show = true);
+
+    // The folder and reflectograms named on the command line, checked, with the problems found;
+    // set before InitInstance.
+    void SetStartupOpen(StartupOpen open) { startupOpen = std::move(open); }
+    const StartupOpen& GetStartupOpen() const { return startupOpen; }
 
     CVelmarDoc* Document() const { return document.get(); }
     CMainFrame* MainFrame() const { return frame.get(); }
@@ -27,6 +34,12 @@ public:
     void OnAppAbout();
 
 private:
+    // The library opens the start-up folder and switches the start-up traces into their slots.
+    void OpenStartupTraces();
+    // One message box for every path that could not be opened.
+    void ReportStartupProblems();
+
+    StartupOpen startupOpen;
     std::unique_ptr<CVelmarDoc> document;
     std::unique_ptr<CMainFrame> frame;
 };

@@ -1,6 +1,9 @@
+#include "app/BatchJobs.h"
+#include "app/CommandLine.h"
 #include "app/Icons.h"
 #include "app/QuitOnSignal.h"
 #include "app/VelmarApp.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -40,17 +43,24 @@ void StartupHandler(QtMsgType type, const QMessageLogContext& /*context*/, const
     StartupMessages().emplace_back(type, message);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunGui(char* program, const CommandLine& line)
 {
     if (DisplayMissing()) {
         std::fputs("ondrix: no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n",
                    stderr);
         return 1;
     }
+    StartupOpen startupOpen = CheckStartupPaths(line.paths);
+    for (const std::string& problem : startupOpen.problems)
+        std::fprintf(stderr, "ondrix: %s\n", problem.c_str());
+    platform::PrepareUserFolders();
+
+    // Qt sees no arguments: a file named like one of its options must stay a file.
+    static char fallbackName[] = "ondrix";
+    int qtArgc = 1;
+    char* qtArgv[] = {program ? program : fallbackName, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(StartupHandler);
-    QApplication qtApp(argc, argv);
+    QApplication qtApp(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     for (const auto& [type, message] : StartupMessages())
         if (type != QtDebugMsg)
@@ -59,7 +69,35 @@ int main(int argc, char** argv)
 
     QuitOnSignal quitOnSignal;
     CVelmarApp app;
+    app.SetStartupOpen(std::move(startupOpen));
     if (!app.InitInstance())
         return 1;
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.job) {
+    case Job::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case Job::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case Job::Error:
+        std::fprintf(stderr, "ondrix: %s (ondrix --help)\n", line.error.c_str());
+        return kBadArgumentsExit;
+    case Job::ExportTexts:
+        return RunExportTexts(line);
+    case Job::ReportPdf:
+        return RunReportPdf(line);
+    case Job::List:
+        return RunList(line);
+    case Job::Gui:
+        break;
+    }
+    return RunGui(argc > 0 ? argv[0] : nullptr, line);
 }

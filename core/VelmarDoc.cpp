@@ -49,7 +49,7 @@ CVelmarDoc::CVelmarDoc()
 
 CVelmarDoc::~CVelmarDoc() { SaveSettings(); }
 
-std::string CVelmarDoc::SettingsPath() { return platform::ExecutableDir() + "param.ini"; }
+std::string CVelmarDoc::SettingsPath() { return platform::SettingsFile(); }
 
 void CVelmarDoc::LoadSettings()
 {

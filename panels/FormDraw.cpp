@@ -117,7 +117,7 @@ CFormDraw::CFormDraw(ReportOnly) : CFormDraw(nullptr, false) {}
 
 CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSettings(keeps)
 {
-    saveFolder = platform::ExecutableDir() + "Save/";
+    saveFolder = platform::DefaultFolder();
     if (keepsSettings)
         saveFolder = platform::ReadProfileString(kSection, kSaveKey, saveFolder, kMaxPathChars,
                                                  CVelmarDoc::SettingsPath());

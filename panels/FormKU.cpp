@@ -50,7 +50,7 @@ bool IsFolder(const std::string& path)
 
 CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 {
-    tablePath = platform::ReadProfileString(kSection, kPathKey, platform::ExecutableDir() + "Save/",
+    tablePath = platform::ReadProfileString(kSection, kPathKey, platform::DefaultFolder(),
                                             kMaxPathChars, CVelmarDoc::SettingsPath());
 
     list.CreateReport(this, kListId);

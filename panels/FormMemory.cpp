@@ -98,7 +98,7 @@ public:
 
 CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
 {
-    reflectogramFolder = platform::ReadProfileString(kSection, kOpenKey, platform::ExecutableDir() + "Save/",
+    reflectogramFolder = platform::ReadProfileString(kSection, kOpenKey, platform::DefaultFolder(),
                                                      kMaxPathChars, CVelmarDoc::SettingsPath());
     // Every path is built as folder + name.
     reflectogramFolder = WithSeparator(reflectogramFolder);

@@ -87,7 +87,7 @@ void GridPage::ReadSettings()
 {
     const std::string path = CVelmarDoc::SettingsPath();
     gridFolder = WithSlash(platform::ReadProfileString(
-        kSection, kFolderKey, platform::ExecutableDir() + "Save/", kMaxPathChars, path));
+        kSection, kFolderKey, platform::DefaultFolder(), kMaxPathChars, path));
     lastCreatedGrid = platform::ReadProfileString(kSection, kCreatedKey, "", kMaxPathChars, path);
     selectedGrid.clear();
     appliedGrid.clear();

@@ -1,6 +1,10 @@
 #include "platform/Paths.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <pwd.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +42,54 @@ std::string RealExecutableDir()
     }
 }
 
+WritableCheck& WritableHook()
+{
+    static WritableCheck check;
+    return check;
+}
+
+bool FolderWritable(const std::string& folder)
+{
+    {
+        std::lock_guard<std::mutex> lock(OverrideMutex());
+        if (WritableHook())
+            return WritableHook()(folder);
+    }
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string HomeDir()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+// $VAR when it is an absolute path (relative ones are to be ignored), else $HOME/fallback.
+std::string XdgFolder(const char* var, const char* fallback)
+{
+    const char* value = std::getenv(var);
+    std::string folder = value && value[0] == '/' ? std::string(value) : std::string();
+    if (folder.empty()) {
+        const std::string home = HomeDir();
+        if (home.empty())
+            return {};
+        folder = home + "/" + fallback;
+    }
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string UserFolder(const char* var, const char* fallback)
+{
+    const std::string base = XdgFolder(var, fallback);
+    // Without a home there is nowhere else to go: stay beside the executable.
+    return base.empty() ? ExecutableDir() : base + "ondrix/";
+}
+
 } // namespace
 
 std::string ExecutableDir()
@@ -57,6 +109,72 @@ void SetExecutableDirForTests(const std::string& dir)
     OverrideDir() = dir;
     if (!dir.empty() && dir.back() != '/')
         OverrideDir() += '/';
+}
+
+std::string InstalledSamplesFolder()
+{
+    return ExecutableDir() + "../share/ondrix/samples/";
+}
+
+bool UsesUserFolders()
+{
+    const std::string dir = ExecutableDir();
+    std::error_code ec;
+    return std::filesystem::is_directory(dir + "../share/ondrix", ec) || !FolderWritable(dir);
+}
+
+std::string SettingsFile()
+{
+    if (!UsesUserFolders())
+        return ExecutableDir() + "param.ini";
+    return UserFolder("XDG_CONFIG_HOME", ".config") + "param.ini";
+}
+
+std::string DefaultFolder()
+{
+    if (!UsesUserFolders())
+        return ExecutableDir() + "Save/";
+    return UserFolder("XDG_DATA_HOME", ".local/share") + "Save/";
+}
+
+bool PrepareUserFolders()
+{
+    if (!UsesUserFolders())
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool ok = true;
+    const fs::path settingsFolder = fs::path(SettingsFile()).parent_path();
+    fs::create_directories(settingsFolder, ec);
+    ok = ok && fs::is_directory(settingsFolder, ec);
+
+    const fs::path save(DefaultFolder());
+    if (fs::exists(save, ec))
+        return ok && fs::is_directory(save, ec);
+    // Seed into a temporary folder renamed at the end, so a start that stops half-way seeds again.
+    const fs::path parent = save.parent_path().parent_path();
+    const fs::path seeding = parent / ".Save.seeding";
+    fs::create_directories(parent, ec);
+    fs::remove_all(seeding, ec);
+    if (!fs::create_directory(seeding, ec))
+        return false;
+    for (fs::directory_iterator it(InstalledSamplesFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code fileEc; it->is_regular_file(fileEc))
+            fs::copy_file(it->path(), seeding / it->path().filename(), fs::copy_options::skip_existing,
+                          fileEc);
+    ec.clear();
+    fs::rename(seeding, save.parent_path(), ec);
+    if (ec) {
+        fs::remove_all(seeding, ec);
+        return false;
+    }
+    return ok;
+}
+
+void SetWritableCheckForTests(WritableCheck check)
+{
+    std::lock_guard<std::mutex> lock(OverrideMutex());
+    WritableHook() = std::move(check);
 }
 
 } // namespace platform

@@ -97,6 +97,8 @@ MsgResult QtDialogs::MessageBox(QWidget* parent, const std::string& text, const 
                                 MsgIcon icon, MsgButtons buttons)
 {
     QMessageBox box(ToQtIcon(icon), Q(caption), Q(text), QMessageBox::NoButton, parent);
+    // Paths and addresses in a message are there to be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* yes = nullptr;

@@ -197,6 +197,7 @@ TEST_F(FrameTest, F6MovesTheFocusThroughTheOpenPanes)
 TEST_F(FrameTest, HelpCommandsGoToTheShell)
 {
     MakeFrame();
+    testsupport::WriteBytes(dir.File("help.chm"), "chm");
     frame->SetActiveView(frame->FormSet());
     Trigger(cmd::HelpContents);
     Trigger(cmd::WebSite);

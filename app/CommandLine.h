@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program was asked to do by its arguments. Parsing touches no file and needs no display,
+// so --help, --version and argument errors work anywhere.
+enum class Job {
+    Gui,         // the window; `paths` (a folder, or up to three reflectograms) are opened in it
+    Help,        // usage on stdout
+    Version,     // version line on stdout
+    ExportTexts, // reports files of every reflectogram of `folder`
+    ReportPdf,   // one-page report of `paths` into `output`
+    List,        // the library rows of `folder` as tab-separated text
+    Error,       // bad arguments: `error` is one line naming the argument; exit code 2
+};
+
+enum class SpeedOption { None, Ku, V2 };
+
+struct CommandLine {
+    Job job = Job::Gui;
+    std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf: the reflectograms
+    std::string folder;                    // ExportTexts, List
+    std::string output;                    // ReportPdf
+    SpeedOption speed = SpeedOption::None; // ReportPdf: --ku or --v2
+    double speedValue = 0;                 // > 0 when `speed` is set
+    std::string error;                     // Job::Error
+};
+
+inline constexpr int kMaxStartupTraces = 3;
+inline constexpr int kBadArgumentsExit = 2;
+
+// `args` are the arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Usage in Russian and then in English.
+std::string UsageText();
+std::string VersionText();
+
+// A reflectogram named on the command line and found fit to open.
+struct StartupTrace {
+    std::string path;   // absolute
+    std::string folder; // absolute, ending with '/'
+    std::string name;   // file name without ".tdr", as the library and LoadTraceFile take it
+};
+
+// What the window opens at start: a folder for the library and the traces for П1, П2, П3 (a slot
+// keeps the place of its argument, so a bad first file leaves П1 empty). `problems` holds one
+// Russian line per path that cannot be opened, naming the path and why.
+struct StartupOpen {
+    std::string folder; // absolute, ending with '/'; empty: the library keeps its own folder
+    std::array<std::optional<StartupTrace>, kMaxStartupTraces> traces;
+    std::vector<std::string> problems;
+
+    bool Empty() const;
+};
+
+// Checks the paths of a Gui command line: one folder, or reflectograms (exactly 8706 bytes, readable,
+// named *.tdr). The folder opened for files is the first good file's folder.
+StartupOpen CheckStartupPaths(const std::vector<std::string>& paths);
+
+// Why `path` cannot be read as a reflectogram, as a Russian phrase; empty when it can.
+std::string TraceFileProblem(const std::string& path);

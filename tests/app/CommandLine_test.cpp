@@ -1,0 +1,236 @@
+#include "app/CommandLine.h"
+#include "app/VelmarApp.h"
+#include "platform/Paths.h"
+#include "platform/qt/Dialogs.h"
+#include "support/TempDir.h"
+#include "support/TraceFixtures.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct GoodCase {
+    Args args;
+    Job job;
+    Args paths;
+    std::string folder;
+    std::string output;
+    SpeedOption speed;
+    double speedValue;
+};
+
+TEST(CommandLine, AcceptsEveryForm)
+{
+    const std::vector<GoodCase> cases = {
+        {{}, Job::Gui, {}, "", "", SpeedOption::None, 0},
+        {{"dir"}, Job::Gui, {"dir"}, "", "", SpeedOption::None, 0},
+        {{"a.tdr", "b.tdr", "c.tdr"}, Job::Gui, {"a.tdr", "b.tdr", "c.tdr"}, "", "", SpeedOption::None, 0},
+        // After "--" a name may begin with a dash.
+        {{"--", "-x.tdr"}, Job::Gui, {"-x.tdr"}, "", "", SpeedOption::None, 0},
+        {{"--help"}, Job::Help, {}, "", "", SpeedOption::None, 0},
+        {{"a.tdr", "--help"}, Job::Help, {}, "", "", SpeedOption::None, 0},
+        {{"-h"}, Job::Help, {}, "", "", SpeedOption::None, 0},
+        {{"--version"}, Job::Version, {}, "", "", SpeedOption::None, 0},
+        {{"--export-texts", "d"}, Job::ExportTexts, {}, "d", "", SpeedOption::None, 0},
+        {{"--list", "d"}, Job::List, {}, "d", "", SpeedOption::None, 0},
+        {{"--report-pdf", "r.pdf", "a.tdr"}, Job::ReportPdf, {"a.tdr"}, "", "r.pdf", SpeedOption::None, 0},
+        {{"--report-pdf", "R.PDF", "a.tdr", "b.tdr", "c.tdr", "--ku", "1.47"},
+         Job::ReportPdf,
+         {"a.tdr", "b.tdr", "c.tdr"},
+         "",
+         "R.PDF",
+         SpeedOption::Ku,
+         1.47},
+        {{"--report-pdf", "r.pdf", "--v2", "75", "a.tdr"},
+         Job::ReportPdf,
+         {"a.tdr"},
+         "",
+         "r.pdf",
+         SpeedOption::V2,
+         75},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.job, c.job);
+        EXPECT_EQ(line.error, "");
+        EXPECT_EQ(line.paths, c.paths);
+        EXPECT_EQ(line.folder, c.folder);
+        EXPECT_EQ(line.output, c.output);
+        EXPECT_EQ(line.speed, c.speed);
+        EXPECT_DOUBLE_EQ(line.speedValue, c.speedValue);
+    }
+}
+
+// Every bad command line is one line naming the offending argument.
+TEST(CommandLine, RejectsBadArgumentsNamingThem)
+{
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"a.tdr", "-x"}, "-x"},
+        {{"a.tdr", "b.tdr", "c.tdr", "d.tdr"}, "d.tdr"},
+        {{"a.tdr", "--list", "d"}, "--list"},
+        {{"a.tdr", "--ku", "1.5"}, "--ku"},
+        {{"--version", "x"}, "x"},
+        {{"--export-texts"}, "--export-texts"},
+        {{"--list", "d", "e"}, "e"},
+        {{"--list", "--version"}, "--list"},
+        {{"--report-pdf"}, "--report-pdf"},
+        {{"--report-pdf", "r.pdf"}, "--report-pdf"},
+        // A forgotten report name must not make the first reflectogram the output.
+        {{"--report-pdf", "a.tdr", "b.tdr"}, "a.tdr"},
+        {{"--report-pdf", "r.pdf", "a", "b", "c", "d"}, "d"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "1.5", "--v2", "100"}, "--v2"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "1.5", "--ku", "2"}, "--ku"},
+        {{"--report-pdf", "r.pdf", "a", "--ku"}, "--ku"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "abc"}, "abc"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "1,5"}, "1,5"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "0"}, "0"},
+        {{"--report-pdf", "r.pdf", "a", "--v2", "-100"}, "-100"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "nan"}, "nan"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "1e999"}, "1e999"},
+        {{"--report-pdf", "r.pdf", "a", "--ku", "1.5x"}, "1.5x"},
+        {{"--report-pdf", "r.pdf", "a", "--zoom"}, "--zoom"},
+    };
+    for (const auto& [args, named] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.job, Job::Error);
+        EXPECT_NE(line.error.find(named), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    }
+}
+
+TEST(CommandLine, UsageInBothLanguagesNamesEveryOption)
+{
+    const std::string usage = UsageText();
+    EXPECT_NE(usage.find("Использование"), std::string::npos);
+    EXPECT_NE(usage.find("Usage"), std::string::npos);
+    for (const char* option :
+         {"--report-pdf", "--export-texts", "--list", "--ku", "--v2", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+class StartupPaths : public ::testing::Test {
+protected:
+    std::string Trace(const std::string& name)
+    {
+        const std::string path = dir.File(name);
+        testsupport::WriteTdr(path, testsupport::SampleHeader(), testsupport::RampSamples());
+        return path;
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(StartupPaths, GoodFilesKeepTheirSlotsAndBadOnesAreNamedWithTheReason)
+{
+    const std::string a = Trace("a.tdr");
+    const std::string c = Trace("c.TDR");
+    testsupport::WriteBytes(dir.File("short.tdr"), std::string(100, 'x'));
+    const StartupOpen open = CheckStartupPaths({a, dir.File("short.tdr"), c});
+    EXPECT_EQ(open.folder, dir.Path());
+    ASSERT_TRUE(open.traces[0]);
+    EXPECT_EQ(open.traces[0]->path, a);
+    EXPECT_EQ(open.traces[0]->folder, dir.Path());
+    EXPECT_EQ(open.traces[0]->name, "a");
+    EXPECT_FALSE(open.traces[1]);
+    ASSERT_TRUE(open.traces[2]);
+    EXPECT_EQ(open.traces[2]->name, "c");
+    ASSERT_EQ(open.problems.size(), 1u);
+    EXPECT_NE(open.problems[0].find("short.tdr"), std::string::npos);
+    EXPECT_NE(open.problems[0].find("100 байт"), std::string::npos) << open.problems[0];
+}
+
+TEST_F(StartupPaths, EachProblemNamesItsPath)
+{
+    std::filesystem::create_directory(dir.File("sub"));
+    testsupport::WriteBytes(dir.File("trace.bin"),
+                            testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples()));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir.File("none.tdr"), "нет такого файла"},
+        {dir.File("sub"), "папка"},
+        {dir.File("trace.bin"), ".tdr"},
+        {"/dev/null", "не файл"},
+    };
+    for (const auto& [path, reason] : cases) {
+        // Two paths, so a folder counts as a misplaced file and not as the folder to open.
+        const StartupOpen open = CheckStartupPaths({path, Trace("ok.tdr")});
+        ASSERT_EQ(open.problems.size(), 1u) << path;
+        EXPECT_NE(open.problems[0].find("«" + path + "»"), std::string::npos) << open.problems[0];
+        EXPECT_NE(open.problems[0].find(reason), std::string::npos) << open.problems[0];
+        EXPECT_FALSE(open.traces[0]);
+        EXPECT_TRUE(open.traces[1]);
+        EXPECT_EQ(open.folder, dir.Path()); // the first good file's folder
+    }
+}
+
+TEST_F(StartupPaths, OneFolderOpensInTheLibrary)
+{
+    std::filesystem::create_directory(dir.File("sub"));
+    const StartupOpen open = CheckStartupPaths({dir.File("sub/../sub")});
+    EXPECT_EQ(open.folder, dir.File("sub/"));
+    EXPECT_TRUE(open.problems.empty());
+    EXPECT_FALSE(open.Empty());
+
+    const StartupOpen missing = CheckStartupPaths({dir.File("gone")});
+    EXPECT_TRUE(missing.Empty());
+    ASSERT_EQ(missing.problems.size(), 1u);
+    EXPECT_NE(missing.problems[0].find("нет такого файла или папки"), std::string::npos);
+}
+
+TEST_F(StartupPaths, RelativeFileGetsAnAbsoluteFolder)
+{
+    Trace("rel.tdr");
+    const std::string cwd = std::filesystem::current_path();
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const StartupOpen open = CheckStartupPaths({"rel.tdr"});
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    ASSERT_TRUE(open.traces[0]);
+    EXPECT_EQ(open.traces[0]->folder, dir.Path());
+    EXPECT_EQ(open.traces[0]->path, dir.File("rel.tdr"));
+}
+
+TEST_F(StartupPaths, UnreadableFileIsNamed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const std::string path = Trace("locked.tdr");
+    chmod(path.c_str(), 0200);
+    const StartupOpen open = CheckStartupPaths({path});
+    chmod(path.c_str(), 0600);
+    ASSERT_EQ(open.problems.size(), 1u);
+    EXPECT_NE(open.problems[0].find("нет прав на чтение"), std::string::npos) << open.problems[0];
+    EXPECT_TRUE(open.Empty());
+}
+
+// The application says in one box what it could not open, and says nothing when all went well.
+TEST_F(StartupPaths, ApplicationShowsProblemsInOneMessageBox)
+{
+    platform::SetExecutableDirForTests(dir.Path());
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    {
+        CVelmarApp app;
+        app.SetStartupOpen(CheckStartupPaths({dir.File("x.tdr"), dir.File("y.tdr")}));
+        ASSERT_TRUE(app.InitInstance(false));
+    }
+    {
+        CVelmarApp app;
+        app.SetStartupOpen(CheckStartupPaths({Trace("ok.tdr")}));
+        ASSERT_TRUE(app.InitInstance(false));
+    }
+    platform::SetExecutableDirForTests("");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string& text = dialogs.messages[0].text;
+    EXPECT_NE(text.find("x.tdr"), std::string::npos);
+    EXPECT_NE(text.find("y.tdr"), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0].icon, platform::MsgIcon::Warning);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "platform/Paths.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// An executable folder bin/ under a temporary root, user folders cfg/ and data/ beside it.
+class UserFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(bin);
+        platform::SetExecutableDirForTests(bin);
+    }
+    void TearDown() override
+    {
+        platform::SetExecutableDirForTests("");
+        platform::SetWritableCheckForTests({});
+    }
+    void Writable(bool writable)
+    {
+        platform::SetWritableCheckForTests([writable](const std::string&) { return writable; });
+    }
+
+    testsupport::TempDir root;
+    const std::string bin = root.File("bin/");
+    ScopedEnv config{"XDG_CONFIG_HOME", root.File("cfg")};
+    ScopedEnv data{"XDG_DATA_HOME", root.File("data")};
+};
+
+TEST_F(UserFolders, WritableExecutableFolderKeepsEverythingBesideIt)
+{
+    Writable(true);
+    EXPECT_FALSE(platform::UsesUserFolders());
+    EXPECT_EQ(platform::SettingsFile(), bin + "param.ini");
+    EXPECT_EQ(platform::DefaultFolder(), bin + "Save/");
+    EXPECT_TRUE(platform::PrepareUserFolders());
+    EXPECT_FALSE(fs::exists(root.File("cfg")));
+    EXPECT_FALSE(fs::exists(root.File("data")));
+    EXPECT_FALSE(fs::exists(bin + "Save"));
+}
+
+TEST_F(UserFolders, ReadOnlyExecutableFolderUsesTheXdgFolders)
+{
+    Writable(false);
+    EXPECT_TRUE(platform::UsesUserFolders());
+    EXPECT_EQ(platform::SettingsFile(), root.File("cfg/ondrix/param.ini"));
+    EXPECT_EQ(platform::DefaultFolder(), root.File("data/ondrix/Save/"));
+    EXPECT_TRUE(platform::PrepareUserFolders());
+    EXPECT_TRUE(fs::is_directory(root.File("cfg/ondrix")));
+    EXPECT_TRUE(fs::is_directory(root.File("data/ondrix/Save")));
+}
+
+TEST_F(UserFolders, UnsetOrRelativeXdgFoldersFallBackToHome)
+{
+    Writable(false);
+    ScopedEnv home("HOME", root.File("home"));
+    ScopedEnv relative("XDG_CONFIG_HOME", "cfg");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(platform::SettingsFile(), root.File("home/.config/ondrix/param.ini"));
+    EXPECT_EQ(platform::DefaultFolder(), root.File("home/.local/share/ondrix/Save/"));
+}
+
+// An installed copy uses the user's folders even where it could write (root running it), and seeds
+// the default folder with the samples once: samples the user deleted do not come back.
+TEST_F(UserFolders, InstalledCopySeedsTheDefaultFolderOnce)
+{
+    Writable(true);
+    const std::string samples = root.File("share/ondrix/samples/");
+    fs::create_directories(samples);
+    testsupport::WriteBytes(samples + "a.tdr", "aaa");
+    testsupport::WriteBytes(samples + "cables.tku", "ku");
+    EXPECT_EQ(platform::InstalledSamplesFolder(), bin + "../share/ondrix/samples/");
+    EXPECT_TRUE(platform::UsesUserFolders());
+
+    ASSERT_TRUE(platform::PrepareUserFolders());
+    const std::string save = root.File("data/ondrix/Save/");
+    EXPECT_EQ(testsupport::ReadBytes(save + "a.tdr"), "aaa");
+    EXPECT_EQ(testsupport::ReadBytes(save + "cables.tku"), "ku");
+
+    fs::remove(save + "a.tdr");
+    testsupport::WriteBytes(save + "cables.tku", "mine");
+    ASSERT_TRUE(platform::PrepareUserFolders());
+    EXPECT_FALSE(fs::exists(save + "a.tdr"));
+    EXPECT_EQ(testsupport::ReadBytes(save + "cables.tku"), "mine");
+    // No seeding leftovers beside the default folder.
+    for (const auto& entry : fs::directory_iterator(root.File("data/ondrix")))
+        EXPECT_EQ(entry.path().filename(), "Save");
+}
+
+// The real permission check, without the test hook.
+TEST_F(UserFolders, RealPermissionsDecide)
+{
+    platform::SetWritableCheckForTests({});
+    EXPECT_FALSE(platform::UsesUserFolders());
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    chmod(bin.c_str(), 0555);
+    const bool user = platform::UsesUserFolders();
+    chmod(bin.c_str(), 0755);
+    EXPECT_TRUE(user);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Renders the pictures of the user guide from the program itself: the main graph with sample traces.
+// Usage: render_guide SAMPLES_FOLDER OUT_FOLDER   (writes main_graph.png; rerun after the graph changes)
+#include "app/MainFrame.h"
+#include "core/TraceSlot.h"
+#include "core/VelmarDoc.h"
+#include "panels/FormDraw.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: render_guide SAMPLES_FOLDER OUT_FOLDER\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "render_guide: %s\n", message.toLocal8Bit().constData());
+    });
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    // Default settings from an empty folder, never the user's.
+    char scratch[] = "/tmp/ondrix-guide-XXXXXX";
+    if (!mkdtemp(scratch))
+        return 1;
+    platform::SetExecutableDirForTests(scratch);
+    std::string samples = argv[1];
+    if (samples.back() != '/')
+        samples += '/';
+
+    int result = 0;
+    {
+        CVelmarDoc doc;
+        doc.range = 2000;
+        doc.cursor1.position = 1000;
+        doc.cursor2.position = 250;
+        const char* names[] = {"line_A_open_1km", "line_A_open_2km"};
+        for (int k = 0; k < 2; ++k) {
+            TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
+            if (!LoadTraceFile(slot, samples, names[k])) {
+                std::fprintf(stderr, "render_guide: cannot read %s%s.tdr\n", samples.c_str(), names[k]);
+                result = 1;
+            }
+            slot.shown = true;
+        }
+        doc.slots[1].offsetY = -50; // apart, so both traces are seen
+        CMainFrame frame(doc);
+        frame.InitialUpdateFrame();
+        frame.resize(1100, 800);
+        frame.show();
+        QApplication::processEvents();
+        doc.UpdateAllViews(nullptr, 4);
+        QApplication::processEvents();
+        const QImage picture =
+            frame.FormDraw()->grab().toImage().scaledToWidth(640, Qt::SmoothTransformation);
+        const std::string out = std::string(argv[2]) + "/main_graph.png";
+        if (!picture.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither)
+                 .save(QString::fromLocal8Bit(out.c_str()), "PNG", 9)) {
+            std::fprintf(stderr, "render_guide: cannot write %s\n", out.c_str());
+            result = 1;
+        }
+    }
+    platform::SetExecutableDirForTests("");
+    std::filesystem::remove_all(scratch);
+    return result;
+}
