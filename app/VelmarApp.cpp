@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
+#include "panels/FormMemory.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
@@ -42,10 +43,16 @@ bool CVelmarApp::InitInstance(bool show)
 
 void CVelmarApp::OpenStartupTraces()
 {
-    if (startupOpen.Empty())
+    CFormMemory* library = frame ? frame->FormMemory() : nullptr;
+    if (startupOpen.Empty() || library == nullptr || startupOpen.folder.empty())
         return;
-    // The library panel takes startupOpen.folder as "Открыть папку..." would and switches
-    // startupOpen.traces[k] into slot k; connected when the library panel is in the frame.
+    library->OpenFolder(startupOpen.folder);
+    for (int k = 0; k < kMaxStartupTraces; ++k) {
+        const std::optional<StartupTrace>& trace = startupOpen.traces[static_cast<std::size_t>(k)];
+        // The paths were checked a moment ago; a file that went away since is named in the box.
+        if (trace && !library->ShowInSlot(k, trace->name))
+            startupOpen.problems.push_back(trace->path + ": не удалось прочитать");
+    }
 }
 
 void CVelmarApp::ReportStartupProblems()

@@ -47,7 +47,11 @@ CVelmarDoc::CVelmarDoc()
     LoadSettings();
 }
 
-CVelmarDoc::~CVelmarDoc() { SaveSettings(); }
+CVelmarDoc::~CVelmarDoc()
+{
+    if (saveSettingsOnClose)
+        SaveSettings();
+}
 
 std::string CVelmarDoc::SettingsPath() { return platform::SettingsFile(); }
 

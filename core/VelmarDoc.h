@@ -57,6 +57,8 @@ public:
     static std::string SettingsPath();
     void LoadSettings();
     bool SaveSettings() const; // false when the file could not be written (ignored on exit)
+    // Jobs without a window read the operator's settings but must not change them.
+    bool saveSettingsOnClose = true;
 
     bool showMarkers = true;
     bool gridInUse = false;

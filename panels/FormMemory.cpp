@@ -369,6 +369,23 @@ void CFormMemory::ToggleSlot(int k)
     doc->UpdateAllViews(this, hint::Traces);
 }
 
+bool CFormMemory::ShowInSlot(int k, const std::string& name)
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr || k < 0 || k >= kSlotCount)
+        return false;
+    TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
+    slot.shown = LoadTraceFile(slot, reflectogramFolder, name);
+    for (int row = 0; row < fileList.GetRowCount(); ++row)
+        if (fileList.GetCellTextUtf8(row, kFolderNameColumn) == name) {
+            fileList.SetRowSelected(row, true);
+            break;
+        }
+    fileList.viewport()->update();
+    doc->UpdateAllViews(this, hint::Traces);
+    return slot.shown;
+}
+
 void CFormMemory::TogglePreview()
 {
     previewShown = !previewShown;
@@ -426,7 +443,11 @@ void CFormMemory::OpenReflectogramFolder()
     const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(this, request);
     if (!chosen)
         return;
-    const std::string folder = platform::FolderOf(*chosen);
+    OpenFolder(platform::FolderOf(*chosen));
+}
+
+void CFormMemory::OpenFolder(const std::string& folder)
+{
     if (folder.empty())
         return;
     CVelmarDoc* doc = Doc();

@@ -45,6 +45,11 @@ public:
     void TogglePreview();
     void PreviewRow(int item);
     void OpenReflectogramFolder();
+    // Lists `folder` (ending with '/') as the folder dialog's choice does: the three slots go off.
+    void OpenFolder(const std::string& folder);
+    // Reads reflectogram `name` (without ".tdr") of the listed folder into slot k and shows it,
+    // selecting its row; false when it cannot be read.
+    bool ShowInSlot(int k, const std::string& name);
     void ExportTraceTexts();
 
     // Layout and pages.
