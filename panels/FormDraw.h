@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/ReportCtrl.h"
 #include "panels/FormView.h"
+#include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
 
 #include <cstdint>
@@ -65,5 +66,5 @@ private:
     CScreenWnd plot;
     std::string saveFolder;
     bool tableShown = true;
-    int wheelRemainder = 0; // part of a notch not yet stepped
+    platform::WheelNotches wheelNotches;
 };
