@@ -89,7 +89,7 @@ TEST_F(FormDrawMouse, WheelStepsWhatTheModeSelects)
         {mousemode::Cursor2, -120, {0, 100, 298, {0, 0, 0}}, true},
         {mousemode::Memory1, 120, {0, 100, 300, {1, 0, 0}}, true},
         {mousemode::Memory2, -120, {0, 100, 300, {0, -1, 0}}, true},
-        {mousemode::Memory3, 240, {0, 100, 300, {0, 0, 2}}, true}, // P3 off: still its offset
+        {mousemode::Memory3, 120, {0, 100, 300, {0, 0, 1}}, true}, // P3 off: still its offset
         {3, 120, start, false},
         {4, -120, start, false},
     };

@@ -124,7 +124,7 @@ TEST_F(FormTest, WheelSlidesTheWindowByNotches)
         {-240, 123, true}, // fast toward the user: two points back
         {-60, 123, false},  {-75, 121, true}, // touchpad parts add up
         {15, 121, false},                     // and cancel
-        {360, 127, true},
+        {360, 131, true}, // from 121 (window held at the left end) to 125 first, then three points
         {120 * 1000, 1000, true}, // a huge turn ends at the range's end
         {-120, 873, true},        // the right-edge notch: to 875 first, then one point back
     };

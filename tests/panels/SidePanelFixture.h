@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/ButtonSpin.h"
 #include "controls/HSpin.h"
 #include "core/VelmarDoc.h"
 #include "platform/Paths.h"

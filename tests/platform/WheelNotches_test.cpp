@@ -17,7 +17,7 @@ TEST(WheelNotches, WholeNotchesTheTurnsWay)
     const Case cases[] = {
         {"one notch each way", {120, -120}, {1, -1}},
         {"fast turns", {240, -360, 600}, {2, -3, 5}},
-        {"touchpad toward the user", {-135, -105, -15}, {-1, 0, -1}},
+        {"touchpad toward the user", {-135, -105, -15}, {-1, -1, 0}},
         {"slow away", {15, 15, 15, 15, 15, 15, 15, 15}, {0, 0, 0, 0, 0, 0, 0, 1}},
         {"remainder kept across a fast turn", {60, 120, 60}, {0, 1, 1}},
         {"a turn back eats the part gathered", {100, -100, -120}, {0, 0, -1}},
