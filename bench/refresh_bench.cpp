@@ -2,7 +2,7 @@
 // panel's refresh of series and table, and the plot painted into an image). WholeFrameNotch: the main
 // window with every area open and three traces shown, the notch sent to the main graph and every
 // panel's repaint flushed to the window, at 1200x700 and 3840x2160. Beside it, the floor: one copy of
-// a window-sized image, and the ratio of the two (both in CPU time of this thread).
+// a window-sized image, and the ratio of the two (both in CPU time of the process).
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
 #include "panels/Form.h"
@@ -22,11 +22,12 @@
 
 namespace {
 
-// CPU time of this thread: the machine is shared, so wall time would count other people's work.
+// CPU time of the process (Qt spreads large fills and copies over threads): the machine is shared,
+// so wall time would count other people's work.
 double ThreadSeconds()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 

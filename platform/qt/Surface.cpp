@@ -65,7 +65,7 @@ bool ClipSegment(const QRectF& box, QPointF& a, QPointF& b, double& startShift)
     }
     const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);
     const QPointF end(a.x() + t1 * dx, a.y() + t1 * dy);
-    startShift = t0 * std::hypot(dx, dy);
+    startShift = t0 > 0.0 ? t0 * std::hypot(dx, dy) : 0.0;
     a = start;
     b = end;
     return true;
@@ -251,7 +251,8 @@ void Surface::DeviceLine(QPointF from, QPointF to)
 {
     if (from == to)
         return;
-    const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+    // Only dots and dashes need the distance run so far.
+    const double length = pen.style == PenStyle::Solid ? 0.0 : std::hypot(to.x() - from.x(), to.y() - from.y());
     if (!painter.isActive()) {
         styleRun += length;
         return;
@@ -290,6 +291,10 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     styleRun += length;
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
+    if (batching) {
+        batchLines.emplace_back(a, b);
+        return;
+    }
     const double saved = styleRun;
     styleRun = run + shift;
     ApplyPen();
@@ -315,6 +320,26 @@ void Surface::LineTo(int x, int y)
     const QPointF a = ToDevice(current.x, current.y), b = ToDevice(x, y);
     current = Point{x, y};
     DeviceLine(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y())));
+}
+
+void Surface::PolylineTo(const std::vector<Point>& points)
+{
+    if (pen.style != PenStyle::Solid || !painter.isActive()) {
+        for (const Point& p : points)
+            LineTo(p.x, p.y);
+        return;
+    }
+    // One colour, opaque and aliased: slanted segments may be drawn after the straight ones in one
+    // call without changing a pixel.
+    batching = true;
+    for (const Point& p : points)
+        LineTo(p.x, p.y);
+    batching = false;
+    if (batchLines.empty())
+        return;
+    ApplyPen();
+    painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size()));
+    batchLines.clear();
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)
