@@ -268,14 +268,29 @@ void Surface::DeviceLine(QPointF from, QPointF to)
             const double top = c + std::floor((dot - thickness) / (2 * pixel)) * pixel;
             return std::make_pair(top, top + thickness);
         };
+        const auto fill = [&](const QRectF& rect) {
+            // A flat stretch of a polyline is one rectangle, however many points it has.
+            if (batching && !batchRects.empty()) {
+                QRectF& last = batchRects.back();
+                if (last.top() == rect.top() && last.bottom() == rect.bottom() &&
+                    (last.right() == rect.left() || rect.right() == last.left())) {
+                    last = last.united(rect);
+                    return;
+                }
+            }
+            if (batching)
+                batchRects.push_back(rect);
+            else
+                FillDeviceRect(rect, colour);
+        };
         if (from.y() == to.y()) {
             const auto [x0, x1] = span(from.x(), to.x());
             const auto [y0, y1] = across(from.y());
-            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+            fill(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
         } else {
             const auto [y0, y1] = span(from.y(), to.y());
             const auto [x0, x1] = across(from.x());
-            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+            fill(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
         }
         styleRun += length;
         return;
@@ -292,7 +307,12 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
     if (batching) {
-        batchLines.emplace_back(a, b);
+        // A solid pen is the same for every segment; each line is its own call, as the rasteriser
+        // treats lines that share a call as one path at their joins.
+        if (!batchPenApplied)
+            ApplyPen();
+        batchPenApplied = true;
+        painter.drawLine(a, b);
         return;
     }
     const double saved = styleRun;
@@ -329,17 +349,17 @@ void Surface::PolylineTo(const std::vector<Point>& points)
             LineTo(p.x, p.y);
         return;
     }
-    // One colour, opaque and aliased: slanted segments may be drawn after the straight ones in one
-    // call without changing a pixel.
+    // One colour, opaque and aliased: segments may be drawn in any order without changing a pixel, so
+    // flat stretches become single rectangles and the pen is set once.
     batching = true;
+    batchPenApplied = false;
     for (const Point& p : points)
         LineTo(p.x, p.y);
     batching = false;
-    if (batchLines.empty())
-        return;
-    ApplyPen();
-    painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size()));
-    batchLines.clear();
+    const QColor colour = ToQColor(pen.colour);
+    for (const QRectF& rect : batchRects)
+        FillDeviceRect(rect, colour);
+    batchRects.clear();
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)

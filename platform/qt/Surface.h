@@ -122,8 +122,9 @@ private:
     Point windowOrigin{};
     Point current{};
     double styleRun = 0.0; // distance along the current path, so dots and dashes continue across LineTo
-    bool batching = false;           // PolylineTo collects slanted solid segments here
-    std::vector<QLineF> batchLines;
+    bool batching = false; // within PolylineTo: flat segments gathered, the pen set once
+    bool batchPenApplied = false;
+    std::vector<QRectF> batchRects;
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;
