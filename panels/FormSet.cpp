@@ -94,10 +94,13 @@ void CFormSet::OnInitialUpdate()
 void CFormSet::FillZoomList()
 {
     const CVelmarDoc& doc = *Doc();
-    zoomList->clear();
     const int limit = rangetable::ZoomLimitFor(doc.range);
-    for (int j = 0; j <= limit; ++j)
-        zoomList->addItem(QString::number(1 << j));
+    // The items depend only on how many there are; refilling an equal list would only repaint it.
+    if (zoomList->count() != limit + 1) {
+        zoomList->clear();
+        for (int j = 0; j <= limit; ++j)
+            zoomList->addItem(QString::number(1 << j));
+    }
     zoomList->setCurrentIndex(doc.zoomLevel >= 0 && doc.zoomLevel <= limit ? doc.zoomLevel : -1);
 }
 
