@@ -132,7 +132,8 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
         const std::int64_t offset = slot.offsetY;
         for (int i = 0; i < kDisplayPoints; ++i) {
             const std::int64_t y = slot.overviewPoints[static_cast<std::size_t>(i)] + offset;
-            trace->SetPoint(i, i, plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
+            trace->SetPoint(i, i,
+                            plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
         }
         const double positions[2] = {slot.marker1, slot.marker2};
         for (int m = 0; m < 2; ++m) {

@@ -50,7 +50,8 @@ void CFormParams::OnInitialUpdate()
         CHSpin* field = new CHSpin(this, kFirstOffsetId + k, QRect(20, kRowPitch * k, 95, kRowHeight));
         field->Configure(-kOffsetLimit, kOffsetLimit, doc->slots[static_cast<std::size_t>(k)].offsetY, 1, 0);
         offsets[static_cast<std::size_t>(k)] = field;
-        field->setToolTip(QString::fromStdString(platform::Format("Смещение графика П%d по вертикали", k + 1)));
+        field->setToolTip(
+            QString::fromStdString(platform::Format("Смещение графика П%d по вертикали", k + 1)));
         connect(field, &CHSpin::TextUpdated, this, [this, k] {
             CVelmarDoc* d = Doc();
             if (d == nullptr)

@@ -252,7 +252,8 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (from == to)
         return;
     // Only dots and dashes need the distance run so far.
-    const double length = pen.style == PenStyle::Solid ? 0.0 : std::hypot(to.x() - from.x(), to.y() - from.y());
+    const double length =
+        pen.style == PenStyle::Solid ? 0.0 : std::hypot(to.x() - from.x(), to.y() - from.y());
     if (!painter.isActive()) {
         styleRun += length;
         return;

@@ -171,8 +171,12 @@ TEST(HSpin, WheelStepsOncePerWholeNotch)
         int reports;
     };
     const Step steps[] = {
-        {15, 10, 0},  {15, 10, 0}, {90, 11, 1},   // slow away: three parts make one notch
-        {-240, 9, 3}, {-135, 8, 4}, {-105, 7, 5}, // fast and touchpad toward the user
+        {15, 10, 0},
+        {15, 10, 0},
+        {90, 11, 1}, // slow away: three parts make one notch
+        {-240, 9, 3},
+        {-135, 8, 4},
+        {-105, 7, 5}, // fast and touchpad toward the user
         {360, 10, 8},
         {120 * 1000, 200, 199}, // stops at the maximum: 190 steps and the one that found the limit
     };

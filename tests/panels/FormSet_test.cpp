@@ -9,7 +9,7 @@
 #include <QStringList>
 
 class FormSetTest : public SidePanelTest<CFormSet> {
-  protected:
+protected:
     QStringList ZoomItems() const
     {
         QStringList items;

@@ -10,7 +10,7 @@
 using platform::Point;
 
 class FormTest : public SidePanelTest<CForm> {
-  protected:
+protected:
     std::vector<Point> Points(int series) { return panel->Plot().GetSeries(series)->points; }
 
     // Left and right edge of the grey frame, in overview points, checked for a closed rectangle.
@@ -57,7 +57,7 @@ TEST_F(FormTest, FrameAndCursorsMarkTheVisibleWindow)
     Refresh(hint::Range);
     EXPECT_EQ(Frame(), std::make_pair(104, 229));
     EXPECT_EQ(panel->Plot().AxisMaxX(), 500.0); // the whole range in metres
-    doc->zoomCentre = 990; // held inside the range
+    doc->zoomCentre = 990;                      // held inside the range
     Refresh();
     EXPECT_EQ(Frame(), std::make_pair(375, 500));
 }
@@ -120,11 +120,11 @@ TEST_F(FormTest, WheelSlidesTheWindowByNotches)
         bool notified;
     };
     const Step steps[] = {
-        {120, 127, true},  // from 0: first to 125, then one point on
-        {-240, 123, true}, // fast toward the user: two points back
-        {-60, 123, false},  {-75, 121, true}, // touchpad parts add up
-        {15, 121, false},                     // and cancel
-        {360, 131, true}, // from 121 (window held at the left end) to 125 first, then three points
+        {120, 127, true},                           // from 0: first to 125, then one point on
+        {-240, 123, true},                          // fast toward the user: two points back
+        {-60, 123, false},        {-75, 121, true}, // touchpad parts add up
+        {15, 121, false},                           // and cancel
+        {360, 131, true},         // from 121 (window held at the left end) to 125 first, then three points
         {120 * 1000, 1000, true}, // a huge turn ends at the range's end
         {-120, 873, true},        // the right-edge notch: to 875 first, then one point back
     };

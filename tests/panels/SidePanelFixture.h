@@ -17,7 +17,7 @@
 // A document on a fresh settings folder with one side panel attached (not yet initialised) and a
 // view that records the hints the document sends.
 template <class Panel> class SidePanelTest : public ::testing::Test {
-  protected:
+protected:
     SidePanelTest()
     {
         doc->AddView(panel.get());
@@ -61,7 +61,10 @@ template <class Panel> class SidePanelTest : public ::testing::Test {
         QApplication::processEvents();
     }
 
-    static void ClickButton(CHSpin* field, int button) { QTest::mouseClick(field->GetButton(button), Qt::LeftButton); }
+    static void ClickButton(CHSpin* field, int button)
+    {
+        QTest::mouseClick(field->GetButton(button), Qt::LeftButton);
+    }
 
     testsupport::TempDir dir;
     bool dirSet = (platform::SetExecutableDirForTests(dir.Path()), true);

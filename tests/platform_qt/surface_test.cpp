@@ -410,7 +410,7 @@ TEST(SurfacePrinter, WritesPdf)
 // of LineTo through the same points: steps, flat runs both ways, slants, a point off the layer.
 TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 {
-    const std::vector<Point> path = {{3, 10}, {6, 10}, {9, 10},  {9, 4},   {12, 4},  {20, 15}, {20, 15},
+    const std::vector<Point> path = {{3, 10},  {6, 10},  {9, 10}, {9, 4},   {12, 4},  {20, 15}, {20, 15},
                                      {24, 15}, {18, 15}, {30, 2}, {31, 30}, {60, 40}, {35, 22}, {2, 22}};
     for (const double ratio : {1.0, 2.0}) {
         for (const int width : {1, 2, 3}) {
