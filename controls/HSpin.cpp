@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -277,8 +278,16 @@ void CHSpin::keyPressEvent(QKeyEvent* event)
 void CHSpin::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
-    if (delta != 0 && rect().contains(event->position().toPoint()))
-        UserSetValue(delta < 0 ? value - step : value + step);
+    if (delta != 0 && rect().contains(event->position().toPoint())) {
+        const int notches = wheelNotches.Add(delta);
+        // One step and one report per whole notch; once a step stops at a limit the rest would too.
+        for (int i = std::abs(notches); i > 0; --i) {
+            const double before = value;
+            UserSetValue(notches < 0 ? value - step : value + step);
+            if (value == before)
+                break;
+        }
+    }
     event->ignore(); // the parent handles the wheel as well
 }
 

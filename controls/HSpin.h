@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geometry.h"
+#include "platform/WheelNotches.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -71,6 +72,7 @@ class CHSpin : public QLineEdit {
     void TypeText(const QString& text);
 
     std::array<QPointer<CButtonSpin>, 4> buttons;
+    platform::WheelNotches wheelNotches;
     bool notifyArmed = false;
     QString typedText;
     double value = 0.0;

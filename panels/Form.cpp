@@ -1,5 +1,220 @@
 #include "panels/Form.h"
 
-CForm::CForm(QWidget* parent) : FormView(parent) {}
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "platform/Format.h"
+
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr platform::Rgb kFrameColour{200, 200, 200};
+constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
+
+} // namespace
+
+CForm::CForm(QWidget* parent) : FormView(parent)
+{
+    plot.Create(this, kPlotId);
+    plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
+    plot.SetDataRangeY(-128, 127, 255);
+    plot.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
+    plot.SetAxisRangeY(-128.0, 127.0);
+    // The document's range in metres replaces this at the initial fill.
+    plot.SetAxisRangeX(0.0, 15.625);
+
+    // Colours of cursors and traces come from the document at the initial update.
+    plot.AddSeries({}, 2, "1")->SetStyle(kShownTagged);
+    plot.AddSeries({}, 2, "2")->SetStyle(kShownTagged);
+    for (int edge = 0; edge < 4; ++edge)
+        plot.AddSeries(kFrameColour, 2, "")->SetStyle(SERIES_VISIBLE);
+    for (int k = 0; k < 3; ++k)
+        plot.AddSeries({}, kDisplayPoints, platform::Format("П%d", k + 1))->SetStyle(0);
+    for (int k = 0; k < 3; ++k) {
+        plot.AddSeries({}, 2, "M1")->SetStyle(0);
+        plot.AddSeries({}, 2, "M2")->SetStyle(0);
+    }
+
+    connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
+}
 
 CForm::~CForm() = default;
+
+CVelmarDoc* CForm::Doc() const
+{
+    return DocumentAs<CVelmarDoc>();
+}
+
+int CForm::OverviewPoint(double position) const
+{
+    return platform::TruncToInt32(std::floor(position / (Doc()->range / kDisplayPoints) + 0.5));
+}
+
+void CForm::SetVerticalLine(int series, double position)
+{
+    CArrPoints* line = plot.GetSeries(series);
+    const int x = OverviewPoint(position);
+    line->SetPoint(0, x, plot.GetDataMinY());
+    line->SetPoint(1, x, plot.GetDataMaxY());
+}
+
+void CForm::SetFrame()
+{
+    const WindowSpan w = Doc()->VisibleWindow();
+    const int left = OverviewPoint(w.left), right = OverviewPoint(w.right);
+    const int top = plot.GetDataMaxY(), bottom = plot.GetDataMinY();
+    const auto edge = [this](int series, int x0, int y0, int x1, int y1) {
+        CArrPoints* line = plot.GetSeries(series);
+        line->SetPoint(0, x0, y0);
+        line->SetPoint(1, x1, y1);
+    };
+    edge(kFrameLeftSeries, left, top, left, bottom);
+    edge(kFrameBottomSeries, left, bottom, right, bottom);
+    edge(kFrameRightSeries, right, top, right, bottom);
+    edge(kFrameTopSeries, left, top, right, top);
+}
+
+void CForm::OnInitialUpdate()
+{
+    FormView::OnInitialUpdate();
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    plot.GetSeries(kCursor1Series)->colour = doc->cursor1.colour;
+    plot.GetSeries(kCursor2Series)->colour = doc->cursor2.colour;
+    for (int k = 0; k < 3; ++k) {
+        const platform::Rgb colour = doc->slots[static_cast<std::size_t>(k)].colour;
+        plot.GetSeries(kFirstTraceSeries + k)->colour = colour;
+        plot.GetSeries(kFirstMarkerSeries + 2 * k)->colour = colour;
+        plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)->colour = colour;
+    }
+    plot.SetStraightLines(doc->approximation);
+    plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
+    SetFrame();
+    SetVerticalLine(kCursor1Series, doc->cursor1.position);
+    SetVerticalLine(kCursor2Series, doc->cursor2.position);
+    initialised = true;
+    SetPaintsWholeArea(true);
+    plot.SetPlacement(0, 0, width(), height());
+    update();
+}
+
+void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
+{
+    CVelmarDoc* doc = Doc();
+    if (!initialised || doc == nullptr)
+        return;
+    plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
+    plot.SetStraightLines(doc->approximation);
+
+    const int bottom = plot.GetDataMinY(), top = plot.GetDataMaxY();
+    for (int k = 0; k < 3; ++k) {
+        TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
+        CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
+        CArrPoints* markers[2] = {plot.GetSeries(kFirstMarkerSeries + 2 * k),
+                                  plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)};
+        if (!slot.shown) {
+            trace->SetStyle(0);
+            markers[0]->SetStyle(0);
+            markers[1]->SetStyle(0);
+            continue;
+        }
+        // The whole range from its start: samples past the file's end show as 0.
+        CVelmarDoc::ResamplePoints(slot, 0.0, doc->range / kDisplayPoints, slot.overviewPoints);
+        trace->SetStyle(SERIES_VISIBLE);
+        const std::int64_t offset = slot.offsetY;
+        for (int i = 0; i < kDisplayPoints; ++i) {
+            const std::int64_t y = slot.overviewPoints[static_cast<std::size_t>(i)] + offset;
+            trace->SetPoint(i, i,
+                            plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
+        }
+        const double positions[2] = {slot.marker1, slot.marker2};
+        for (int m = 0; m < 2; ++m) {
+            markers[m]->SetStyle(doc->showMarkers ? kShownTagged : 0);
+            if (!doc->showMarkers)
+                continue;
+            const int x = OverviewPoint(positions[m]);
+            markers[m]->SetPoint(0, x, bottom);
+            markers[m]->SetPoint(1, x, top);
+        }
+    }
+    SetFrame();
+    for (int c = 0; c < 2; ++c) {
+        plot.GetSeries(kCursor1Series + c)->SetStyle(kShownTagged);
+        SetVerticalLine(kCursor1Series + c, (c == 0 ? doc->cursor1 : doc->cursor2).position);
+    }
+    update();
+}
+
+void CForm::OnDraw(platform::Surface& surface)
+{
+    const platform::Rect area = plot.CalcPlotArea();
+    // Too small for a plot: black rather than whatever the unerased area held.
+    if (area.Width() < 1 || area.Height() < 1)
+        surface.FillRect(platform::Rect{0, 0, width(), height()}, platform::Rgb{0, 0, 0});
+    plot.DrawScreen(surface);
+}
+
+void CForm::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    plot.SetPlacement(0, 0, event->size().width(), event->size().height());
+}
+
+void CForm::OnPlotClicked()
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    // The document keeps the window inside the range, wherever the centre lands.
+    doc->zoomCentre = doc->range / kDisplayPoints * plot.GetClickPosition().x;
+    doc->UpdateAllViews(nullptr, hint::General);
+}
+
+void CForm::SlideWindow(bool towardUser)
+{
+    CVelmarDoc& doc = *Doc();
+    const double range = doc.range;
+    const double p = range / std::ldexp(1.0, doc.zoomLevel) / kDisplayPoints;
+    const double half = 250 * p;
+    // At an edge the centre first jumps to where the window stops, so the frame moves at once.
+    if (towardUser) {
+        if (doc.zoomCentre + half >= range)
+            doc.zoomCentre = range - half;
+        doc.zoomCentre -= range / kDisplayPoints;
+        if (doc.zoomCentre < 0)
+            doc.zoomCentre = 0;
+    } else {
+        if (doc.zoomCentre - half <= 0)
+            doc.zoomCentre = half;
+        doc.zoomCentre += range / kDisplayPoints;
+        if (doc.zoomCentre > range)
+            doc.zoomCentre = range;
+    }
+}
+
+void CForm::wheelEvent(QWheelEvent* event)
+{
+    CVelmarDoc* doc = Doc();
+    const int delta = event->angleDelta().y();
+    if (doc != nullptr && delta != 0) {
+        const int notches = wheelNotches.Add(delta);
+        for (int i = std::abs(notches); i > 0; --i) {
+            const double before = doc->zoomCentre;
+            SlideWindow(notches < 0);
+            if (doc->zoomCentre == before)
+                break; // at the end of the range: further notches change nothing
+        }
+        // One refresh for the whole turn.
+        if (notches != 0)
+            doc->UpdateAllViews(nullptr, hint::General);
+    }
+    FormView::wheelEvent(event);
+}

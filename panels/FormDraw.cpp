@@ -458,18 +458,12 @@ void CFormDraw::wheelEvent(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     CVelmarDoc* doc = Doc();
     if (doc != nullptr && delta != 0) {
-        if (std::abs(delta) >= kWheelNotch) {
-            wheelRemainder = 0;
-            doc->WheelInGraph(delta);
-        } else {
-            // Fine wheels and touchpads send parts of a notch: one step per whole notch, its way.
-            wheelRemainder += delta;
-            while (std::abs(wheelRemainder) >= kWheelNotch) {
-                const int notch = wheelRemainder > 0 ? kWheelNotch : -kWheelNotch;
-                wheelRemainder -= notch;
-                doc->WheelInGraph(notch);
-            }
-        }
+        const int notches = wheelNotches.Add(delta);
+        const int notch = notches > 0 ? kWheelNotch : -kWheelNotch;
+        // Once a step changes nothing (a limit or an edge), the rest of the turn would not either.
+        for (int i = std::abs(notches); i > 0; --i)
+            if (!doc->WheelInGraph(notch))
+                break;
     }
     FormView::wheelEvent(event);
 }

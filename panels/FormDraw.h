@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/ReportCtrl.h"
 #include "panels/FormView.h"
+#include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
 
 #include <cstdint>
@@ -74,5 +75,5 @@ private:
     std::string saveFolder;
     bool keepsSettings = true;
     bool tableShown = true;
-    int wheelRemainder = 0; // part of a notch not yet stepped
+    platform::WheelNotches wheelNotches;
 };

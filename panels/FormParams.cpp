@@ -1,5 +1,145 @@
 #include "panels/FormParams.h"
 
-CFormParams::CFormParams(QWidget* parent) : FormView(parent) {}
+#include "controls/HSpin.h"
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "platform/Format.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace {
+
+constexpr int kRowPitch = 24, kRowHeight = 22;
+
+} // namespace
+
+CFormParams::CFormParams(QWidget* parent) : FormView(parent)
+{
+    for (int k = 0; k < 3; ++k)
+        labels[static_cast<std::size_t>(k)] =
+            new QLabel(QString::fromStdString(platform::Format("Смещ. П%d", k + 1)), this);
+    // Its text is set from the speed unit before the panel is first shown.
+    labels[3] = new QLabel(QStringLiteral("К.У."), this);
+    for (QLabel* label : labels) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->adjustSize();
+    }
+    markersBox = new QCheckBox(QStringLiteral("Отображать метки"), this);
+    markersBox->adjustSize();
+    markersBox->move(10, 4 * kRowPitch + 8);
+}
 
 CFormParams::~CFormParams() = default;
+
+CVelmarDoc* CFormParams::Doc() const
+{
+    return DocumentAs<CVelmarDoc>();
+}
+
+void CFormParams::OnInitialUpdate()
+{
+    FormView::OnInitialUpdate();
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    for (int k = 0; k < 3; ++k) {
+        CHSpin* field = new CHSpin(this, kFirstOffsetId + k, QRect(20, kRowPitch * k, 95, kRowHeight));
+        field->Configure(-kOffsetLimit, kOffsetLimit, doc->slots[static_cast<std::size_t>(k)].offsetY, 1, 0);
+        offsets[static_cast<std::size_t>(k)] = field;
+        field->setToolTip(
+            QString::fromStdString(platform::Format("Смещение графика П%d по вертикали", k + 1)));
+        connect(field, &CHSpin::TextUpdated, this, [this, k] {
+            CVelmarDoc* d = Doc();
+            if (d == nullptr)
+                return;
+            // The field keeps its value within ±200, so it always fits the offset.
+            d->slots[static_cast<std::size_t>(k)].offsetY =
+                platform::TruncToInt32(offsets[static_cast<std::size_t>(k)]->GetValue());
+            d->UpdateAllViews(nullptr, hint::General);
+        });
+    }
+    speed = new CHSpin(this, kSpeedId, QRect(20, 76, 95, kRowHeight));
+    ConfigureSpeed();
+    speed->EnableSpin(true);
+    speed->setToolTip(QStringLiteral("Текущее значение скорости распространения сигнала"));
+    connect(speed, &CHSpin::TextUpdated, this, [this] {
+        CVelmarDoc* d = Doc();
+        // The field's range keeps the value usable; SetKu still refuses anything that is not.
+        if (d != nullptr && d->SetKu(KuFromSpeed(speed->GetValue(), d->velocityMode)))
+            d->UpdateAllViews(nullptr, hint::General);
+    });
+
+    markersBox->setChecked(doc->showMarkers);
+    connect(markersBox, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CVelmarDoc* d = Doc()) {
+            d->showMarkers = checked;
+            d->UpdateAllViews(nullptr, hint::Markers);
+        }
+    });
+    for (CHSpin* field : offsets)
+        field->setText(QStringLiteral("-"));
+
+    initialised = true;
+    Layout();
+}
+
+void CFormParams::ConfigureSpeed()
+{
+    const CVelmarDoc& doc = *Doc();
+    labels[3]->setText(QString::fromUtf8(doc.velocityMode ? "V/2" : "К.У."));
+    labels[3]->adjustSize();
+    const SpeedEntry entry = SpeedEntryFor(doc.velocityMode);
+    speed->Configure(entry.minimum, entry.maximum, SpeedFromKu(doc.ku, doc.velocityMode), entry.step,
+                     entry.decimals);
+}
+
+void CFormParams::OnUpdate(platform::View* /*sender*/, long hint)
+{
+    CVelmarDoc* doc = Doc();
+    // Hint 1 carries nothing this panel shows.
+    if (!initialised || doc == nullptr || hint == 1)
+        return;
+    if (hint == hint::SpeedUnit) {
+        ConfigureSpeed();
+        Layout();
+    }
+    for (int k = 0; k < 3; ++k) {
+        const TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
+        CHSpin* field = offsets[static_cast<std::size_t>(k)];
+        field->EnableSpin(slot.shown);
+        if (slot.shown)
+            field->SetValue(slot.offsetY);
+        else
+            field->setText(QStringLiteral("-"));
+    }
+    // Shown within the field's range; the document keeps its own value.
+    speed->SetValue(SpeedFromKu(doc->ku, doc->velocityMode));
+    // A scale grid brings its own KU.
+    speed->EnableSpin(!doc->gridInUse);
+}
+
+void CFormParams::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    if (initialised)
+        Layout();
+}
+
+void CFormParams::Layout()
+{
+    // The panel less 2 on every side; right edges exclusive.
+    const int top = 2, right = width() - 2;
+    for (int row = 0; row < 4; ++row) {
+        const int rowTop = top + kRowPitch * row;
+        const int fieldLeft = right - (row == 3 ? 120 : 100);
+        QLabel* label = labels[static_cast<std::size_t>(row)];
+        label->move(fieldLeft - 2 - label->width(), rowTop + (kRowHeight - label->height()) / 2);
+        CHSpin* field = row == 3 ? speed : offsets[static_cast<std::size_t>(row)];
+        field->PlaceAt(QRect(fieldLeft, rowTop, right - 5 - fieldLeft, kRowHeight));
+    }
+    update();
+}

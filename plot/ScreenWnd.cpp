@@ -93,6 +93,7 @@ void CScreenWnd::CreateLayers(double ratio)
 {
     background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+    gridDrawn.reset();
 }
 
 void CScreenWnd::SetPlacement(int x, int y, int width, int height, bool repaint)
@@ -234,13 +235,16 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
     if (points.size() == 1)
         surface.SetPixel(sx(*first), sy(*first), look.paper ? kBlack : one.colour);
     int previousX = sx(*first);
+    std::vector<Point> path;
+    path.reserve(2 * static_cast<std::size_t>(points.end() - first));
     for (auto it = first; it != points.end(); ++it) {
         const int x = sx(*it), y = sy(*it);
         if (!straight)
-            surface.LineTo(previousX, y);
-        surface.LineTo(x, y);
+            path.push_back(Point{previousX, y});
+        path.push_back(Point{x, y});
         previousX = x;
     }
+    surface.PolylineTo(path);
     const Point last = points.back();
     if (one.IsTagged() && IsInDataWindow(last)) {
         const Size size =
@@ -280,12 +284,15 @@ void CScreenWnd::DrawScreen(Surface& target)
         background->SelectFont(previousFont);
         return;
     }
-    if ((style & PLOT_GRID) != 0) {
+    // The grid layer is redrawn only when what it shows has changed, not for every new cursor or trace.
+    const GridState drawn{placement, area, axisMinX, axisMaxX, axisMinY, axisMaxY, style};
+    if ((style & PLOT_GRID) != 0 && !(gridDrawn && *gridDrawn == drawn)) {
         background->FillRect(placement, kBlack);
         background->SetBkMode(BkMode::Transparent);
         const Pen previousPen = background->SelectPen(kGridPen);
         DrawGrid(*background, area, false);
         background->SelectPen(previousPen);
+        gridDrawn = drawn;
     }
     const int w = placement.Width(), h = placement.Height();
     composition->BitBlt(placement.left, placement.top, w, h, *background, placement.left, placement.top);

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,14 @@ private:
     std::vector<std::unique_ptr<CArrPoints>> series;
     unsigned style = 0;
     bool straightLines = true;
+    // What the background layer's grid was last drawn for.
+    struct GridState {
+        platform::Rect placement, area;
+        double minX, maxX, minY, maxY;
+        unsigned style;
+        bool operator==(const GridState&) const = default;
+    };
+    std::optional<GridState> gridDrawn;
     std::unique_ptr<platform::Surface> background;
     std::unique_ptr<platform::Surface> composition;
     platform::Rect placement{};

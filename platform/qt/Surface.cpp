@@ -65,7 +65,7 @@ bool ClipSegment(const QRectF& box, QPointF& a, QPointF& b, double& startShift)
     }
     const QPointF start(a.x() + t0 * dx, a.y() + t0 * dy);
     const QPointF end(a.x() + t1 * dx, a.y() + t1 * dy);
-    startShift = t0 * std::hypot(dx, dy);
+    startShift = t0 > 0.0 ? t0 * std::hypot(dx, dy) : 0.0;
     a = start;
     b = end;
     return true;
@@ -251,7 +251,9 @@ void Surface::DeviceLine(QPointF from, QPointF to)
 {
     if (from == to)
         return;
-    const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+    // Only dots and dashes need the distance run so far.
+    const double length =
+        pen.style == PenStyle::Solid ? 0.0 : std::hypot(to.x() - from.x(), to.y() - from.y());
     if (!painter.isActive()) {
         styleRun += length;
         return;
@@ -267,14 +269,29 @@ void Surface::DeviceLine(QPointF from, QPointF to)
             const double top = c + std::floor((dot - thickness) / (2 * pixel)) * pixel;
             return std::make_pair(top, top + thickness);
         };
+        const auto fill = [&](const QRectF& rect) {
+            // A flat stretch of a polyline is one rectangle, however many points it has.
+            if (batching && !batchRects.empty()) {
+                QRectF& last = batchRects.back();
+                if (last.top() == rect.top() && last.bottom() == rect.bottom() &&
+                    (last.right() == rect.left() || rect.right() == last.left())) {
+                    last = last.united(rect);
+                    return;
+                }
+            }
+            if (batching)
+                batchRects.push_back(rect);
+            else
+                FillDeviceRect(rect, colour);
+        };
         if (from.y() == to.y()) {
             const auto [x0, x1] = span(from.x(), to.x());
             const auto [y0, y1] = across(from.y());
-            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+            fill(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
         } else {
             const auto [y0, y1] = span(from.y(), to.y());
             const auto [x0, x1] = across(from.x());
-            FillDeviceRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), colour);
+            fill(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
         }
         styleRun += length;
         return;
@@ -290,6 +307,15 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     styleRun += length;
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
+    if (batching) {
+        // A solid pen is the same for every segment; each line is its own call, as the rasteriser
+        // treats lines that share a call as one path at their joins.
+        if (!batchPenApplied)
+            ApplyPen();
+        batchPenApplied = true;
+        painter.drawLine(a, b);
+        return;
+    }
     const double saved = styleRun;
     styleRun = run + shift;
     ApplyPen();
@@ -315,6 +341,26 @@ void Surface::LineTo(int x, int y)
     const QPointF a = ToDevice(current.x, current.y), b = ToDevice(x, y);
     current = Point{x, y};
     DeviceLine(QPointF(Snap(a.x()), Snap(a.y())), QPointF(Snap(b.x()), Snap(b.y())));
+}
+
+void Surface::PolylineTo(const std::vector<Point>& points)
+{
+    if (pen.style != PenStyle::Solid || !painter.isActive()) {
+        for (const Point& p : points)
+            LineTo(p.x, p.y);
+        return;
+    }
+    // One colour, opaque and aliased: segments may be drawn in any order without changing a pixel, so
+    // flat stretches become single rectangles and the pen is set once.
+    batching = true;
+    batchPenApplied = false;
+    for (const Point& p : points)
+        LineTo(p.x, p.y);
+    batching = false;
+    const QColor colour = ToQColor(pen.colour);
+    for (const QRectF& rect : batchRects)
+        FillDeviceRect(rect, colour);
+    batchRects.clear();
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)

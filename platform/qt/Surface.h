@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPaintDevice;
 
@@ -81,6 +82,8 @@ public:
     void FillRect(const Rect& rect, Rgb colour);
     void MoveTo(int x, int y);
     void LineTo(int x, int y); // draws from the current position, excluding the end point
+    // LineTo through each point in turn; the same pixels, with far fewer painter calls for a solid pen.
+    void PolylineTo(const std::vector<Point>& points);
     void SetPixel(int x, int y, Rgb colour);
     void Rectangle(const Rect& rect); // outline with the pen, interior with the brush
 
@@ -119,6 +122,9 @@ private:
     Point windowOrigin{};
     Point current{};
     double styleRun = 0.0; // distance along the current path, so dots and dashes continue across LineTo
+    bool batching = false; // within PolylineTo: flat segments gathered, the pen set once
+    bool batchPenApplied = false;
+    std::vector<QRectF> batchRects;
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;

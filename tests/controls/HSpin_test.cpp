@@ -153,10 +153,39 @@ TEST(HSpin, WheelAtTheMinimumStillReportsOnce)
     EXPECT_FALSE(f.Enabled(0) || f.Enabled(1));
     EXPECT_TRUE(f.Enabled(2) && f.Enabled(3));
 
-    f.Wheel(15); // one step whatever the delta
+    f.Wheel(120);
     EXPECT_DOUBLE_EQ(f.spin->GetValue(), 1.001);
     EXPECT_EQ(updated.count(), 2);
     EXPECT_TRUE(f.Enabled(0));
+}
+
+// Touchpads send parts of a notch and fast turns several at once: one step per whole notch, its way.
+TEST(HSpin, WheelStepsOncePerWholeNotch)
+{
+    SpinFixture f;
+    f.spin->Configure(-200, 200, 10, 1, 0);
+    QSignalSpy updated(f.spin, &CHSpin::TextUpdated);
+    struct Step {
+        int delta;
+        double value;
+        int reports;
+    };
+    const Step steps[] = {
+        {15, 10, 0},
+        {15, 10, 0},
+        {90, 11, 1}, // slow away: three parts make one notch
+        {-240, 9, 3},
+        {-135, 8, 4},
+        {-105, 7, 5}, // fast and touchpad toward the user
+        {360, 10, 8},
+        {120 * 1000, 200, 199}, // stops at the maximum: 190 steps and the one that found the limit
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.delta);
+        f.Wheel(s.delta);
+        EXPECT_DOUBLE_EQ(f.spin->GetValue(), s.value);
+        EXPECT_EQ(updated.count(), s.reports);
+    }
 }
 
 TEST(HSpin, TypedDigitsCommitOnEnterAndReportOnce)

@@ -89,7 +89,7 @@ TEST_F(FormDrawMouse, WheelStepsWhatTheModeSelects)
         {mousemode::Cursor2, -120, {0, 100, 298, {0, 0, 0}}, true},
         {mousemode::Memory1, 120, {0, 100, 300, {1, 0, 0}}, true},
         {mousemode::Memory2, -120, {0, 100, 300, {0, -1, 0}}, true},
-        {mousemode::Memory3, 240, {0, 100, 300, {0, 0, 1}}, true}, // P3 off: still its offset
+        {mousemode::Memory3, 120, {0, 100, 300, {0, 0, 1}}, true}, // P3 off: still its offset
         {3, 120, start, false},
         {4, -120, start, false},
     };
@@ -131,6 +131,32 @@ TEST_F(FormDrawMouse, PartialNotchesAddUpToWholeSteps)
     for (int i = 0; i < 16; ++i)
         Wheel(panel.get(), 15);
     EXPECT_EQ(doc->cursor2.position, 302);
+}
+
+// A fast turn is several notches in one event: each steps the way the wheel turned.
+TEST_F(FormDrawMouse, FastTurnsStepEveryNotchTheirWay)
+{
+    doc->mouseMode = mousemode::Cursor1;
+    Wheel(&panel->Plot(), -240);
+    EXPECT_EQ(doc->cursor1.position, 96);
+    Wheel(panel.get(), -135); // a touchpad's notch and a bit: one step back, the bit kept
+    EXPECT_EQ(doc->cursor1.position, 94);
+    Wheel(panel.get(), -105);
+    EXPECT_EQ(doc->cursor1.position, 92);
+    Wheel(panel.get(), 360);
+    EXPECT_EQ(doc->cursor1.position, 98);
+    EXPECT_EQ(hints.hints, std::vector<long>(7, hint::General)); // one per notch
+
+    doc->mouseMode = mousemode::Zoom;
+    Wheel(panel.get(), 240);
+    EXPECT_EQ(doc->zoomLevel, 2);
+    Wheel(panel.get(), -240);
+    EXPECT_EQ(doc->zoomLevel, 0);
+    // A turn far past the limit stops at it without refreshing for every notch.
+    hints.hints.clear();
+    Wheel(panel.get(), 120 * 1000);
+    EXPECT_EQ(doc->zoomLevel, 4);
+    EXPECT_EQ(hints.hints.size(), 4u);
 }
 
 TEST_F(FormDrawMouse, ClickActsByModeAndAlwaysNotifies)

@@ -405,3 +405,27 @@ TEST(SurfacePrinter, WritesPdf)
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 500);
 }
+
+// A polyline joins flat stretches and sets its pen once, so it must paint exactly the pixels
+// of LineTo through the same points: steps, flat runs both ways, slants, a point off the layer.
+TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
+{
+    const std::vector<Point> path = {{3, 10},  {6, 10},  {9, 10}, {9, 4},   {12, 4},  {20, 15}, {20, 15},
+                                     {24, 15}, {18, 15}, {30, 2}, {31, 30}, {60, 40}, {35, 22}, {2, 22}};
+    for (const double ratio : {1.0, 2.0}) {
+        for (const int width : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width);
+            auto one = Surface::CreateLayer(40, 32, ratio);
+            auto many = Surface::CreateLayer(40, 32, ratio);
+            for (Surface* s : {one.get(), many.get()}) {
+                s->SelectPen(Pen{PenStyle::Solid, width, kRed});
+                s->MoveTo(path[0].x, path[0].y);
+            }
+            one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+            for (auto p = path.begin() + 1; p != path.end(); ++p)
+                many->LineTo(p->x, p->y);
+            EXPECT_TRUE(*one->Image() == *many->Image());
+            EXPECT_EQ(one->Image()->pixel(0, 0), qRgb(0, 0, 0));
+        }
+    }
+}
