@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
+#include "app/MainFrame.h"
 #include "app/VelmarApp.h"
+#include "core/VelmarDoc.h"
+#include "panels/FormMemory.h"
 #include "platform/Paths.h"
 #include "platform/qt/Dialogs.h"
 #include "support/TempDir.h"
@@ -231,6 +234,33 @@ TEST_F(StartupPaths, ApplicationShowsProblemsInOneMessageBox)
     EXPECT_NE(text.find("x.tdr"), std::string::npos);
     EXPECT_NE(text.find("y.tdr"), std::string::npos);
     EXPECT_EQ(dialogs.messages[0].icon, platform::MsgIcon::Warning);
+}
+
+// Files named at start go into П1, П2 in their order and the library lists their folder; a bad
+// argument in the middle leaves its slot empty and the others still open.
+TEST_F(StartupPaths, FilesOpenInTheirSlotsAndTheLibraryListsTheirFolder)
+{
+    platform::SetExecutableDirForTests(dir.Path());
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    {
+        CVelmarApp app;
+        app.SetStartupOpen(CheckStartupPaths({Trace("first.tdr"), dir.File("missing.tdr"), Trace("third.tdr")}));
+        ASSERT_TRUE(app.InitInstance(false));
+        const CVelmarDoc& doc = *app.Document();
+        EXPECT_TRUE(doc.slots[0].shown);
+        EXPECT_EQ(doc.slots[0].name, "first");
+        EXPECT_FALSE(doc.slots[1].shown);
+        EXPECT_TRUE(doc.slots[2].shown);
+        EXPECT_EQ(doc.slots[2].name, "third");
+        CFormMemory* library = app.MainFrame()->FormMemory();
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(library->ReflectogramFolder(), dir.Path());
+        EXPECT_EQ(library->FileList().GetRowCount(), 2);
+    }
+    platform::SetExecutableDirForTests("");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("missing.tdr"), std::string::npos);
 }
 
 } // namespace

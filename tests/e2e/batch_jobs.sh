@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The jobs without a window on a generated folder: --list prints the library's rows, --export-texts
+# writes a reports file per reflectogram and counts what it skipped, --report-pdf writes a one-page
+# report; a job that cannot start writes nothing. No display, and the settings are never written.
+set -u
+ondrix=$1 make_samples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$ondrix" "$work/ondrix"
+export ASAN_OPTIONS=detect_leaks=0
+fail() { echo "FAIL: $*"; exit 1; }
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/ondrix" "$@" >"$work/out" 2>"$work/err"; }
+
+data="$work/папка с данными"
+mkdir -p "$data"
+"$make_samples" "$data" >/dev/null || fail "make_samples"
+rm -f "$data"/*.pie "$data"/*.tku
+head -c 100 /dev/zero >"$data/short.tdr"
+traces=$(ls "$data"/*.tdr | grep -vc short.tdr)
+
+run --list "$data" || fail "--list exit $?"
+head -1 "$work/out" | grep -q $'^Название файла\tМасштаб' || fail "--list titles: $(head -1 "$work/out")"
+[ "$(wc -l <"$work/out")" -eq $((traces + 1)) ] || fail "--list rows"
+grep -q $'^line_A_open_1km\t1000.000\t' "$work/out" || fail "--list row text"
+grep -q $'^short\t' "$work/out" && fail "--list shows a file of another size"
+
+run --export-texts "$data"
+[ $? -eq 1 ] || fail "--export-texts with a skipped file must fail"
+grep -q "создано файлов с отчетами: $traces, пропущено: 1" "$work/out" || fail "--export-texts summary: $(cat "$work/out")"
+[ "$(ls "$data"/*.txt | wc -l)" -eq "$traces" ] || fail "reports files"
+[ "$(wc -l <"$data/line_A_open_1km.txt")" -eq 8000 ] || fail "reports file lines"
+head -1 "$data/line_A_open_1km.txt" | grep -q $'\r$' || fail "reports file line ends"
+
+run --report-pdf "$work/r.pdf" "$data/line_A_open_1km.tdr" "$data/line_B_short_250m.tdr" --ku 1.5 ||
+  fail "--report-pdf exit $?: $(cat "$work/err")"
+if command -v pdftotext >/dev/null; then
+  pdftotext -layout "$work/r.pdf" "$work/r.txt" || fail "pdftotext"
+  for word in "Лупа" "К1" "line_A"; do
+    grep -q "$word" "$work/r.txt" || fail "report lacks $word"
+  done
+  pdfinfo "$work/r.pdf" | grep -q '^Pages: *1$' || fail "report is not one page"
+fi
+
+run --report-pdf "$work/bad.pdf" "$data/line_A_open_1km.tdr" "$data/short.tdr"
+[ $? -ne 0 ] || fail "--report-pdf with a bad file succeeded"
+[ -e "$work/bad.pdf" ] && fail "--report-pdf left a file after failing"
+run --list "$work/no such folder"
+[ $? -eq 2 ] || fail "--list of a missing folder"
+
+ls "$work" | grep -q '^param.ini$' && fail "settings written"
+echo "batch jobs: 1 passed, 0 failed"
