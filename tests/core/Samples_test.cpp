@@ -13,8 +13,7 @@ namespace {
 // The samples shipped for first start, found beside the sources.
 std::string SamplesDir()
 {
-    const std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "samples";
-    return dir.lexically_normal().string() + "/";
+    return ONDRIX_SAMPLES_DIR;
 }
 
 } // namespace
