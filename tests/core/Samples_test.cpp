@@ -5,7 +5,6 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
