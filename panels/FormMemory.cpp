@@ -376,6 +376,7 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
         return false;
     TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
     slot.shown = LoadTraceFile(slot, reflectogramFolder, name);
+    fileList.clearSelection();
     for (int row = 0; row < fileList.GetRowCount(); ++row)
         if (fileList.GetCellTextUtf8(row, kFolderNameColumn) == name) {
             fileList.SetRowSelected(row, true);
