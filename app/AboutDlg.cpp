@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/Icons.h"
-#include "app/Maker.h"
+#include "resources/Maker.h"
 
 #include <QFontMetrics>
 #include <QLabel>

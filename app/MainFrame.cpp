@@ -2,7 +2,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/Icons.h"
-#include "app/Maker.h"
+#include "resources/Maker.h"
 #include "app/StaticSplitter.h"
 #include "panels/Form.h"
 #include "panels/FormDraw.h"

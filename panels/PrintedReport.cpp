@@ -1,6 +1,6 @@
 #include "panels/PrintedReport.h"
 
-#include "app/Maker.h"
+#include "resources/Maker.h"
 #include "controls/ReportCtrl.h"
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
