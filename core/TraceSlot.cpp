@@ -3,31 +3,14 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
 constexpr std::size_t kTextLinesOffset = 72;
 constexpr std::size_t kTextLinesEnd = 138;
 
-// Reads at most `limit` bytes of a regular file (a FIFO would block the reader).
-bool ReadPrefix(const std::string& path, std::size_t limit, std::string& out)
-{
-    if (!platform::StatFile(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    out.resize(limit);
-    in.read(out.data(), static_cast<std::streamsize>(limit));
-    if (in.bad())
-        return false;
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
-}
-
 // Little-endian fields, whatever the host's byte order.
-std::uint64_t LoadLe(const std::string& bytes, std::size_t at, int size)
+std::uint64_t LoadLe(std::string_view bytes, std::size_t at, int size)
 {
     std::uint64_t v = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -35,17 +18,17 @@ std::uint64_t LoadLe(const std::string& bytes, std::size_t at, int size)
     return v;
 }
 
-std::int32_t Int32At(const std::string& bytes, std::size_t at)
+std::int32_t Int32At(std::string_view bytes, std::size_t at)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLe(bytes, at, 4)));
 }
 
-double DoubleAt(const std::string& bytes, std::size_t at)
+double DoubleAt(std::string_view bytes, std::size_t at)
 {
     return std::bit_cast<double>(LoadLe(bytes, at, 8));
 }
 
-TraceHeader ParseHeader(const std::string& bytes)
+TraceHeader ParseHeader(std::string_view bytes)
 {
     TraceHeader h;
     h.pulse = Int32At(bytes, 4);
@@ -62,7 +45,7 @@ TraceHeader ParseHeader(const std::string& bytes)
 }
 
 // Skips the three UTF-16LE text lines; returns the offset after them, or 0 if the file ends first.
-std::size_t SkipTextLines(const std::string& bytes)
+std::size_t SkipTextLines(std::string_view bytes)
 {
     std::size_t at = kTextLinesOffset;
     for (int line = 0; line < 3; ++line) {
@@ -87,14 +70,9 @@ std::size_t SkipTextLines(const std::string& bytes)
 
 } // namespace
 
-std::optional<TraceFile> ReadTraceFile(const std::string& path)
+std::optional<TraceFile> ParseTraceFile(std::string_view bytes)
 {
-    const std::optional<platform::FileEntry> entry = platform::StatFile(path);
-    if (!entry || entry->size != kTraceFileSize)
-        return std::nullopt;
-    std::string bytes;
-    // The file may have changed since it was looked up.
-    if (!platform::ReadFileBytes(path, bytes) || bytes.size() != kTraceFileSize)
+    if (bytes.size() != kTraceFileSize)
         return std::nullopt;
     // Text lines of another total length would shift the samples: such a file is not trusted.
     if (SkipTextLines(bytes) != kTextLinesEnd)
@@ -102,7 +80,26 @@ std::optional<TraceFile> ReadTraceFile(const std::string& path)
     TraceFile file;
     file.header = ParseHeader(bytes);
     std::memcpy(file.samples.data(), bytes.data() + kTraceSamplesOffset, kTraceSamples);
-    file.lastWrite = entry->lastWrite;
+    return file;
+}
+
+std::optional<TraceHeader> ParseTraceHeader(std::string_view bytes)
+{
+    if (bytes.size() < kTraceHeaderBytes)
+        return std::nullopt;
+    return ParseHeader(bytes);
+}
+
+std::optional<TraceFile> ReadTraceFile(const std::string& path)
+{
+    std::string bytes;
+    std::int64_t lastWrite = 0;
+    // One byte more than a reflectogram has: a longer file is refused without reading it whole.
+    if (!platform::ReadFileHead(path, kTraceFileSize + 1, bytes, &lastWrite))
+        return std::nullopt;
+    std::optional<TraceFile> file = ParseTraceFile(bytes);
+    if (file)
+        file->lastWrite = lastWrite;
     return file;
 }
 
@@ -135,9 +132,9 @@ bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string
 std::optional<TraceHeader> ReadTraceHeader(const std::string& path)
 {
     std::string bytes;
-    if (!ReadPrefix(path, kTraceHeaderBytes, bytes) || bytes.size() != kTraceHeaderBytes)
+    if (!platform::ReadFileHead(path, kTraceHeaderBytes, bytes))
         return std::nullopt;
-    return ParseHeader(bytes);
+    return ParseTraceHeader(bytes);
 }
 
 void ResamplePreviewPoints(const TraceSlot& slot, double previewStart, DisplayPoints& points)
