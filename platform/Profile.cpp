@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace platform {
 
@@ -273,6 +274,22 @@ std::vector<std::string> IniFile::SectionNames() const
         const auto it = sectionIndex.find(l.folded);
         if (it != sectionIndex.end() && it->second == static_cast<int>(i))
             names.push_back(l.section);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    const int s = FindSection(section);
+    if (s < 0)
+        return names;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
+        const Line& l = lines[i];
+        if (l.kind != Line::Key || !seen.insert(l.folded).second)
+            continue;
+        names.push_back(l.key);
     }
     return names;
 }

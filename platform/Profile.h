@@ -44,6 +44,8 @@ public:
                            std::size_t maxChars = 65535) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     std::vector<std::string> SectionNames() const;
+    // Names of the keys that can be read from `section`, each once, in file order.
+    std::vector<std::string> KeyNames(std::string_view section) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
