@@ -65,7 +65,7 @@ TEST(SaveSurvival, KilledSaveLeavesTheOldOrTheNewFile)
     for (const SaveCase& c : Cases()) {
         testsupport::TempDir dir;
         ExecutableDirScope scope(dir.Path());
-        const int versions = testsupport::KillDuringSaves(c, dir.Path(), 150);
+        const int versions = testsupport::KillDuringSaves(c, dir.Path(), 100);
         EXPECT_GE(versions, 3) << c.name << ": too few saves completed between kills to tell";
         // The next save clears the temporary files the killed ones left behind.
         ASSERT_TRUE(c.save(dir.Path(), 1)) << c.name;

@@ -43,19 +43,35 @@ int KillDuringSaves(const SaveCase& c, const std::string& folder, int kills)
     int round = 1;
     for (int k = 0; k < kills; ++k) {
         const int firstRound = round;
+        // The child reports each finished save, so kills come after a known number of saves
+        // (0, 1 or 2) plus a varying delay that lands on every stage of the next one.
+        int progress[2];
+        if (pipe(progress) != 0) {
+            ADD_FAILURE() << "pipe";
+            break;
+        }
         const pid_t pid = fork();
         if (pid == 0) {
-            for (int r = firstRound;; ++r)
+            close(progress[0]);
+            for (int r = firstRound;; ++r) {
                 c.save(folder, r);
+                if (write(progress[1], "s", 1) != 1)
+                    _exit(1);
+            }
         }
+        close(progress[1]);
         if (pid < 0) {
+            close(progress[0]);
             ADD_FAILURE() << "fork";
             break;
         }
-        // Moments spread over a few saves, with odd steps so they fall on every stage of one.
-        usleep(static_cast<useconds_t>((k * 337) % 8000));
+        char done;
+        for (int waited = 0; waited < k % 3 && read(progress[0], &done, 1) == 1; ++waited) {
+        }
+        usleep(static_cast<useconds_t>((k * 337) % 3000));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        close(progress[0]);
         const std::string bytes = Current(path);
         const std::string problem = c.check(bytes);
         EXPECT_EQ(problem, "") << c.name << ", kill " << k;
