@@ -15,8 +15,8 @@
 namespace {
 
 const char* const kSections[] = {"Zaltor", "PIECE", "SITE1", "SITE2", "s", "Участок", "zaltor", "Новый"};
-const char* const kKeys[] = {"SCALE", "MOUSE", "VFACTOR", "AMOUNT", "NAME1", "LENGTH1", "k", "Имя",
-                             "scale", "OPEN", "CURSOR1", "Y_P1", "VFACTOR1", "START1", "END1", "x"};
+const char* const kKeys[] = {"SCALE", "MOUSE", "VFACTOR", "AMOUNT", "NAME1",    "LENGTH1", "k",    "Имя",
+                             "scale", "OPEN",  "CURSOR1", "Y_P1",   "VFACTOR1", "START1",  "END1", "x"};
 
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned control = data[0];
     const std::size_t valueLength = std::min<std::size_t>(data[1], size - 2);
     const std::string_view value(reinterpret_cast<const char*>(data) + 2, valueLength);
-    const std::string_view file(reinterpret_cast<const char*>(data) + 2 + valueLength, size - 2 - valueLength);
+    const std::string_view file(reinterpret_cast<const char*>(data) + 2 + valueLength,
+                                size - 2 - valueLength);
     const auto newFile = (control & 1) ? platform::TextEncoding::Cp1251 : platform::TextEncoding::Utf8;
     const std::string section = kSections[(control >> 1) & 7];
     const std::string key = kKeys[(control >> 4) & 15];

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double value = platform::ParseDouble(text);
     FUZZ_CHECK(std::isfinite(value), "ParseDouble gave a non-finite value");
     // What we write for a number reads back as the same number.
-    FUZZ_CHECK(platform::ParseDouble(platform::Format("%.17g", value)) == value, "number does not survive writing");
+    FUZZ_CHECK(platform::ParseDouble(platform::Format("%.17g", value)) == value,
+               "number does not survive writing");
     platform::TruncToInt32(value);
     platform::TruncToInt64(value);
     return 0;

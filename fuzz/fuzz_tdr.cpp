@@ -27,7 +27,10 @@ void CheckTexts(const TraceHeader& h)
     FUZZ_CHECK(ShowsNumberOrDash(FormatMarkerDistance(h.marker2, h.ku)), "marker text");
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     odd.sampleStep = -1;
     odd.previewStart = 1e300;
     Put("fuzz_tdr", "odd_header", TdrBytes(odd, RampSamples()));
-    Put("fuzz_tdr", "bare_lf", TdrBytes(SampleHeader(), RampSamples(),
-                                        platform::Utf8ToUtf16Le(std::string(30, 'a') + "\n\nb\n")));
+    Put("fuzz_tdr", "bare_lf",
+        TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le(std::string(30, 'a') + "\n\nb\n")));
     Put("fuzz_tdr", "header_only", TdrBytes(SampleHeader(), RampSamples()).substr(0, 72));
 
     const std::string settings = "[Zaltor]\r\nSCALE=3\r\nMOUSE=0\r\nVFACTOR=1500\r\nOPEN=/data/Папка/\r\n";

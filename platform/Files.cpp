@@ -222,7 +222,7 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& data)
                 continue;
             if (errno == EAGAIN && waits < 50) {
                 ++waits;
-                struct pollfd p {fd, POLLIN, 0};
+                struct pollfd p = {fd, POLLIN, 0};
                 ::poll(&p, 1, 20);
                 continue;
             }

@@ -161,7 +161,9 @@ void IniFile::Parse(std::string_view bytes)
     auto unitAt = [&](std::size_t i) -> unsigned {
         if (unit == 1)
             return static_cast<unsigned char>(bytes[i]);
-        return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        const auto lo = static_cast<unsigned char>(bytes[i]);
+        const auto hi = static_cast<unsigned char>(bytes[i + 1]);
+        return lo | static_cast<unsigned>(hi) << 8;
     };
     auto isBreak = [&](std::size_t i) { return unitAt(i) == '\r' || unitAt(i) == '\n'; };
 
@@ -285,7 +287,7 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const
     if (s < 0)
         return names;
     std::unordered_set<std::string> seen;
-    for (std::size_t i = static_cast<std::size_t>(s) + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
+    for (auto i = static_cast<std::size_t>(s) + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
         const Line& l = lines[i];
         if (l.kind != Line::Key || !seen.insert(l.folded).second)
             continue;

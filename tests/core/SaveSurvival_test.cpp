@@ -14,9 +14,9 @@ using testsupport::SaveCase;
 
 namespace {
 
-const char* const kSettingsKeys[] = {"SCALE",   "MOUSE", "VFACTOR",      "GAIN",   "AVERAGE",
-                                     "CURSOR1", "CURSOR2", "Y_P1", "Y_P2", "Y_P3",
-                                     "APPOXIMATION", "MARKER", "SPEED",  "RL"};
+const char* const kSettingsKeys[] = {"SCALE",        "MOUSE",   "VFACTOR", "GAIN", "AVERAGE",
+                                     "CURSOR1",      "CURSOR2", "Y_P1",    "Y_P2", "Y_P3",
+                                     "APPOXIMATION", "MARKER",  "SPEED",   "RL"};
 
 // Settings at close: every version carries its round in GAIN, AVERAGE and Y_P3, and the file's
 // foreign section must survive every save.
@@ -56,7 +56,10 @@ SaveCase SettingsCase()
 }
 
 // Scale-grid site deletion and velocity-table saves join this table as their writers land.
-std::vector<SaveCase> Cases() { return {SettingsCase()}; }
+std::vector<SaveCase> Cases()
+{
+    return {SettingsCase()};
+}
 
 } // namespace
 

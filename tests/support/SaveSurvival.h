@@ -7,7 +7,7 @@ namespace testsupport {
 // One way the program rewrites a file, for the tests that kill a save half-way or let it fail.
 struct SaveCase {
     const char* name;
-    const char* fileName;                                 // inside the case's folder
+    const char* fileName;                                   // inside the case's folder
     std::function<void(const std::string& folder)> prepare; // writes the first version
     // Performs save number `round` (1, 2, ...) as the program does; true when it reports success.
     std::function<bool(const std::string& folder, int round)> save;
