@@ -3,7 +3,16 @@
 #include "core/Velocity.h"
 #include "platform/Format.h"
 
-std::string FormatRange(double range) { return platform::Format("%.3f", range); }
+#include <cmath>
+
+std::string FormatFiniteValue(const char* fmt, double value)
+{
+    if (!std::isfinite(value))
+        return kNoValueText;
+    return platform::Format(fmt, value);
+}
+
+std::string FormatRange(double range) { return FormatFiniteValue("%.3f", range); }
 
 std::string FormatPulse(double pulse) { return platform::Format("%d", platform::TruncToInt32(pulse)); }
 
@@ -11,12 +20,16 @@ std::string FormatInteger(std::int32_t value) { return platform::Format("%d", va
 
 std::string FormatSpeed(double ku, bool velocityMode)
 {
-    return platform::Format(velocityMode ? "%.1f" : "%.3f", SpeedFromKu(ku, velocityMode));
+    if (!IsValidKu(ku))
+        return kNoValueText;
+    return FormatFiniteValue(velocityMode ? "%.1f" : "%.3f", SpeedFromKu(ku, velocityMode));
 }
 
 std::string FormatMarkerDistance(double marker, double ku)
 {
-    return platform::Format("%.3f", marker / ku * 1.5);
+    if (!IsValidKu(ku))
+        return kNoValueText;
+    return FormatFiniteValue("%.3f", marker / ku * 1.5);
 }
 
 std::string FormatDate(const platform::LocalTime& time, bool fullYear)

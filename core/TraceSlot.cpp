@@ -4,42 +4,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kTextLinesOffset = 72;
 constexpr std::size_t kTextLinesEnd = 138;
 
-// Reads at most `limit` bytes from the start of a file. Called once per file of a listed folder, so it
-// costs no more than opening and reading: non-blocking, so a FIFO gives no bytes instead of hanging
-// the reader, and a directory fails to read.
-bool ReadPrefix(const std::string& path, std::size_t limit, std::string& out)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    out.resize(limit);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < limit) {
-        const ssize_t n = ::read(fd, out.data() + done, limit - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(done);
-    return ok;
-}
-
 // Little-endian fields, whatever the host's byte order.
-std::uint64_t LoadLe(const std::string& bytes, std::size_t at, int size)
+std::uint64_t LoadLe(std::string_view bytes, std::size_t at, int size)
 {
     std::uint64_t v = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -47,17 +19,17 @@ std::uint64_t LoadLe(const std::string& bytes, std::size_t at, int size)
     return v;
 }
 
-std::int32_t Int32At(const std::string& bytes, std::size_t at)
+std::int32_t Int32At(std::string_view bytes, std::size_t at)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLe(bytes, at, 4)));
 }
 
-double DoubleAt(const std::string& bytes, std::size_t at)
+double DoubleAt(std::string_view bytes, std::size_t at)
 {
     return std::bit_cast<double>(LoadLe(bytes, at, 8));
 }
 
-TraceHeader ParseHeader(const std::string& bytes)
+TraceHeader ParseHeader(std::string_view bytes)
 {
     TraceHeader h;
     h.pulse = Int32At(bytes, 4);
@@ -74,7 +46,7 @@ TraceHeader ParseHeader(const std::string& bytes)
 }
 
 // Skips the three UTF-16LE text lines; returns the offset after them, or 0 if the file ends first.
-std::size_t SkipTextLines(const std::string& bytes)
+std::size_t SkipTextLines(std::string_view bytes)
 {
     std::size_t at = kTextLinesOffset;
     for (int line = 0; line < 3; ++line) {
@@ -99,14 +71,9 @@ std::size_t SkipTextLines(const std::string& bytes)
 
 } // namespace
 
-std::optional<TraceFile> ReadTraceFile(const std::string& path)
+std::optional<TraceFile> ParseTraceFile(std::string_view bytes)
 {
-    const std::optional<platform::FileEntry> entry = platform::StatFile(path);
-    if (!entry || entry->size != kTraceFileSize)
-        return std::nullopt;
-    std::string bytes;
-    // The file may have changed since it was looked up.
-    if (!platform::ReadFileBytes(path, bytes) || bytes.size() != kTraceFileSize)
+    if (bytes.size() != kTraceFileSize)
         return std::nullopt;
     // Text lines of another total length would shift the samples: such a file is not trusted.
     if (SkipTextLines(bytes) != kTextLinesEnd)
@@ -114,7 +81,26 @@ std::optional<TraceFile> ReadTraceFile(const std::string& path)
     TraceFile file;
     file.header = ParseHeader(bytes);
     std::memcpy(file.samples.data(), bytes.data() + kTraceSamplesOffset, kTraceSamples);
-    file.lastWrite = entry->lastWrite;
+    return file;
+}
+
+std::optional<TraceHeader> ParseTraceHeader(std::string_view bytes)
+{
+    if (bytes.size() < kTraceHeaderBytes)
+        return std::nullopt;
+    return ParseHeader(bytes);
+}
+
+std::optional<TraceFile> ReadTraceFile(const std::string& path)
+{
+    std::string bytes;
+    std::int64_t lastWrite = 0;
+    // One byte more than a reflectogram has: a longer file is refused without reading it whole.
+    if (!platform::ReadFileHead(path, kTraceFileSize + 1, bytes, &lastWrite))
+        return std::nullopt;
+    std::optional<TraceFile> file = ParseTraceFile(bytes);
+    if (file)
+        file->lastWrite = lastWrite;
     return file;
 }
 
@@ -147,9 +133,9 @@ bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string
 std::optional<TraceHeader> ReadTraceHeader(const std::string& path)
 {
     std::string bytes;
-    if (!ReadPrefix(path, kTraceHeaderBytes, bytes) || bytes.size() != kTraceHeaderBytes)
+    if (!platform::ReadFileHead(path, kTraceHeaderBytes, bytes))
         return std::nullopt;
-    return ParseHeader(bytes);
+    return ParseTraceHeader(bytes);
 }
 
 void ResamplePreviewPoints(const TraceSlot& slot, double previewStart, DisplayPoints& points)

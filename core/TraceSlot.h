@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 inline constexpr int kTraceSamples = 8000;
 inline constexpr int kDisplayPoints = 500;
@@ -74,6 +75,12 @@ bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string
 
 // The first 72 bytes of a file, for the library list; nullopt when they cannot be read.
 std::optional<TraceHeader> ReadTraceHeader(const std::string& path);
+
+// The same readers over bytes already in memory (what the file readers wrap). ParseTraceFile
+// wants the whole file (exactly 8706 bytes, lastWrite left 0); ParseTraceHeader the file's start,
+// at least 72 bytes.
+std::optional<TraceFile> ParseTraceFile(std::string_view bytes);
+std::optional<TraceHeader> ParseTraceHeader(std::string_view bytes);
 
 // Library preview: point i = sample trunc(range / sampleStep / 500) * i + trunc(previewStart /
 // sampleStep) of the slot. Points whose sample does not exist stay 0; the first index beyond the

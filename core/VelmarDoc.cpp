@@ -30,6 +30,13 @@ std::string IntText(std::int32_t value) { return platform::Format("%d", value); 
 
 std::string FlagText(bool value) { return value ? "1" : "0"; }
 
+bool IsMouseMode(std::int32_t mode)
+{
+    using namespace mousemode;
+    return mode == Zoom || mode == Cursor1 || mode == Cursor2 || mode == Memory1 || mode == Memory2 ||
+           mode == Memory3;
+}
+
 std::int32_t ClampOffset(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kOffsetLimit, kOffsetLimit));
@@ -61,6 +68,9 @@ void CVelmarDoc::LoadSettings()
     ini.Load(SettingsPath());
     range = rangetable::RangeAt(ini.ReadInt(kSection, "SCALE", 0));
     mouseMode = ini.ReadInt(kSection, "MOUSE", 0);
+    // A mode the menu does not offer would leave nothing ticked and the wheel idle.
+    if (!IsMouseMode(mouseMode))
+        mouseMode = mousemode::Zoom;
     ku = UsableKu(ini.ReadUInt(kSection, "VFACTOR", 1500) / 1000.0);
     gain = ini.ReadInt(kSection, "GAIN", 0);
     averaging = ini.ReadInt(kSection, "AVERAGE", 0);
@@ -206,7 +216,13 @@ double CVelmarDoc::SnapToPoint(double x) const
 
 void CVelmarDoc::SetCursorAtDistance(Cursor& cursor, double metres)
 {
-    cursor.position = SnapToPoint(DistanceToPosition(metres));
+    // A typed distance too large for any position leaves the cursor where it is.
+    if (!std::isfinite(metres))
+        return;
+    const double position = SnapToPoint(DistanceToPosition(metres));
+    if (!std::isfinite(position))
+        return;
+    cursor.position = position;
     ku = KuAt(cursor.position);
 }
 

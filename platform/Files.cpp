@@ -10,6 +10,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,11 @@ std::vector<std::string> ListNames(const std::string& folder)
     }
     closedir(dir);
     return names;
+}
+
+bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -184,40 +191,142 @@ LocalTime ToLocalTime(std::int64_t secondsSinceEpoch)
     return lt;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out)
+namespace {
+
+// Opens a regular file for reading without ever blocking on it; -1 for anything else.
+int OpenRegular(const std::string& path, struct stat& st)
 {
-    out.clear();
     if (path.empty())
-        return false;
-    // Non-blocking open so a FIFO in the folder cannot hang the reader; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
-    struct stat st {};
+        return -1;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    return fd;
+}
+
+// Reads up to `limit` bytes. EAGAIN (possible on some network and locked files even when
+// non-blocking was only asked for FIFOs) waits briefly instead of spinning, then gives up.
+bool ReadUpTo(int fd, std::size_t limit, std::string& data)
+{
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    int waits = 0;
+    while (data.size() < limit) {
+        const std::size_t want = std::min(sizeof buf, limit - data.size());
+        const ssize_t n = ::read(fd, buf, want);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
-            ::close(fd);
+            if (errno == EAGAIN && waits < 50) {
+                ++waits;
+                struct pollfd p = {fd, POLLIN, 0};
+                ::poll(&p, 1, 20);
+                continue;
+            }
             return false;
         }
         if (n == 0)
             break;
         data.append(buf, static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& out)
+{
+    out.clear();
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
+    if (fd < 0)
+        return false;
+    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string data;
+    data.reserve(size);
+    // One byte beyond the size seen at open tells a file that grows meanwhile.
+    const bool ok = ReadUpTo(fd, size + 1, data) && data.size() <= size;
     ::close(fd);
+    if (!ok)
+        return false;
     out = std::move(data);
     return true;
 }
+
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out, std::int64_t* lastWrite)
+{
+    out.clear();
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
+    if (fd < 0)
+        return false;
+    std::string data;
+    const bool ok = ReadUpTo(fd, maxBytes, data);
+    ::close(fd);
+    if (!ok)
+        return false;
+    if (lastWrite)
+        *lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    out = std::move(data);
+    return true;
+}
+
+namespace {
+
+// ".name.tmp-<pid>-<n>": the temporary names WriteFileAtomic makes; the pid when `name` is one.
+bool OurTemporaryName(const std::string& name, long& pid)
+{
+    if (name.size() < 2 || name[0] != '.')
+        return false;
+    const std::size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark < 2)
+        return false;
+    std::size_t i = mark + 5;
+    const std::size_t pidStart = i;
+    while (i < name.size() && IsDigitChar(name[i]))
+        ++i;
+    if (i == pidStart || i - pidStart > 9 || i >= name.size() || name[i] != '-')
+        return false;
+    pid = std::stol(name.substr(pidStart, i - pidStart));
+    const std::size_t countStart = ++i;
+    while (i < name.size() && IsDigitChar(name[i]))
+        ++i;
+    return i > countStart && i == name.size();
+}
+
+// Temporary files of a process that no longer runs can never be renamed into place.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    const std::string dirPath = folder.empty() ? std::string("./") : folder;
+    const long self = static_cast<long>(getpid());
+    for (const std::string& name : ListNames(dirPath)) {
+        long pid = 0;
+        if (!OurTemporaryName(name, pid) || pid == self || pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        const std::string path = dirPath + name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+}
+
+// Makes the rename itself durable; a folder that cannot be opened or synced is no failure of
+// the write, which has already replaced the file.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes)
 {
@@ -265,9 +374,13 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes)
         ok = false;
     if (ok)
         ok = std::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(tmp.c_str());
-    return ok;
+        return false;
+    }
+    SyncFolder(folder);
+    RemoveStaleTemporaries(folder);
+    return true;
 }
 
 std::string FolderOf(const std::string& path)

@@ -30,11 +30,21 @@ std::optional<FileEntry> StatFile(const std::string& path);
 
 LocalTime ToLocalTime(std::int64_t secondsSinceEpoch);
 
-// Whole file into memory; false for a missing or unreadable file or a directory.
+// Whole file into memory; false for a missing or unreadable file, anything that is not a regular
+// file (opened without blocking, so a FIFO or device is refused at once), or a file that grows
+// while it is read.
 bool ReadFileBytes(const std::string& path, std::string& out);
 
+// At most `maxBytes` bytes from the start of a regular file (same refusals as ReadFileBytes).
+// A reader that expects N bytes asks for N + 1 to tell a longer file without reading it whole.
+// `lastWrite`, when given, receives the file's modification time from the same open file.
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out,
+                  std::int64_t* lastWrite = nullptr);
+
 // Writes to a temporary file in the same folder and renames it over `path`, so a failed
-// write never leaves a half-written or emptied file. False on any failure.
+// write never leaves a half-written or emptied file. False on any failure. The folder is synced
+// after the rename, and temporary files of this naming left in the folder by a killed process
+// are removed.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Folder part of a path, up to and including the last '/' (empty when there is none).

@@ -108,7 +108,9 @@ double ParseDouble(std::string_view text)
         return 0;
     const std::string s(text.substr(0, length)); // strtod needs a terminator
     CLocaleScope scope;
-    return std::strtod(s.c_str(), nullptr);
+    const double value = std::strtod(s.c_str(), nullptr);
+    // An overflow reads like any other text that gives no usable number.
+    return std::isfinite(value) ? value : 0.0;
 }
 
 std::int32_t TruncToInt32(double value) { return Trunc<std::int32_t>(value); }

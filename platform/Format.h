@@ -11,7 +11,7 @@ std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // strtod in the "C" locale: leading blanks skipped, the number ends at the first character
 // that cannot continue it, text with no number reads as 0. Decimal only: "nan", "inf" and "0x1"
-// read as 0, so only an overflowing exponent gives a non-finite value (±infinity).
+// read as 0, and so does a number too large for a double: the result is always finite.
 double ParseDouble(std::string_view text);
 
 // Truncation toward zero that is defined for every double: NaN gives 0, values beyond the

@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace platform {
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+const std::string kUtf16LeCrLf("\r\0\n\0", 4);
 
 bool IsBlank(char c)
 {
@@ -36,10 +39,11 @@ std::string_view Unquote(std::string_view s)
     return IsQuoted(s) ? s.substr(1, s.size() - 2) : s;
 }
 
-// A line break inside a written name or value would split it into lines of its own.
+// A line break inside a written name or value would split it into lines of its own; ill-formed
+// UTF-8 would change how a UTF-8 file is detected.
 std::string OneLine(std::string_view s)
 {
-    std::string out(s);
+    std::string out = IsValidUtf8(s) ? std::string(s) : Utf16LeToUtf8(Utf8ToUtf16Le(s));
     for (char& c : out) {
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -133,15 +137,35 @@ void IniFile::Parse(std::string_view bytes)
     lines.clear();
     sectionIndex.clear();
     hadBom = false;
-    hadNonAscii = !IsAscii(bytes);
+    lineEnding = "\r\n";
     encoding = newFileEncoding;
-    if (hadNonAscii) {
+    if (bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom) {
+        hadBom = true;
+        encoding = TextEncoding::Utf16Le;
+        lineEnding = kUtf16LeCrLf;
+        bytes.remove_prefix(kUtf16LeBom.size());
+        // A stray odd byte is no character, and left in place it would shift any line added.
+        if (bytes.size() % 2 != 0)
+            bytes.remove_suffix(1);
+    } else if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        hadBom = true;
+        encoding = TextEncoding::Utf8;
+        bytes.remove_prefix(kUtf8Bom.size());
+    } else if (!IsAscii(bytes)) {
         encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-        if (encoding == TextEncoding::Utf8 && bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-            hadBom = true;
-            bytes.remove_prefix(kUtf8Bom.size());
-        }
     }
+    hadNonAscii = hadBom || !IsAscii(bytes);
+
+    // Code units of one byte, or two for UTF-16LE.
+    const std::size_t unit = encoding == TextEncoding::Utf16Le ? 2 : 1;
+    auto unitAt = [&](std::size_t i) -> unsigned {
+        if (unit == 1)
+            return static_cast<unsigned char>(bytes[i]);
+        const auto lo = static_cast<unsigned char>(bytes[i]);
+        const auto hi = static_cast<unsigned char>(bytes[i + 1]);
+        return lo | static_cast<unsigned>(hi) << 8;
+    };
+    auto isBreak = [&](std::size_t i) { return unitAt(i) == '\r' || unitAt(i) == '\n'; };
 
     std::size_t breaks = 0;
     for (char c : bytes)
@@ -151,17 +175,32 @@ void IniFile::Parse(std::string_view bytes)
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = pos;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
+        while (end < bytes.size() && !isBreak(end))
+            end += unit;
         std::size_t next = end;
-        if (next < bytes.size())
-            next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
+        if (next < bytes.size()) {
+            const bool cr = unitAt(next) == '\r';
+            next += unit;
+            if (cr && next < bytes.size() && unitAt(next) == '\n')
+                next += unit;
+        }
 
         Line line;
         line.raw = std::string(bytes.substr(pos, end - pos));
         line.ending = std::string(bytes.substr(end, next - end));
         line.fromFile = true;
-        line.text = encoding == TextEncoding::Cp1251 ? Cp1251ToUtf8(line.raw) : line.raw;
+        switch (encoding) {
+        case TextEncoding::Cp1251:
+            line.text = Cp1251ToUtf8(line.raw);
+            break;
+        case TextEncoding::Utf16Le:
+            line.text = Utf16LeToUtf8(line.raw);
+            break;
+        case TextEncoding::Utf8:
+            // Only a file with the mark can hold ill-formed bytes here; text inside stays valid.
+            line.text = IsValidUtf8(line.raw) ? line.raw : Utf16LeToUtf8(Utf8ToUtf16Le(line.raw));
+            break;
+        }
         Classify(line);
         if (line.kind == Line::Section)
             sectionIndex.emplace(line.folded, static_cast<int>(lines.size()));
@@ -214,7 +253,11 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
                                 std::size_t maxChars) const
 {
     const Line* l = FindKey(section, key);
-    return LimitChars(l ? std::string_view(l->value) : def, maxChars);
+    if (l)
+        return LimitChars(l->value, maxChars);
+    while (!def.empty() && IsBlank(def.back()))
+        def.remove_suffix(1);
+    return LimitChars(def, maxChars);
 }
 
 bool IniFile::HasKey(std::string_view section, std::string_view key) const
@@ -233,6 +276,22 @@ std::vector<std::string> IniFile::SectionNames() const
         const auto it = sectionIndex.find(l.folded);
         if (it != sectionIndex.end() && it->second == static_cast<int>(i))
             names.push_back(l.section);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    const int s = FindSection(section);
+    if (s < 0)
+        return names;
+    std::unordered_set<std::string> seen;
+    for (auto i = static_cast<std::size_t>(s) + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
+        const Line& l = lines[i];
+        if (l.kind != Line::Key || !seen.insert(l.folded).second)
+            continue;
+        names.push_back(l.key);
     }
     return names;
 }
@@ -299,19 +358,43 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     InsertLine(static_cast<int>(at), std::move(fresh));
 }
 
-std::string IniFile::Serialise() const
+std::string IniFile::Encode(const std::string& text, TextEncoding as) const
+{
+    switch (as) {
+    case TextEncoding::Cp1251:
+        return Utf8ToCp1251(text);
+    case TextEncoding::Utf16Le:
+        return Utf8ToUtf16Le(text);
+    case TextEncoding::Utf8:
+        break;
+    }
+    return text;
+}
+
+// Lines read from the file keep their bytes when the file keeps its encoding.
+std::string IniFile::SerialiseAs(TextEncoding as) const
 {
     std::string out;
     if (hadBom)
-        out += kUtf8Bom;
+        out += as == TextEncoding::Utf16Le ? kUtf16LeBom : kUtf8Bom;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        if (l.fromFile)
+        if (l.fromFile && as == encoding)
             out += l.raw;
         else
-            out += encoding == TextEncoding::Cp1251 ? Utf8ToCp1251(l.text) : l.text;
+            out += Encode(l.text, as);
         out += (l.ending.empty() && i + 1 < lines.size()) ? lineEnding : l.ending;
     }
+    return out;
+}
+
+std::string IniFile::Serialise() const
+{
+    std::string out = SerialiseAs(encoding);
+    // Windows-1251 bytes that happen to form valid UTF-8 would be read as UTF-8 next time,
+    // changing every other non-ASCII value: such a file is written as UTF-8 with the same texts.
+    if (encoding == TextEncoding::Cp1251 && !IsAscii(out) && IsValidUtf8(out))
+        out = SerialiseAs(TextEncoding::Utf8);
     return out;
 }
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Encodings in which INI-layout files are read and written back.
-enum class TextEncoding { Utf8, Cp1251 };
+enum class TextEncoding { Utf8, Cp1251, Utf16Le };
 
 // An INI-layout file ("private profile") held in memory: load once, read many keys, write
 // back atomically. Behaves like the old platform's profile functions:
@@ -18,16 +18,21 @@ enum class TextEncoding { Utf8, Cp1251 };
 // - section and key names compare without case; the first matching section and key win;
 // - a write keeps every other line, appends a new key at the end of its section and a new
 //   section at the end of the file, and produces "key=value" lines ended by CR LF.
-// Text is UTF-8 inside. A file is read as UTF-8 when its non-ASCII bytes form valid UTF-8,
-// otherwise as Windows-1251; it is written back in the encoding it was read in. A file with
-// no non-ASCII bytes (or a new file) uses `newFileEncoding`.
+// Text is UTF-8 inside. A file that begins with the UTF-16LE byte-order mark (FF FE) is read and
+// written as UTF-16LE, one with the UTF-8 mark as UTF-8 (ill-formed bytes read as U+FFFD).
+// Without a mark a file is read as UTF-8 when its non-ASCII bytes form valid UTF-8, otherwise as
+// Windows-1251; it is written back in the encoding it was read in. A file with no non-ASCII
+// bytes (or a new file) uses `newFileEncoding`. A save never changes how the untouched lines
+// read: should the Windows-1251 bytes of a file come to form valid UTF-8 (so that the file would
+// read as UTF-8 next time), the file is written as UTF-8 with the same texts instead.
+// A default string loses its trailing blanks, as the old platform's reader did.
 class IniFile {
 public:
     explicit IniFile(TextEncoding newFileEncoding = TextEncoding::Utf8);
 
     // Missing or unreadable file: an empty profile (every read gives its default). False then.
     bool Load(const std::string& path);
-    void Parse(std::string_view bytes);
+    void Parse(std::string_view bytes); // the same reading over bytes already in memory
 
     // Integer read: leading blanks skipped, one sign, decimal digits up to the first other
     // character; text without digits reads 0; a missing key or an empty value gives the
@@ -39,6 +44,8 @@ public:
                            std::size_t maxChars = 65535) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     std::vector<std::string> SectionNames() const;
+    // Names of the keys that can be read from `section`, each once, in file order.
+    std::vector<std::string> KeyNames(std::string_view section) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
@@ -71,6 +78,8 @@ private:
     const Line* FindKey(std::string_view section, std::string_view key) const;
     void InsertLine(int at, Line line);
     static void Classify(Line& line);
+    std::string Encode(const std::string& text, TextEncoding as) const;
+    std::string SerialiseAs(TextEncoding as) const;
 };
 
 // One-shot helpers in the shape of the old platform's functions: each reads the file once.

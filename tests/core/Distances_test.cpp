@@ -165,6 +165,18 @@ TEST_F(Distances, TypedDistanceSnapsToADisplayPointAndKuFollows)
     EXPECT_EQ(doc->ku, 3.0);
 }
 
+TEST_F(Distances, TypedDistanceWithoutAFinitePositionIsRefused)
+{
+    Window(1000, 0, 0);
+    doc->SetCursorAtDistance(doc->cursor1, 300);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double metres : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        doc->SetCursorAtDistance(doc->cursor1, metres);
+        EXPECT_EQ(doc->cursor1.position, 300) << metres;
+        EXPECT_EQ(doc->ku, 1.5) << metres;
+    }
+}
+
 TEST_F(Distances, ClickPutsTheCursorOnADisplayPoint)
 {
     Window(1000, 2, 50); // 0 … 250

@@ -28,14 +28,33 @@ TEST(DisplayFormats, HeaderValuesAsTheListAndTableShowThem)
         EXPECT_EQ(c.got, c.want);
 }
 
-TEST(DisplayFormats, OddHeaderValuesStillGiveText)
+TEST(DisplayFormats, UnusableHeaderValuesShowADash)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(FormatPulse(nan), "0");
     EXPECT_EQ(FormatPulse(1e300), "2147483647");
-    EXPECT_FALSE(FormatSpeed(0, true).empty());
-    EXPECT_FALSE(FormatMarkerDistance(100, 0).empty());
-    EXPECT_FALSE(FormatRange(nan).empty());
+    const struct {
+        std::string got;
+        const char* want;
+    } cases[] = {
+        {FormatRange(nan), "—"},
+        {FormatRange(-inf), "—"},
+        {FormatSpeed(0, true), "—"},
+        {FormatSpeed(0, false), "—"},
+        {FormatSpeed(-1.5, true), "—"},
+        {FormatSpeed(nan, false), "—"},
+        {FormatSpeed(inf, true), "—"},
+        {FormatSpeed(1e-320, true), "—"}, // 150 / KU overflows
+        {FormatMarkerDistance(100, 0), "—"},
+        {FormatMarkerDistance(100, nan), "—"},
+        {FormatMarkerDistance(nan, 1.5), "—"},
+        {FormatMarkerDistance(1e308, 1e-10), "—"},
+        {FormatFiniteValue("%.2f", inf), "—"},
+        {FormatFiniteValue("%.2f", 2.5), "2.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
 }
 
 TEST(Velocity, EntryConventionsAndConversions)

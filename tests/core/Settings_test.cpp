@@ -150,6 +150,24 @@ TEST_F(Settings, OddValuesGiveAUsableDocument)
     }
 }
 
+TEST_F(Settings, MouseModeOutsideTheMenuReadsAsMagnifier)
+{
+    const struct {
+        const char* text;
+        std::int32_t mode;
+    } cases[] = {
+        {"0", mousemode::Zoom},    {"1", mousemode::Cursor1}, {"2", mousemode::Cursor2},
+        {"5", mousemode::Memory1}, {"6", mousemode::Memory2}, {"7", mousemode::Memory3},
+        {"3", mousemode::Zoom},    {"4", mousemode::Zoom},    {"8", mousemode::Zoom},
+        {"-1", mousemode::Zoom},   {"abc", mousemode::Zoom},
+    };
+    for (const auto& c : cases) {
+        WriteIni(std::string("[Zaltor]\nMOUSE=") + c.text + "\n");
+        CVelmarDoc doc;
+        EXPECT_EQ(doc.mouseMode, c.mode) << c.text;
+    }
+}
+
 TEST_F(Settings, BinaryOrEmptyFileReadsAsDefaultsAndIsRewritten)
 {
     std::string binary;

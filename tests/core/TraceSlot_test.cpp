@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -176,6 +177,39 @@ TEST(ReadTraceHeader, ReadsOnlyTheFirst72Bytes)
     EXPECT_FALSE(ReadTraceHeader(dir.File("stub.tdr")));
     EXPECT_FALSE(ReadTraceHeader(dir.File("gone.tdr")));
     EXPECT_FALSE(ReadTraceHeader(dir.Path()));
+}
+
+// A FIFO or device named like a reflectogram would block a reader that waits for data.
+TEST(ReadTraceHeader, FifosAndDevicesAreRefusedWithoutWaiting)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe.tdr").c_str(), 0600), 0);
+    for (const std::string& path : {dir.File("pipe.tdr"), std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_FALSE(ReadTraceHeader(path)) << path;
+        EXPECT_FALSE(ReadTraceFile(path)) << path;
+    }
+    TraceSlot slot;
+    EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), "pipe"));
+}
+
+TEST(ParseTraceFile, InMemoryReadersMatchTheFileReaders)
+{
+    TempDir dir;
+    const std::string bytes = TdrBytes(SampleHeader(), RampSamples());
+    WriteBytes(dir.File("a.tdr"), bytes);
+    const std::optional<TraceFile> fromFile = ReadTraceFile(dir.File("a.tdr"));
+    const std::optional<TraceFile> fromMemory = ParseTraceFile(bytes);
+    ASSERT_TRUE(fromFile && fromMemory);
+    EXPECT_EQ(fromMemory->samples, fromFile->samples);
+    EXPECT_EQ(fromMemory->header.range, fromFile->header.range);
+    EXPECT_EQ(fromMemory->header.marker2, fromFile->header.marker2);
+    EXPECT_GT(fromFile->lastWrite, 0);
+
+    EXPECT_FALSE(ParseTraceFile(bytes.substr(0, 8705)));
+    EXPECT_FALSE(ParseTraceFile(bytes + '\0'));
+    ASSERT_TRUE(ParseTraceHeader(bytes.substr(0, 72)));
+    EXPECT_EQ(ParseTraceHeader(bytes.substr(0, 72))->ku, SampleHeader().ku);
+    EXPECT_FALSE(ParseTraceHeader(bytes.substr(0, 71)));
 }
 
 namespace {

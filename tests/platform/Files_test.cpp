@@ -3,12 +3,14 @@
 
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -139,12 +141,66 @@ TEST(Files, ReadFileBytes)
     EXPECT_TRUE(platform::ReadFileBytes(dir.File("empty"), out));
     EXPECT_EQ(out, "");
 
+    // Nothing but regular files, and no waiting on a FIFO without a writer or an endless device.
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    for (const std::string& path : {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string()}) {
+    for (const std::string& path :
+         {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string(), "/dev/zero"s, "/dev/null"s}) {
         out = "stale";
         EXPECT_FALSE(platform::ReadFileBytes(path, out)) << path;
         EXPECT_EQ(out, "") << path;
+        out = "stale";
+        EXPECT_FALSE(platform::ReadFileHead(path, 10, out)) << path;
+        EXPECT_EQ(out, "") << path;
     }
+}
+
+TEST(Files, ReadFileHeadReadsNoMoreThanAsked)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteBytes(dir.File("f"), std::string(100000, 'x') + "tail");
+    std::string out;
+    std::int64_t lastWrite = 0;
+    ASSERT_TRUE(platform::ReadFileHead(dir.File("f"), 5, out, &lastWrite));
+    EXPECT_EQ(out, "xxxxx");
+    EXPECT_GT(lastWrite, 0);
+    ASSERT_TRUE(platform::ReadFileHead(dir.File("f"), 1000000, out));
+    EXPECT_EQ(out.size(), 100004u);
+    ASSERT_TRUE(platform::ReadFileHead(dir.File("f"), 0, out));
+    EXPECT_EQ(out, "");
+}
+
+// A killed writer leaves its temporary file; the next write into the folder clears those of
+// processes that are gone, and nothing else.
+TEST(Files, WriteFileAtomicRemovesStaleTemporaries)
+{
+    testsupport::TempDir dir;
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string deadPid = std::to_string(gone);
+    const std::string ownPid = std::to_string(getpid());
+    const std::vector<std::string> stale = {".param.ini.tmp-" + deadPid + "-0", ".grid.pie.tmp-" + deadPid + "-17"};
+    const std::vector<std::string> kept = {
+        ".param.ini.tmp-" + ownPid + "-99", // this process may be writing it
+        ".param.ini.tmp-1-2",               // init runs for ever
+        "param.ini.tmp-" + deadPid + "-0",  // not hidden: not our naming
+        ".param.ini.tmp-" + deadPid + "-",  ".param.ini.tmp-" + deadPid + "-1x", ".tmp-" + deadPid + "-1",
+        "notes.txt",
+    };
+    for (const std::string& name : stale)
+        testsupport::WriteBytes(dir.File(name), "partial");
+    for (const std::string& name : kept)
+        testsupport::WriteBytes(dir.File(name), "keep");
+    fs::create_directory(dir.File(".old.tmp-" + deadPid + "-3")); // a folder is never removed
+
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("param.ini"), "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("param.ini");
+    expected.push_back(".old.tmp-" + deadPid + "-3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(dir.Path()), expected);
 }
 
 TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)

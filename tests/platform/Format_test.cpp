@@ -8,7 +8,6 @@ using namespace std::string_literals;
 
 TEST(ParseDouble, ReadsTheLeadingDecimalNumberOnly)
 {
-    const double inf = std::numeric_limits<double>::infinity();
     const struct {
         std::string text;
         double value;
@@ -16,7 +15,9 @@ TEST(ParseDouble, ReadsTheLeadingDecimalNumberOnly)
         {"1.520", 1.52},     {"  \t-2.5e1x", -25},  {"+.5", 0.5},     {"5.", 5},
         {"1,5", 1},          {"1e", 1},              {"1e+", 1},       {"2E-2", 0.02},
         {"", 0},             {".", 0},               {"-", 0},         {"abc", 0},
-        {"1\0" "5"s, 1},     {"1e999", inf},         {"-1e999", -inf},
+        {"1\0" "5"s, 1},
+        // Too large for a double: no usable number, like the words below.
+        {"1e999", 0},        {"-1e999", 0},          {"1" + std::string(309, '0'), 0},
         // Words and hexadecimal are no numbers to the runtime our files come from.
         {"nan", 0},          {"-NaN(1)", 0},         {"inf", 0},       {"Infinity", 0},
         {"0x1A", 0},         {"0x1p3", 0},

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
@@ -285,4 +286,101 @@ TEST(IniRead, BinaryGarbageIsHarmless)
         const IniFile again = Parsed(ini.Serialise());
         EXPECT_EQ(again.ReadString("New Section", "KEY", ""), "value") << blob.size();
     }
+}
+
+namespace {
+
+std::string Utf16(const std::string& utf8)
+{
+    return "\xFF\xFE" + platform::Utf8ToUtf16Le(utf8);
+}
+
+// Every key of every section, read back as text.
+std::vector<std::string> AllValues(const IniFile& ini, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> values;
+    for (const std::string& section : ini.SectionNames()) {
+        for (const std::string& key : keys)
+            values.push_back(section + "/" + key + "=" + ini.ReadString(section, key, "<none>"));
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(IniEncoding, Utf16FileIsReadAndWrittenBackAsUtf16)
+{
+    const std::string before = Utf16("[Zaltor]\r\nOPEN=/data/Папка/\r\nSCALE=3\r\n");
+    IniFile ini = Parsed(before);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf16Le);
+    EXPECT_EQ(ini.ReadString("zaltor", "open", ""), "/data/Папка/");
+    EXPECT_EQ(ini.ReadInt("Zaltor", "SCALE", 0), 3);
+    ini.WriteString("Zaltor", "SCALE", "4");
+    ini.WriteString("Zaltor", "NEW", "Линия");
+    ini.WriteString("Other", "k", "v");
+    EXPECT_EQ(ini.Serialise(), Utf16("[Zaltor]\r\nOPEN=/data/Папка/\r\nSCALE=4\r\nNEW=Линия\r\n[Other]\r\nk=v\r\n"));
+
+    // LF endings, an unterminated last line and a stray odd byte still give whole UTF-16 lines.
+    IniFile odd = Parsed(Utf16("[s]\nk=1") + "\x41");
+    EXPECT_EQ(odd.ReadString("s", "k", ""), "1");
+    odd.WriteString("s", "j", "2");
+    EXPECT_EQ(odd.Serialise(), Utf16("[s]\nk=1\r\nj=2\r\n"));
+}
+
+TEST(IniEncoding, Utf8MarkIsHonouredEvenWithIllFormedBytes)
+{
+    const std::string before = "\xEF\xBB\xBF[Zaltor]\r\nNAME=\xC2\r\nSCALE=3\r\n";
+    IniFile ini = Parsed(before, TextEncoding::Cp1251);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{"Zaltor"});
+    EXPECT_EQ(ini.ReadInt("Zaltor", "SCALE", 0), 3);
+    EXPECT_EQ(ini.ReadString("Zaltor", "NAME", ""), "\xEF\xBF\xBD"); // U+FFFD
+    ini.WriteString("Zaltor", "SCALE", "5");
+    EXPECT_EQ(ini.Serialise(), "\xEF\xBB\xBF[Zaltor]\r\nNAME=\xC2\r\nSCALE=5\r\n");
+}
+
+// Encoding detection follows the content, so a save must not leave content that reads differently.
+TEST(IniEncoding, SaveNeverChangesHowOtherKeysRead)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        TextEncoding newFile;
+        std::string key, value;
+    } cases[] = {
+        // "Рђ" in Windows-1251 is D0 90, valid UTF-8 for "А"; the lone C2 is what made it 1251.
+        {"1251 losing its only ill-formed byte", "[s]\r\na=\xD0\x90\r\nb=\xC2\r\n", TextEncoding::Utf8, "b", "1"},
+        {"1251 value that looks like UTF-8", "[s]\r\na=1\r\n", TextEncoding::Cp1251, "b", "Рђ"},
+        {"1251 file gaining ASCII", "[s]\r\na=\xC2\xE2\r\n", TextEncoding::Utf8, "c", "x"},
+        {"UTF-8 file gaining Cyrillic", "[s]\r\na=Ввод\r\n", TextEncoding::Cp1251, "b", "Линия"},
+        {"ill-formed value given", "[s]\r\na=Ввод\r\n", TextEncoding::Utf8, "b", "\xFF\xC2"},
+        {"UTF-16", Utf16("[s]\r\na=Ввод\r\n"), TextEncoding::Cp1251, "a", "x"},
+    };
+    const std::vector<std::string> keys = {"a", "b", "c"};
+    for (const auto& c : cases) {
+        IniFile ini = Parsed(c.bytes, c.newFile);
+        const std::vector<std::string> before = AllValues(ini, keys);
+        ini.WriteString("s", c.key, c.value);
+        const IniFile again = Parsed(ini.Serialise(), c.newFile);
+        const std::vector<std::string> after = AllValues(again, keys);
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i].rfind("s/" + c.key + "=", 0) != 0) {
+                EXPECT_EQ(after[i], before[i]) << c.what;
+            }
+        }
+        EXPECT_EQ(again.ReadString("s", c.key, ""), ini.ReadString("s", c.key, "")) << c.what;
+    }
+    // The 1251 bytes of the first case now read as what they were: the file went over to UTF-8.
+    IniFile flip = Parsed("[s]\r\na=\xD0\x90\r\nb=\xC2\r\n");
+    flip.WriteString("s", "b", "1");
+    EXPECT_EQ(flip.Serialise(), "[s]\r\na=Рђ\r\nb=1\r\n");
+}
+
+TEST(IniRead, DefaultLosesTrailingBlanksOnly)
+{
+    const IniFile ini = Parsed("[s]\r\nk= v \r\n");
+    EXPECT_EQ(ini.ReadString("s", "missing", " dflt \t "), " dflt");
+    EXPECT_EQ(ini.ReadString("s", "missing", "   "), "");
+    EXPECT_EQ(ini.ReadString("s", "k", "x  "), "v");
 }
