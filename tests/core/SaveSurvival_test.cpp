@@ -2,11 +2,14 @@
 // cannot be completed (full disk, read-only folder) says so and leaves the old file alone.
 #include "DocFixture.h"
 
+#include "core/GridFile.h"
+#include "core/VelocityTable.h"
 #include "platform/Profile.h"
 #include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -55,10 +58,82 @@ SaveCase SettingsCase()
     return c;
 }
 
-// Scale-grid site deletion and velocity-table saves join this table as their writers land.
+constexpr int kGridSites = 60;
+
+// A scale grid whose first site is deleted and a new one added on every save: every version holds
+// the same number of named sites.
+SaveCase GridCase()
+{
+    SaveCase c;
+    c.name = "grid.pie";
+    c.fileName = "grid.pie";
+    c.prepare = [](const std::string& folder) {
+        GridFile grid;
+        grid.Parse("");
+        for (int n = 1; n <= kGridSites; ++n) {
+            grid.AddSite(1.5 + n / 1000.0);
+            grid.SetName(n, "Участок " + std::to_string(n));
+        }
+        grid.Save(folder + "grid.pie");
+    };
+    c.save = [](const std::string& folder, int round) {
+        GridFile grid;
+        if (!grid.Load(folder + "grid.pie") || !grid.DeleteSite(1))
+            return false;
+        grid.AddSite(2.0);
+        grid.SetName(grid.SiteCount(), "Раунд " + std::to_string(round));
+        return grid.Save(folder + "grid.pie");
+    };
+    c.check = [](const std::string& bytes) -> std::string {
+        if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
+            return "empty or cut short";
+        GridFile grid;
+        grid.Parse(bytes);
+        if (grid.SiteCount() != kGridSites || grid.AmountText() != std::to_string(kGridSites))
+            return "sites lost";
+        for (int n = 1; n <= kGridSites; ++n)
+            if (grid.Name(n).empty())
+                return "a site lost its name";
+        return "";
+    };
+    return c;
+}
+
+constexpr int kTableRows = 200;
+
+// A velocity table whose first row changes on every save.
+SaveCase VelocityTableCase()
+{
+    SaveCase c;
+    c.name = "cables.tku";
+    c.fileName = "cables.tku";
+    c.prepare = [](const std::string& folder) {
+        std::vector<VelocityEntry> table;
+        for (int i = 0; i < kTableRows; ++i)
+            table.push_back({"Кабель " + std::to_string(i), "1.5" + std::to_string(i % 10)});
+        WriteVelocityTable(folder + "cables.tku", table);
+    };
+    c.save = [](const std::string& folder, int round) {
+        std::vector<VelocityEntry> table;
+        if (!ReadVelocityTable(folder + "cables.tku", table) || table.empty())
+            return false;
+        table.front().ku = "1." + std::to_string(round);
+        return WriteVelocityTable(folder + "cables.tku", table);
+    };
+    c.check = [](const std::string& bytes) -> std::string {
+        if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != std::string("\n\0", 2))
+            return "empty or cut short";
+        const std::vector<VelocityEntry> table = ParseVelocityTable(bytes);
+        if (table.size() != static_cast<std::size_t>(kTableRows) || table.back().name != "Кабель 199")
+            return "rows lost";
+        return "";
+    };
+    return c;
+}
+
 std::vector<SaveCase> Cases()
 {
-    return {SettingsCase()};
+    return {SettingsCase(), GridCase(), VelocityTableCase()};
 }
 
 } // namespace
