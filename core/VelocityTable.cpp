@@ -35,7 +35,9 @@ bool ReadLine(std::string_view text, std::size_t& pos, std::string& line)
             return true;
         if (c == '\r') {
             if (pos < text.size()) {
-                if (text[pos] == '\n') {
+                // A line break taken along is dropped: kept in the text, it could not be written
+                // back as one line, and a saved table would read differently.
+                if (text[pos] == '\n' || text[pos] == '\r') {
                     ++pos;
                 } else {
                     const std::size_t n =

@@ -12,7 +12,7 @@ struct VelocityEntry {
 };
 
 // Any bytes give a table. A line ends at LF; a CR also ends it and takes the next character along
-// (an LF is dropped, anything else becomes the line's last character), so CR LF reads as LF.
+// (an LF or a second CR is dropped, anything else becomes the line's last character), so CR LF reads as LF.
 // A leading byte-order mark is skipped and a last odd byte ignored. A name on the last line gets
 // an empty KU.
 std::vector<VelocityEntry> ParseVelocityTable(std::string_view bytes);

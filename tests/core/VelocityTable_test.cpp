@@ -32,6 +32,7 @@ TEST(VelocityTable, ReadsLinePairsWhateverTheLineEnds)
         // A lone CR ends the line and takes the next character along, a Cyrillic one whole.
         {"lone CR", Tku("AB\rCD\n1.5\rЖ2\n"), {{"ABC", "D"}, {"1.5Ж", "2"}}},
         {"CR at the very end", Tku("A\n1.5\r"), {{"A", "1.5"}}},
+        {"CR CR: the second is dropped too", Tku("A\r\r1.5\n"), {{"A", "1.5"}}},
         {"odd line count", Tku("A\n1.5\nB\n"), {{"A", "1.5"}, {"B", ""}}},
         {"a blank line is an entry", Tku("A\n1.5\n\n"), {{"A", "1.5"}, {"", ""}}},
         {"empty file", "", {}},
