@@ -57,12 +57,14 @@ bool ReadLine(std::string_view text, std::size_t& pos, std::string& line)
 
 std::vector<VelocityEntry> ParseVelocityTable(std::string_view bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE)
-        bytes.remove_prefix(2);
     // A half character at the end is no character.
     bytes = bytes.substr(0, bytes.size() & ~std::size_t{1});
-    const std::string text = platform::Utf16LeToUtf8(bytes);
+    std::string text = platform::Utf16LeToUtf8(bytes);
+    // Byte-order marks (U+FEFF) are no text, wherever an editor left them; kept, one at the start of
+    // the first name could not be saved as it reads.
+    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at))
+        text.erase(at, kMark.size());
 
     std::vector<VelocityEntry> entries;
     std::size_t pos = 0;
