@@ -1,10 +1,15 @@
-// Renders the pictures of the user guide from the program itself: the main graph with sample traces.
-// Usage: render_guide SAMPLES_FOLDER OUT_FOLDER   (writes main_graph.png; rerun after the graph changes)
+// Renders the pictures of the user guide from the program itself: the main graph with sample traces,
+// the library and the scale-grid page.
+// Usage: render_guide SAMPLES_FOLDER OUT_FOLDER   (writes main_graph.png, library.png, grids.png)
 #include "app/MainFrame.h"
 #include "core/TraceSlot.h"
 #include "core/VelmarDoc.h"
+#include "controls/ReportCtrl.h"
 #include "panels/FormDraw.h"
+#include "panels/FormMemory.h"
+#include "panels/GridPage.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,9 +37,11 @@ int main(int argc, char** argv)
     if (!mkdtemp(scratch))
         return 1;
     platform::SetExecutableDirForTests(scratch);
-    std::string samples = argv[1];
+    std::string samples = std::filesystem::absolute(argv[1]).string();
     if (samples.back() != '/')
         samples += '/';
+    // The library's folders point at the samples.
+    platform::WriteProfileString("Zaltor", "OPEN_PIECE", samples, platform::SettingsFile());
 
     int result = 0;
     {
@@ -54,19 +61,41 @@ int main(int argc, char** argv)
         doc.slots[1].offsetY = -50; // apart, so both traces are seen
         CMainFrame frame(doc);
         frame.InitialUpdateFrame();
-        frame.resize(1100, 800);
+        frame.resize(1100, 900);
         frame.show();
         QApplication::processEvents();
         doc.UpdateAllViews(nullptr, 4);
         QApplication::processEvents();
-        const QImage picture =
-            frame.FormDraw()->grab().toImage().scaledToWidth(640, Qt::SmoothTransformation);
-        const std::string out = std::string(argv[2]) + "/main_graph.png";
-        if (!picture.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither)
-                 .save(QString::fromLocal8Bit(out.c_str()), "PNG", 9)) {
-            std::fprintf(stderr, "render_guide: cannot write %s\n", out.c_str());
-            result = 1;
-        }
+        const auto save = [&](QWidget* widget, const char* name) {
+            const QImage picture = widget->grab().toImage().scaledToWidth(640, Qt::SmoothTransformation);
+            const std::string out = std::string(argv[2]) + "/" + name;
+            if (!picture.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither)
+                     .save(QString::fromLocal8Bit(out.c_str()), "PNG", 9)) {
+                std::fprintf(stderr, "render_guide: cannot write %s\n", out.c_str());
+                result = 1;
+            }
+        };
+        save(frame.FormDraw(), "main_graph.png");
+
+        // The library with two files in П1 and П2 and the preview of the selected one.
+        CFormMemory* library = frame.FormMemory();
+        library->OpenFolder(samples);
+        library->ShowInSlot(0, names[0]);
+        library->ShowInSlot(1, names[1]);
+        library->TogglePreview();
+        QApplication::processEvents();
+        library->PreviewRow(library->FileList().GetFirstSelected());
+        QApplication::processEvents();
+        save(library, "library.png");
+
+        // The scale-grid page with the sample grid selected and applied.
+        library->TogglePreview();
+        library->SwitchPage(1);
+        library->Grid().GridList()->SetRowSelected(0, true);
+        library->Grid().SelectGrid(0);
+        library->Grid().ToggleGrid();
+        QApplication::processEvents();
+        save(library, "grids.png");
     }
     platform::SetExecutableDirForTests("");
     std::filesystem::remove_all(scratch);
