@@ -21,10 +21,12 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -266,7 +268,11 @@ void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
         GeneralRefresh();
         break;
     }
-    update();
+    // The table repaints itself when its texts change; under it nothing of the panel shows.
+    if (tableShown)
+        update(plot.geometry());
+    else
+        update();
 }
 
 void CFormDraw::GeneralRefresh()
@@ -335,13 +341,12 @@ void CFormDraw::RefillTable()
 {
     const CVelmarDoc& doc = *Doc();
     const double ku = UsableKu(doc.ku);
-    table.RemoveAllRows();
-    int row = 0;
+    std::vector<std::array<std::string, kColumnCount>> rows;
     for (int k = 0; k < 3; ++k) {
         const TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
         if (!slot.shown)
             continue;
-        const std::string cells[kColumnCount] = {
+        rows.push_back({
             platform::Format("П%d", k + 1),
             slot.name,
             FormatRange(slot.range),
@@ -356,11 +361,25 @@ void CFormDraw::RefillTable()
             FormatMarkerDistance(slot.marker2, ku),
             FormatDate(slot.fileTime, false),
             FormatTime(slot.fileTime),
-        };
-        for (int column = 0; column < kColumnCount; ++column)
-            table.AddCell(row, column, std::string_view(cells[column]));
-        ++row;
+        });
     }
+    // Most hints (a wheel notch, a cursor step) leave every text as it was: then the table keeps its
+    // rows and is not repainted.
+    const auto same = [&] {
+        if (table.GetItemCount() != static_cast<int>(rows.size()))
+            return false;
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+            for (int column = 0; column < kColumnCount; ++column)
+                if (table.GetCellTextUtf8(row, column) != rows[static_cast<std::size_t>(row)][column])
+                    return false;
+        return true;
+    };
+    if (same())
+        return;
+    table.RemoveAllRows();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        for (int column = 0; column < kColumnCount; ++column)
+            table.AddCell(row, column, std::string_view(rows[static_cast<std::size_t>(row)][column]));
     table.UpdateItemCount();
 }
 

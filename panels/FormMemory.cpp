@@ -237,6 +237,7 @@ void CFormMemory::OnUpdate(platform::View* /*sender*/, long hint)
     const CVelmarDoc* doc = Doc();
     if (!initialised || doc == nullptr)
         return;
+    const bool restyled = preview.StraightLines() != doc->approximation;
     preview.SetStraightLines(doc->approximation);
     if (hint == hint::SpeedUnit) {
         RelabelSpeedColumns();
@@ -246,8 +247,10 @@ void CFormMemory::OnUpdate(platform::View* /*sender*/, long hint)
     if (hint == hint::Markers)
         LayoutFilesPage();
     gridPage->OnUpdate(hint);
-    if (previewShown)
-        update();
+    // A step of the cursors or the magnifier leaves the preview's file as it was; the list below it
+    // repaints itself when its rows change.
+    if (previewShown && (restyled || (hint != hint::General && hint != hint::Range)))
+        update(preview.geometry());
 }
 
 void CFormMemory::OnDraw(platform::Surface& surface)

@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -308,6 +309,8 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
     if (batching) {
+        if (batchPixels != nullptr && thickness == pixel && PlotThinLine(a, b, colour))
+            return;
         // A solid pen is the same for every segment; each line is its own call, as the rasteriser
         // treats lines that share a call as one path at their joins.
         if (!batchPenApplied)
@@ -321,6 +324,46 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     ApplyPen();
     styleRun = saved;
     painter.drawLine(a, b);
+}
+
+// The pixels the raster engine sets for a one-pixel aliased line with flat caps between whole pixel
+// positions (16.16 steps along the major axis, the end row or column left out), written straight into
+// the layer: a painter call per short segment costs far more than its few pixels.
+bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
+{
+    const int w = ownedImage->width(), h = ownedImage->height();
+    const auto whole = [](double v) { return v == std::floor(v); };
+    const auto inside = [w, h](QPointF p) { return p.x() >= 0 && p.y() >= 0 && p.x() < w && p.y() < h; };
+    if (!whole(from.x()) || !whole(from.y()) || !whole(to.x()) || !whole(to.y()) || !inside(from) ||
+        !inside(to))
+        return false;
+    int x1 = static_cast<int>(from.x()), y1 = static_cast<int>(from.y());
+    int x2 = static_cast<int>(to.x()), y2 = static_cast<int>(to.y());
+    const QRgb value = colour.rgb();
+    const qsizetype stride = ownedImage->bytesPerLine();
+    const auto set = [&](int x, int y) {
+        reinterpret_cast<QRgb*>(batchPixels + stride * y)[x] = value;
+    };
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::int64_t step = std::int64_t{x2 - x1} * 65536 / (y2 - y1);
+        std::int64_t x = std::int64_t{x1} * 65536 + ((step > 0 ? 32 : 0) * step >> 6);
+        for (int y = y1; y < y2; ++y, x += step)
+            set(static_cast<int>(x >> 16), y);
+    } else {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::int64_t step = std::int64_t{y2 - y1} * 65536 / (x2 - x1);
+        std::int64_t y = std::int64_t{y1} * 65536 + ((step > 0 ? 32 : 0) * step >> 6);
+        for (int x = x1; x < x2; ++x, y += step)
+            set(x, static_cast<int>(y >> 16));
+    }
+    return true;
 }
 
 void Surface::FillRect(const Rect& rect, Rgb colour)
@@ -354,9 +397,19 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // flat stretches become single rectangles and the pen is set once.
     batching = true;
     batchPenApplied = false;
+    // Short slanted segments go straight into a plain layer when nothing the painter holds (a clip, a
+    // transform, blending) could change their pixels.
+    const QColor lineColour = ToQColor(pen.colour);
+    batchPixels = nullptr;
+    if (ownedImage != nullptr && mode == Mode::Screen && pixel == 1.0 &&
+        ownedImage->format() == QImage::Format_RGB32 && !painter.hasClipping() &&
+        painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver && lineColour.alpha() == 255)
+        batchPixels = ownedImage->bits();
     for (const Point& p : points)
         LineTo(p.x, p.y);
     batching = false;
+    batchPixels = nullptr;
     const QColor colour = ToQColor(pen.colour);
     for (const QRectF& rect : batchRects)
         FillDeviceRect(rect, colour);

@@ -107,6 +107,7 @@ private:
     double PenThickness() const;
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
+    bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
     void FillDeviceRect(QRectF rect, const QColor& colour);
     QFont MakeQFont(const FontSpec& wanted) const;
 
@@ -124,6 +125,7 @@ private:
     double styleRun = 0.0; // distance along the current path, so dots and dashes continue across LineTo
     bool batching = false; // within PolylineTo: flat segments gathered, the pen set once
     bool batchPenApplied = false;
+    uchar* batchPixels = nullptr; // the layer's pixels while a polyline may write them directly
     std::vector<QRectF> batchRects;
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};

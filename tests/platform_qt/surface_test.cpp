@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -427,5 +428,37 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
             EXPECT_TRUE(*one->Image() == *many->Image());
             EXPECT_EQ(one->Image()->pixel(0, 0), qRgb(0, 0, 0));
         }
+    }
+}
+
+// Thin slanted segments on a plain layer skip the painter; they must still set exactly its pixels:
+// short and long slants in every direction, the diagonals, and ends on and off the layer's edge.
+TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
+{
+    std::vector<Point> path;
+    unsigned seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    Point at{100, 75};
+    for (int i = 0; i < 3000; ++i) {
+        const int reach = i % 5 == 0 ? 120 : 4;
+        at = Point{std::clamp(at.x + next(2 * reach + 1) - reach, -3, 202),
+                   std::clamp(at.y + next(2 * reach + 1) - reach, -3, 152)};
+        path.push_back(at);
+    }
+    for (const int width : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        auto one = Surface::CreateLayer(200, 150);
+        auto many = Surface::CreateLayer(200, 150);
+        for (Surface* s : {one.get(), many.get()}) {
+            s->SelectPen(Pen{PenStyle::Solid, width, kRed});
+            s->MoveTo(path[0].x, path[0].y);
+        }
+        one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+        for (auto p = path.begin() + 1; p != path.end(); ++p)
+            many->LineTo(p->x, p->y);
+        EXPECT_TRUE(*one->Image() == *many->Image());
     }
 }
