@@ -3,33 +3,19 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 
+#include "platform/qt/DialogUnits.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
-namespace {
-
-// The box is laid out in dialog units: a quarter of the average character width, an eighth of the line
-// height.
-struct DialogUnits {
-    double x;
-    double y;
-    QRect operator()(int left, int top, int width, int height) const
-    {
-        return QRect(qRound(left * x), qRound(top * y), qRound(width * x), qRound(height * y));
-    }
-};
-
-} // namespace
-
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(true);
-    const QFontMetrics fm(font());
-    const DialogUnits du{fm.averageCharWidth() / 4.0, fm.height() / 8.0};
+    const platform::DialogUnits du = platform::DialogUnits::Of(*this);
 
     auto* picture = new QLabel(this);
     const QRect pictureRect = du(11, 17, 20, 20);

@@ -38,8 +38,8 @@ int RunExportTexts(const CommandLine& line)
     if (!FolderArgumentOk("--export-texts", line.folder))
         return kBadArgumentsExit;
     const ReportCounts counts = WriteReportFiles(line.folder);
-    std::printf("ondrix: --export-texts %s: создано файлов с отчетами: %d, пропущено: %d%s\n", line.folder.c_str(),
-                counts.written, counts.skipped,
+    std::printf("ondrix: --export-texts %s: создано файлов с отчетами: %d, пропущено: %d%s\n",
+                line.folder.c_str(), counts.written, counts.skipped,
                 counts.skipped > 0 ? " (другой размер, нет доступа на чтение или запись)" : "");
     return counts.skipped > 0 ? kJobFailedExit : 0;
 }
@@ -108,7 +108,8 @@ int RunReportPdf(const CommandLine& line)
 
     QString error;
     if (!WriteReportPdf(doc, QString::fromStdString(line.output), &error)) {
-        std::fprintf(stderr, "ondrix: --report-pdf %s: %s\n", line.output.c_str(), error.toLocal8Bit().constData());
+        std::fprintf(stderr, "ondrix: --report-pdf %s: %s\n", line.output.c_str(),
+                     error.toLocal8Bit().constData());
         return kJobFailedExit;
     }
     std::printf("ondrix: --report-pdf: отчет записан в %s\n", line.output.c_str());

@@ -3,6 +3,7 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/SeriesColours.h"
 #include "platform/Format.h"
 
 #include <QResizeEvent>
@@ -87,14 +88,7 @@ void CForm::OnInitialUpdate()
     CVelmarDoc* doc = Doc();
     if (doc == nullptr)
         return;
-    plot.GetSeries(kCursor1Series)->colour = doc->cursor1.colour;
-    plot.GetSeries(kCursor2Series)->colour = doc->cursor2.colour;
-    for (int k = 0; k < 3; ++k) {
-        const platform::Rgb colour = doc->slots[static_cast<std::size_t>(k)].colour;
-        plot.GetSeries(kFirstTraceSeries + k)->colour = colour;
-        plot.GetSeries(kFirstMarkerSeries + 2 * k)->colour = colour;
-        plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)->colour = colour;
-    }
+    TakeDocumentColours(plot, *doc, {kCursor1Series, kCursor2Series, kFirstTraceSeries, kFirstMarkerSeries});
     plot.SetStraightLines(doc->approximation);
     plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
     SetFrame();

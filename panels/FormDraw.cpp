@@ -5,6 +5,7 @@
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "panels/PrintedReport.h"
+#include "panels/SeriesColours.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -185,14 +186,7 @@ void CFormDraw::OnInitialUpdate()
     if (doc == nullptr)
         return;
     // The controls were made before the panel had a document: take its colours, unit and traces now.
-    plot.GetSeries(kCursor1Series)->colour = doc->cursor1.colour;
-    plot.GetSeries(kCursor2Series)->colour = doc->cursor2.colour;
-    for (int k = 0; k < 3; ++k) {
-        const platform::Rgb colour = doc->slots[static_cast<std::size_t>(k)].colour;
-        plot.GetSeries(kFirstTraceSeries + k)->colour = colour;
-        plot.GetSeries(kFirstMarkerSeries + 2 * k)->colour = colour;
-        plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)->colour = colour;
-    }
+    TakeDocumentColours(plot, *doc, {kCursor1Series, kCursor2Series, kFirstTraceSeries, kFirstMarkerSeries});
     SpeedColumnTitle();
     RefillTable();
     InitialFill();

@@ -3,31 +3,17 @@
 #include "controls/HSpin.h"
 #include "core/Velocity.h"
 
+#include "platform/qt/DialogUnits.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-// Laid out in dialog units: a quarter of the average character width, an eighth of the line height,
-// so the fields keep their places beside each other in any font.
-struct DialogUnits {
-    double x;
-    double y;
-    QRect operator()(int left, int top, int width, int height) const
-    {
-        return QRect(qRound(left * x), qRound(top * y), qRound(width * x), qRound(height * y));
-    }
-};
-
-} // namespace
 
 CTableKU::CTableKU(bool velocityMode, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Добавить значение в таблицу"));
     setModal(true);
-    const QFontMetrics fm(font());
-    const DialogUnits du{fm.averageCharWidth() / 4.0, fm.height() / 8.0};
+    const platform::DialogUnits du = platform::DialogUnits::Of(*this);
 
     yesButton = new QPushButton(QStringLiteral("Да"), this);
     yesButton->setGeometry(du(33, 69, 50, 14));

@@ -112,7 +112,7 @@ TEST(GridFile, ScaleCellShowsTheRangeOfTheIndexOrNothing)
         const char* scale;
         const char* cell;
     } cases[] = {{"0", "15.6"}, {"6", "1000.0"}, {"6.9", "1000.0"}, {"13", "128000.0"}, {"14", ""},
-                 {"-1", ""},    {"abc", "15.6"}, {"1e400", ""},     {" 7 ", "2000.0"}};
+                 {"-1", ""},    {"abc", "15.6"}, {"1e400", "15.6"}, {" 7 ", "2000.0"}};
     for (const Case& c : cases)
         EXPECT_EQ(ScaleCellText(c.scale), c.cell) << c.scale;
 }

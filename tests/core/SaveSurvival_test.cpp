@@ -9,8 +9,8 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using testsupport::SaveCase;

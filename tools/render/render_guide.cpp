@@ -2,9 +2,9 @@
 // the library and the scale-grid page.
 // Usage: render_guide SAMPLES_FOLDER OUT_FOLDER   (writes main_graph.png, library.png, grids.png)
 #include "app/MainFrame.h"
+#include "controls/ReportCtrl.h"
 #include "core/TraceSlot.h"
 #include "core/VelmarDoc.h"
-#include "controls/ReportCtrl.h"
 #include "panels/FormDraw.h"
 #include "panels/FormMemory.h"
 #include "panels/GridPage.h"
