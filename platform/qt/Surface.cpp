@@ -135,7 +135,7 @@ void Surface::Init(double ratio)
     } else {
         dot = 1.0;
     }
-    qfont = MakeQFont(font);
+    qfont = FontFor(font).qfont;
 }
 
 Surface::~Surface()
@@ -166,7 +166,7 @@ Pen Surface::SelectPen(const Pen& value)
 FontSpec Surface::SelectFont(const FontSpec& value)
 {
     if (!(value == font))
-        qfont = MakeQFont(value);
+        qfont = FontFor(value).qfont;
     return std::exchange(font, value);
 }
 
@@ -331,15 +331,21 @@ void Surface::DeviceLine(QPointF from, QPointF to)
 // the layer: a painter call per short segment costs far more than its few pixels.
 bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
 {
-    const int w = ownedImage->width(), h = ownedImage->height();
     const auto whole = [](double v) { return v == std::floor(v); };
-    const auto inside = [w, h](QPointF p) { return p.x() >= 0 && p.y() >= 0 && p.x() < w && p.y() < h; };
+    const auto inside = [this](QPointF p) {
+        return p.x() >= 0 && p.y() >= 0 && p.x() < ownedImage->width() && p.y() < ownedImage->height();
+    };
     if (!whole(from.x()) || !whole(from.y()) || !whole(to.x()) || !whole(to.y()) || !inside(from) ||
         !inside(to))
         return false;
-    int x1 = static_cast<int>(from.x()), y1 = static_cast<int>(from.y());
-    int x2 = static_cast<int>(to.x()), y2 = static_cast<int>(to.y());
-    const QRgb value = colour.rgb();
+    PlotThinLine(static_cast<int>(from.x()), static_cast<int>(from.y()), static_cast<int>(to.x()),
+                 static_cast<int>(to.y()), colour.rgb());
+    return true;
+}
+
+// Both ends lie inside the layer.
+void Surface::PlotThinLine(int x1, int y1, int x2, int y2, QRgb value)
+{
     const qsizetype stride = ownedImage->bytesPerLine();
     const auto set = [&](int x, int y) {
         reinterpret_cast<QRgb*>(batchPixels + stride * y)[x] = value;
@@ -363,7 +369,46 @@ bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
         for (int x = x1; x < x2; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
     }
-    return true;
+}
+
+// A one-pixel solid polyline on a plain layer, in whole pixels: the pixels DeviceLine would set,
+// without its per-segment painter work. Slants with an end outside the layer take the clipping path.
+void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
+{
+    const int w = ownedImage->width(), h = ownedImage->height();
+    const qsizetype stride = ownedImage->bytesPerLine();
+    const auto device = [this](Point p) {
+        return std::make_pair(static_cast<long long>(p.x) - windowOrigin.x,
+                              static_cast<long long>(p.y) - windowOrigin.y);
+    };
+    auto [x0, y0] = device(current);
+    for (const Point& p : points) {
+        const auto [x1, y1] = device(p);
+        if (y0 == y1 && x0 != x1) {
+            // The end pixel is left out: [x0, x1) going right, (x1, x0] going left.
+            const long long a = std::max(0LL, x1 > x0 ? x0 : x1 + 1);
+            const long long b = std::min<long long>(w, x1 > x0 ? x1 : x0 + 1);
+            if (y0 >= 0 && y0 < h && a < b)
+                std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y0) + a, b - a, value);
+        } else if (x0 == x1 && y0 != y1) {
+            const long long a = std::max(0LL, y1 > y0 ? y0 : y1 + 1);
+            const long long b = std::min<long long>(h, y1 > y0 ? y1 : y0 + 1);
+            if (x0 >= 0 && x0 < w)
+                for (long long y = a; y < b; ++y)
+                    reinterpret_cast<QRgb*>(batchPixels + stride * y)[x0] = value;
+        } else if (x0 != x1) {
+            const auto inside = [w, h](long long x, long long y) { return x >= 0 && y >= 0 && x < w && y < h; };
+            if (inside(x0, y0) && inside(x1, y1))
+                PlotThinLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                             static_cast<int>(y1), value);
+            else
+                DeviceLine(QPointF(static_cast<double>(x0), static_cast<double>(y0)),
+                           QPointF(static_cast<double>(x1), static_cast<double>(y1)));
+        }
+        x0 = x1;
+        y0 = y1;
+    }
+    current = points.empty() ? current : points.back();
 }
 
 void Surface::FillRect(const Rect& rect, Rgb colour)
@@ -406,8 +451,11 @@ void Surface::PolylineTo(const std::vector<Point>& points)
         painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
         painter.compositionMode() == QPainter::CompositionMode_SourceOver && lineColour.alpha() == 255)
         batchPixels = ownedImage->bits();
-    for (const Point& p : points)
-        LineTo(p.x, p.y);
+    if (batchPixels != nullptr && PenThickness() == pixel)
+        ThinPolyline(points, lineColour.rgb());
+    else
+        for (const Point& p : points)
+            LineTo(p.x, p.y);
     batching = false;
     batchPixels = nullptr;
     const QColor colour = ToQColor(pen.colour);
@@ -470,42 +518,57 @@ QFont Surface::MakeQFont(const FontSpec& wanted) const
     return qf;
 }
 
+const Surface::MadeFont& Surface::FontFor(const FontSpec& spec) const
+{
+    for (const MadeFont& made : fonts)
+        if (made.spec == spec)
+            return made;
+    if (fonts.size() >= 8)
+        fonts.clear();
+    QFont qf = MakeQFont(spec);
+    const QFontMetricsF metrics(qf);
+    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}});
+    return fonts.back();
+}
+
+double Surface::Advance(const MadeFont& made, std::string_view utf8) const
+{
+    const auto found = made.advances.find(utf8);
+    if (found != made.advances.end())
+        return found->second;
+    const double advance = QFontMetricsF(made.qfont).horizontalAdvance(ToQString(utf8));
+    if (made.advances.size() >= 512)
+        made.advances.clear();
+    made.advances.emplace(std::string(utf8), advance);
+    return advance;
+}
+
 void Surface::TextOut(int x, int y, std::string_view utf8)
 {
     if (!painter.isActive() || utf8.empty())
         return;
-    const QString text = ToQString(utf8);
-    const QFontMetricsF metrics(qfont);
+    const MadeFont& made = FontFor(font);
     const QPointF anchor = ToDevice(x, y);
     const QPointF topLeft(Snap(anchor.x()), Snap(anchor.y()));
     if (bkMode == BkMode::Opaque)
-        FillDeviceRect(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height())),
-                       ToQColor(bkColour));
+        FillDeviceRect(QRectF(topLeft, QSizeF(Advance(made, utf8), made.height)), ToQColor(bkColour));
     if (!bounds.adjusted(-kMaxFontPixels, -kMaxFontPixels, 0, 0).contains(topLeft))
         return;
     painter.setFont(qfont);
     painter.setPen(ToQColor(textColour));
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    painter.drawText(QPointF(topLeft.x(), topLeft.y() + made.ascent), ToQString(utf8));
 }
 
 Size Surface::TextExtent(std::string_view utf8) const
 {
-    const QString text = ToQString(utf8);
-    const QFontMetricsF metrics(qfont);
-    return Size{static_cast<int>(
-                    std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
-                static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
+    return TextExtent(utf8, font);
 }
 
 Size Surface::TextExtent(std::string_view utf8, const FontSpec& other) const
 {
-    if (other == font)
-        return TextExtent(utf8);
-    const QString text = ToQString(utf8);
-    const QFontMetricsF metrics(MakeQFont(other));
-    return Size{static_cast<int>(
-                    std::lround(metrics.horizontalAdvance(text) / (mode == Mode::Printer ? unitX : 1.0))),
-                static_cast<int>(std::lround(metrics.height() / ToDeviceLength(1.0)))};
+    const MadeFont& made = FontFor(other);
+    return Size{static_cast<int>(std::lround(Advance(made, utf8) / (mode == Mode::Printer ? unitX : 1.0))),
+                static_cast<int>(std::lround(made.height / ToDeviceLength(1.0)))};
 }
 
 void Surface::BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy)

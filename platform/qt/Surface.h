@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
@@ -108,8 +109,24 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
+    void PlotThinLine(int x1, int y1, int x2, int y2, QRgb value);
+    void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void FillDeviceRect(QRectF rect, const QColor& colour);
     QFont MakeQFont(const FontSpec& wanted) const;
+    // A font made for this surface, with what was measured in it: the same labels come back on every
+    // repaint, and shaping them again costs more than drawing them.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct MadeFont {
+        FontSpec spec;
+        QFont qfont;
+        double height, ascent;
+        mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>> advances;
+    };
+    const MadeFont& FontFor(const FontSpec& spec) const;
+    double Advance(const MadeFont& made, std::string_view utf8) const;
 
     std::unique_ptr<QImage> ownedImage;
     QPaintDevice* device = nullptr;
@@ -130,6 +147,7 @@ private:
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;
+    mutable std::vector<MadeFont> fonts;
     Rgb textColour{0, 0, 0};
     Rgb bkColour{255, 255, 255};
     BkMode bkMode = BkMode::Opaque;

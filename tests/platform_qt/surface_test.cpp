@@ -431,8 +431,9 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
     }
 }
 
-// Thin slanted segments on a plain layer skip the painter; they must still set exactly its pixels:
-// short and long slants in every direction, the diagonals, and ends on and off the layer's edge.
+// Thin polylines on a plain layer skip the painter; they must still set exactly its pixels: short and
+// long slants in every direction, flat and upright runs, the diagonals, ends on and off the layer's
+// edge, a moved window origin, and the pen's position afterwards.
 TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
 {
     std::vector<Point> path;
@@ -444,21 +445,28 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
     Point at{100, 75};
     for (int i = 0; i < 3000; ++i) {
         const int reach = i % 5 == 0 ? 120 : 4;
-        at = Point{std::clamp(at.x + next(2 * reach + 1) - reach, -3, 202),
-                   std::clamp(at.y + next(2 * reach + 1) - reach, -3, 152)};
+        const Point to{std::clamp(at.x + next(2 * reach + 1) - reach, -3, 202),
+                       std::clamp(at.y + next(2 * reach + 1) - reach, -3, 152)};
+        // Every third step runs flat and every third upright, as traces in steps do.
+        at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
         path.push_back(at);
     }
     for (const int width : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "width " << width);
-        auto one = Surface::CreateLayer(200, 150);
-        auto many = Surface::CreateLayer(200, 150);
-        for (Surface* s : {one.get(), many.get()}) {
-            s->SelectPen(Pen{PenStyle::Solid, width, kRed});
-            s->MoveTo(path[0].x, path[0].y);
+        for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " origin " << origin.x);
+            auto one = Surface::CreateLayer(200, 150);
+            auto many = Surface::CreateLayer(200, 150);
+            for (Surface* s : {one.get(), many.get()}) {
+                s->SetWindowOrigin(origin);
+                s->SelectPen(Pen{PenStyle::Solid, width, kRed});
+                s->MoveTo(path[0].x, path[0].y);
+            }
+            one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+            for (auto p = path.begin() + 1; p != path.end(); ++p)
+                many->LineTo(p->x, p->y);
+            for (Surface* s : {one.get(), many.get()})
+                s->LineTo(150, 20);
+            EXPECT_TRUE(*one->Image() == *many->Image());
         }
-        one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
-        for (auto p = path.begin() + 1; p != path.end(); ++p)
-            many->LineTo(p->x, p->y);
-        EXPECT_TRUE(*one->Image() == *many->Image());
     }
 }
