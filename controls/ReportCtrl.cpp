@@ -130,6 +130,11 @@ public:
                                {Qt::DisplayRole});
     }
 
+    void CellChanged(int row, int column)
+    {
+        Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+    }
+
     void RemoveShownRow(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
@@ -320,6 +325,20 @@ void CReportCtrl::UpdateItemCount()
     // Our own count change is not the operator's selection.
     const QScopedValueRollback quiet(quietSelection, true);
     reportModel->SetShownCount(static_cast<int>(rows.size()));
+}
+
+void CReportCtrl::SetCellText(int row, int column, std::string_view utf8)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
+        column >= static_cast<int>(rows[static_cast<std::size_t>(row)].size()))
+        return;
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString& cell = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (cell == text)
+        return;
+    cell = std::move(text);
+    if (row < shownCount)
+        reportModel->CellChanged(row, column);
 }
 
 void CReportCtrl::RemoveAllRows()

@@ -58,6 +58,9 @@ class CReportCtrl : public QTableView {
     void AddCell(int row, int column, const char* utf8);
     // The list shows as many rows as the store holds from now on.
     void UpdateItemCount();
+    // Replaces the text of a stored cell; the list repaints that cell alone. A cell that is not
+    // stored is left alone.
+    void SetCellText(int row, int column, std::string_view utf8);
     // Empties the store; the shown count stays until UpdateItemCount.
     void RemoveAllRows();
     // Removes a stored row and its list item; an index without a stored row does nothing.

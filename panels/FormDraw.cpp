@@ -357,19 +357,15 @@ void CFormDraw::RefillTable()
             FormatTime(slot.fileTime),
         });
     }
-    // Most hints (a wheel notch, a cursor step) leave every text as it was: then the table keeps its
-    // rows and is not repainted.
-    const auto same = [&] {
-        if (table.GetItemCount() != static_cast<int>(rows.size()))
-            return false;
+    // Most hints (a wheel notch, a cursor step) leave every text as it was, or change a few cells: with
+    // the same rows the table repaints only the cells whose text changed.
+    if (table.GetItemCount() == static_cast<int>(rows.size()) &&
+        table.GetRowCount() == static_cast<int>(rows.size())) {
         for (int row = 0; row < static_cast<int>(rows.size()); ++row)
             for (int column = 0; column < kColumnCount; ++column)
-                if (table.GetCellTextUtf8(row, column) != rows[static_cast<std::size_t>(row)][column])
-                    return false;
-        return true;
-    };
-    if (same())
+                table.SetCellText(row, column, rows[static_cast<std::size_t>(row)][column]);
         return;
+    }
     table.RemoveAllRows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         for (int column = 0; column < kColumnCount; ++column)

@@ -1,6 +1,7 @@
 #include "platform/qt/Surface.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -527,7 +528,7 @@ const Surface::MadeFont& Surface::FontFor(const FontSpec& spec) const
         fonts.clear();
     QFont qf = MakeQFont(spec);
     const QFontMetricsF metrics(qf);
-    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}});
+    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}, {}});
     return fonts.back();
 }
 
@@ -543,6 +544,37 @@ double Surface::Advance(const MadeFont& made, std::string_view utf8) const
     return advance;
 }
 
+const Surface::MadeFont::Shaped& Surface::Shape(const MadeFont& made, std::string_view utf8) const
+{
+    const auto found = made.shaped.find(utf8);
+    if (found != made.shaped.end())
+        return found->second;
+    QTextLayout layout(ToQString(utf8), made.qfont);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    if (made.shaped.size() >= 512)
+        made.shaped.clear();
+    return made.shaped.emplace(std::string(utf8), MadeFont::Shaped{layout.glyphRuns(), line.ascent()})
+        .first->second;
+}
+
+namespace {
+
+// Texts a single left-to-right line lays out exactly as the painter's own text drawing does: no
+// control characters, line breaks or scripts written right to left.
+bool PlainLine(std::string_view utf8)
+{
+    for (const char32_t c : ToQString(utf8).toUcs4())
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= 0x590)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void Surface::TextOut(int x, int y, std::string_view utf8)
 {
     if (!painter.isActive() || utf8.empty())
@@ -554,8 +586,17 @@ void Surface::TextOut(int x, int y, std::string_view utf8)
         FillDeviceRect(QRectF(topLeft, QSizeF(Advance(made, utf8), made.height)), ToQColor(bkColour));
     if (!bounds.adjusted(-kMaxFontPixels, -kMaxFontPixels, 0, 0).contains(topLeft))
         return;
-    painter.setFont(qfont);
     painter.setPen(ToQColor(textColour));
+    // On screen the same labels come back on every repaint: their shaped glyphs are kept. Paper keeps
+    // the painter's text drawing, which also carries the characters into a PDF.
+    if (mode == Mode::Screen && PlainLine(utf8)) {
+        const MadeFont::Shaped& text = Shape(made, utf8);
+        const QPointF origin(topLeft.x(), topLeft.y() + made.ascent - text.ascent);
+        for (const QGlyphRun& run : text.runs)
+            painter.drawGlyphRun(origin, run);
+        return;
+    }
+    painter.setFont(qfont);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + made.ascent), ToQString(utf8));
 }
 

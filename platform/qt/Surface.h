@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Geometry.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -98,6 +99,8 @@ public:
     void BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy);
 
     QPainter& Painter() { return painter; }
+    // The Qt font the selected font was made into.
+    const QFont& CurrentQFont() const { return qfont; }
 
 private:
     Surface(std::unique_ptr<QImage> image);
@@ -124,9 +127,16 @@ private:
         QFont qfont;
         double height, ascent;
         mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>> advances;
+        // Shaped screen texts: the glyphs and where the first baseline lies in them.
+        struct Shaped {
+            QList<QGlyphRun> runs;
+            double ascent;
+        };
+        mutable std::unordered_map<std::string, Shaped, TextHash, std::equal_to<>> shaped;
     };
     const MadeFont& FontFor(const FontSpec& spec) const;
     double Advance(const MadeFont& made, std::string_view utf8) const;
+    const MadeFont::Shaped& Shape(const MadeFont& made, std::string_view utf8) const;
 
     std::unique_ptr<QImage> ownedImage;
     QPaintDevice* device = nullptr;

@@ -183,6 +183,35 @@ TEST(ReportCtrl, HundredThousandRowsAskOnlyForVisibleCells)
     EXPECT_EQ(*paintedRows.rbegin(), 99999);
 }
 
+// A refresh that changes one text repaints that cell alone; the same text, or a cell that is not
+// stored, repaints nothing.
+TEST(ReportCtrl, SetCellTextRepaintsOnlyTheChangedCell)
+{
+    ListFixture f;
+    f.AddRows(3);
+    f.list->UpdateItemCount();
+    std::set<std::pair<int, int>> painted;
+    f.list->SetCellColourHook([&](int row, int column, bool, CellColours&) { painted.insert({row, column}); });
+    f.list->grab();
+    QApplication::processEvents();
+    painted.clear();
+
+    f.list->SetCellText(1, 2, "новое");
+    QApplication::processEvents();
+    EXPECT_EQ(f.Shown(1, 2), QStringLiteral("новое"));
+    EXPECT_EQ(painted, (std::set<std::pair<int, int>>{{1, 2}}));
+
+    painted.clear();
+    f.list->SetCellText(1, 2, "новое");
+    f.list->SetCellText(3, 0, "x");
+    f.list->SetCellText(0, 3, "x");
+    f.list->SetCellText(-1, 0, "x");
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(f.list->GetRowCount(), 3);
+    EXPECT_EQ(f.Shown(0, 0), QStringLiteral("r0c0"));
+}
+
 TEST(ReportCtrl, ColourHookPaintsCellsAndSeesSelection)
 {
     ListFixture f(2);

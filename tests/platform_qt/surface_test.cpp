@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -290,6 +292,37 @@ TEST(SurfaceText, OpaqueFillsTheCellTransparentKeepsBackground)
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(QRect(10, 5, extent.cx, extent.cy).contains(ink)) << ink.x() << "," << ink.y();
     EXPECT_EQ(Row(*clear->Image(), 5, Q(green), 0, 80).find('#'), std::string::npos);
+}
+
+// Screen text keeps its shaped glyphs between repaints; what it paints must stay what the painter's
+// own text drawing paints, the first time and from the kept glyphs, at every pixel ratio.
+TEST(SurfaceText, KeptGlyphsPaintWhatThePainterPaints)
+{
+    const char* const texts[] = {"П1", "M2", "-128", "2000", "trace1", "Обр. потери", "ijW|gq", "a\tb",
+                                 "שלום"};
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        for (const FontSpec& font : {FontSpec{"Arial", 12, false}, FontSpec{"Times New Roman", -15, true}}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message() << ratio << " " << font.face << " " << text);
+                auto layer = Surface::CreateLayer(120, 40, ratio);
+                layer->SelectFont(font);
+                layer->SetTextColour(Rgb{200, 100, 50});
+                layer->SetBkMode(BkMode::Transparent);
+                QImage expected = *layer->Image();
+                {
+                    QPainter painter(&expected);
+                    painter.setFont(layer->CurrentQFont());
+                    painter.setPen(QColor(200, 100, 50));
+                    for (const int x : {3, 50})
+                        painter.drawText(QPointF(x, 7 + QFontMetricsF(layer->CurrentQFont()).ascent()),
+                                         QString::fromUtf8(text));
+                }
+                layer->TextOut(3, 7, text);
+                layer->TextOut(50, 7, text);
+                EXPECT_TRUE(*layer->Image() == expected);
+            }
+        }
+    }
 }
 
 TEST(SurfaceBlit, CopiesBlocksWithOriginAndRatio)
