@@ -1,53 +1,27 @@
 #include "app/Icons.h"
 
+#include "platform/qt/IconArt.h"
 #include "resources/Commands.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
 
 namespace icons {
 namespace {
 
 constexpr int kToolbarIcon = 20;
-const QColor kInk(40, 40, 48);
 const QColor kScreen(16, 20, 28);
 const QColor kK1(200, 200, 255);
 const QColor kK2(200, 200, 0);
 const QColor kP1(200, 0, 0);
-const QColor kBlue(30, 80, 170);
 
-using Painter = std::function<void(QPainter&)>;
+using platform::IconGlyphFont;
+using platform::iconcolour::kBlue;
+using platform::iconcolour::kInk;
 
-// Paints in a 20 x 20 logical box.
-QPixmap Render(int size, qreal ratio, const Painter& paint)
+QIcon MakeIcon(const platform::IconPainter& paint)
 {
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(size / 20.0, size / 20.0);
-    paint(p);
-    return pixmap;
-}
-
-QIcon MakeIcon(const Painter& paint, std::initializer_list<int> sizes = {kToolbarIcon})
-{
-    QIcon icon;
-    for (int size : sizes)
-        for (qreal ratio : {1.0, 2.0})
-            icon.addPixmap(Render(size, ratio, paint));
-    return icon;
-}
-
-QFont GlyphFont(qreal pixelSize, bool bold = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(static_cast<int>(pixelSize));
-    f.setBold(bold);
-    return f;
+    return platform::IconFromPainter(paint, {QSize(kToolbarIcon, kToolbarIcon)}, 20);
 }
 
 // A dark plot screen with a trace, the way the main graph looks.
@@ -80,14 +54,14 @@ void CursorGlyph(QPainter& p, const QColor& colour, const QString& digit)
     p.setPen(QPen(colour, 2));
     p.drawLine(QPointF(11, 2.5), QPointF(11, 17.5));
     p.setPen(colour);
-    p.setFont(GlyphFont(8));
+    p.setFont(IconGlyphFont(8));
     p.drawText(QRectF(2.5, 2, 8, 9), Qt::AlignLeft | Qt::AlignTop, digit);
 }
 
 void TextGlyph(QPainter& p, const QString& text, qreal size, const QColor& colour)
 {
     p.setPen(colour);
-    p.setFont(GlyphFont(size));
+    p.setFont(IconGlyphFont(static_cast<int>(size)));
     p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, text);
 }
 
@@ -246,12 +220,12 @@ void AppGlyph(QPainter& p)
 
 QIcon AppIcon()
 {
-    return MakeIcon(AppGlyph, {16, 32, 48, 64});
+    return platform::IconFromPainter(AppGlyph, {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}, 20);
 }
 
 QPixmap AboutPicture(int size, qreal devicePixelRatio)
 {
-    return Render(size, devicePixelRatio, AppGlyph);
+    return platform::RenderIcon(QSize(size, size), devicePixelRatio, AppGlyph, size / 20.0);
 }
 
 } // namespace icons

@@ -3,21 +3,20 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
-#include "panels/SeriesColours.h"
+#include "panels/TraceSeries.h"
 #include "platform/Format.h"
 
 #include <QResizeEvent>
 #include <QWheelEvent>
-#include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 constexpr platform::Rgb kFrameColour{200, 200, 200};
 constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
+constexpr TraceSeries kSeries{CForm::kCursor1Series, CForm::kCursor2Series, CForm::kFirstTraceSeries,
+                              CForm::kFirstMarkerSeries};
 
 } // namespace
 
@@ -60,10 +59,7 @@ int CForm::OverviewPoint(double position) const
 
 void CForm::SetVerticalLine(int series, double position)
 {
-    CArrPoints* line = plot.GetSeries(series);
-    const int x = OverviewPoint(position);
-    line->SetPoint(0, x, plot.GetDataMinY());
-    line->SetPoint(1, x, plot.GetDataMaxY());
+    SetUpright(*plot.GetSeries(series), OverviewPoint(position), plot.GetDataMinY(), plot.GetDataMaxY());
 }
 
 void CForm::SetFrame()
@@ -88,7 +84,7 @@ void CForm::OnInitialUpdate()
     CVelmarDoc* doc = Doc();
     if (doc == nullptr)
         return;
-    TakeDocumentColours(plot, *doc, {kCursor1Series, kCursor2Series, kFirstTraceSeries, kFirstMarkerSeries});
+    TakeDocumentColours(plot, *doc, kSeries);
     plot.SetStraightLines(doc->approximation);
     plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
     SetFrame();
@@ -108,36 +104,18 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
     plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
     plot.SetStraightLines(doc->approximation);
 
-    const int bottom = plot.GetDataMinY(), top = plot.GetDataMaxY();
     for (int k = 0; k < 3; ++k) {
         TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
-        CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
-        CArrPoints* markers[2] = {plot.GetSeries(kFirstMarkerSeries + 2 * k),
-                                  plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)};
+        const SlotSeries series = SeriesOfSlot(plot, kSeries, k);
         if (!slot.shown) {
-            trace->SetStyle(0);
-            markers[0]->SetStyle(0);
-            markers[1]->SetStyle(0);
+            HideSlot(series);
             continue;
         }
         // The whole range from its start: samples past the file's end show as 0.
         CVelmarDoc::ResamplePoints(slot, 0.0, doc->range / kDisplayPoints, slot.overviewPoints);
-        trace->SetStyle(SERIES_VISIBLE);
-        const std::int64_t offset = slot.offsetY;
-        for (int i = 0; i < kDisplayPoints; ++i) {
-            const std::int64_t y = slot.overviewPoints[static_cast<std::size_t>(i)] + offset;
-            trace->SetPoint(i, i,
-                            plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
-        }
-        const double positions[2] = {slot.marker1, slot.marker2};
-        for (int m = 0; m < 2; ++m) {
-            markers[m]->SetStyle(doc->showMarkers ? kShownTagged : 0);
-            if (!doc->showMarkers)
-                continue;
-            const int x = OverviewPoint(positions[m]);
-            markers[m]->SetPoint(0, x, bottom);
-            markers[m]->SetPoint(1, x, top);
-        }
+        series.trace->SetStyle(SERIES_VISIBLE);
+        FillTrace(*series.trace, slot.overviewPoints, slot.offsetY, plot);
+        PlaceMarkers(series, doc->showMarkers, {OverviewPoint(slot.marker1), OverviewPoint(slot.marker2)}, plot);
     }
     SetFrame();
     for (int c = 0; c < 2; ++c) {

@@ -5,7 +5,7 @@
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "panels/PrintedReport.h"
-#include "panels/SeriesColours.h"
+#include "panels/TraceSeries.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -23,7 +23,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +39,8 @@ constexpr platform::Rgb kCursor2Colour{200, 200, 0};
 constexpr platform::Rgb kSlotColours[3] = {{200, 0, 0}, {255, 153, 0}, {200, 0, 200}};
 constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
 constexpr int kCursorBottom = -128, kCursorTop = 127;
+constexpr TraceSeries kSeries{CFormDraw::kCursor1Series, CFormDraw::kCursor2Series, CFormDraw::kFirstTraceSeries,
+                              CFormDraw::kFirstMarkerSeries};
 
 // Column titles; column 4 is relabelled with the speed unit.
 const char* const kColumnTitles[] = {
@@ -100,11 +101,6 @@ double ReturnLossLevel(std::int32_t value)
 {
     double v = value > 127 ? 255.0 - value : static_cast<double>(value);
     return v == 0 ? 1.0 : v;
-}
-
-int ClampSum(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -186,7 +182,7 @@ void CFormDraw::OnInitialUpdate()
     if (doc == nullptr)
         return;
     // The controls were made before the panel had a document: take its colours, unit and traces now.
-    TakeDocumentColours(plot, *doc, {kCursor1Series, kCursor2Series, kFirstTraceSeries, kFirstMarkerSeries});
+    TakeDocumentColours(plot, *doc, kSeries);
     SpeedColumnTitle();
     RefillTable();
     InitialFill();
@@ -216,11 +212,7 @@ void CFormDraw::InitialFill()
             continue;
         }
         trace->SetStyle(kShownTagged);
-        for (int i = 0; i < kDisplayPoints; ++i)
-            trace->SetPoint(
-                i, i,
-                plot.ClampValue(
-                    ClampSum(std::int64_t{slot.screenPoints[static_cast<std::size_t>(i)]} + slot.offsetY)));
+        FillTrace(*trace, slot.screenPoints, slot.offsetY, plot);
     }
     const double p = doc.range / kDisplayPoints;
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};
@@ -285,39 +277,21 @@ void CFormDraw::GeneralRefresh()
     const auto dp = [&](double x) { return (x - w.left) / p; };
     const int c1 = platform::TruncToInt32(dp(doc.cursor1.position));
     const int c2 = platform::TruncToInt32(dp(doc.cursor2.position));
-    const int bottom = plot.GetDataMinY(), top = plot.GetDataMaxY();
     for (int k = 0; k < 3; ++k) {
         TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
-        CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
-        CArrPoints* markers[2] = {plot.GetSeries(kFirstMarkerSeries + 2 * k),
-                                  plot.GetSeries(kFirstMarkerSeries + 2 * k + 1)};
+        const SlotSeries series = SeriesOfSlot(plot, kSeries, k);
         if (!slot.shown) {
-            trace->SetStyle(0);
-            markers[0]->SetStyle(0);
-            markers[1]->SetStyle(0);
+            HideSlot(series);
             continue;
         }
-        trace->SetStyle(kShownTagged);
-        for (int i = 0; i < kDisplayPoints; ++i) {
-            const std::int8_t sample = slot.screenPoints[static_cast<std::size_t>(i)];
-            trace->SetPoint(i, i, plot.ClampValue(ClampSum(std::int64_t{sample} + slot.offsetY)));
-            // The table reads raw bytes, whatever offset the trace is drawn with.
-            if (i == c1)
-                slot.valueAtCursor1 = static_cast<std::uint8_t>(sample);
-            if (i == c2)
-                slot.valueAtCursor2 = static_cast<std::uint8_t>(sample);
-        }
-        const double positions[2] = {slot.marker1, slot.marker2};
-        for (int m = 0; m < 2; ++m) {
-            if (!doc.showMarkers) {
-                markers[m]->SetStyle(0);
-                continue;
-            }
-            markers[m]->SetStyle(kShownTagged);
-            const int x = RoundPoint(dp(positions[m]));
-            markers[m]->SetPoint(0, x, bottom);
-            markers[m]->SetPoint(1, x, top);
-        }
+        series.trace->SetStyle(kShownTagged);
+        FillTrace(*series.trace, slot.screenPoints, slot.offsetY, plot);
+        // The table reads raw bytes, whatever offset the trace is drawn with.
+        if (c1 >= 0 && c1 < kDisplayPoints)
+            slot.valueAtCursor1 = static_cast<std::uint8_t>(slot.screenPoints[static_cast<std::size_t>(c1)]);
+        if (c2 >= 0 && c2 < kDisplayPoints)
+            slot.valueAtCursor2 = static_cast<std::uint8_t>(slot.screenPoints[static_cast<std::size_t>(c2)]);
+        PlaceMarkers(series, doc.showMarkers, {RoundPoint(dp(slot.marker1)), RoundPoint(dp(slot.marker2))}, plot);
     }
 
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};

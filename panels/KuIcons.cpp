@@ -1,43 +1,26 @@
 #include "panels/KuIcons.h"
 
+#include "platform/qt/IconArt.h"
 #include "resources/Commands.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <functional>
 
 namespace kuicons {
 namespace {
 
 constexpr int kIconSize = 20;
-const QColor kInk(40, 40, 48);
-const QColor kPaper(250, 250, 245);
 const QColor kTitle(120, 150, 200);
 const QColor kGreen(0, 150, 60);
-const QColor kRed(200, 30, 30);
 const QColor kFolder(225, 180, 80);
 
-using Painter = std::function<void(QPainter&)>;
+using platform::iconcolour::kInk;
+using platform::iconcolour::kPaper;
+using platform::iconcolour::kRed;
 
-// Paints in a 20 x 20 logical box.
-QPixmap Render(qreal ratio, const Painter& paint)
+QIcon MakeIcon(const platform::IconPainter& paint)
 {
-    QPixmap pixmap(QSize(kIconSize, kIconSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return pixmap;
-}
-
-QIcon MakeIcon(const Painter& paint)
-{
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0})
-        icon.addPixmap(Render(ratio, paint));
-    return icon;
+    return platform::IconFromPainter(paint, {QSize(kIconSize, kIconSize)}, kIconSize);
 }
 
 // A small two-column table of values: name and speed.

@@ -1,48 +1,26 @@
 #include "panels/LibraryIcons.h"
 
+#include "platform/qt/IconArt.h"
 #include "resources/Commands.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <functional>
 
 namespace libraryicons {
 namespace {
 
 constexpr int kWidth = 16, kHeight = 15;
-const QColor kInk(40, 40, 48);
-const QColor kPaper(250, 250, 245);
 const QColor kFolder(230, 190, 90);
-const QColor kBlue(30, 80, 170);
 const QColor kGreen(0, 150, 70);
-const QColor kRed(200, 30, 30);
 
-using Painter = std::function<void(QPainter&)>;
+using platform::iconcolour::kBlue;
+using platform::iconcolour::kInk;
+using platform::iconcolour::kPaper;
+using platform::iconcolour::kRed;
 
-QIcon MakeIcon(const Painter& paint)
+QIcon MakeIcon(const platform::IconPainter& paint)
 {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(kWidth, kHeight) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        paint(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-QFont GlyphFont(int pixelSize)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixelSize);
-    f.setBold(true);
-    return f;
+    return platform::IconFromPainter(paint, {QSize(kWidth, kHeight)}, kWidth);
 }
 
 void Folder(QPainter& p)
@@ -89,7 +67,7 @@ void SlotPlate(QPainter& p, const QColor& colour, const QString& text)
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(0.5, 1, 15, 13), 2.5, 2.5);
     p.setPen(Qt::white);
-    p.setFont(GlyphFont(9));
+    p.setFont(platform::IconGlyphFont(9));
     p.drawText(QRectF(0, 0.5, 16, 14), Qt::AlignCenter, text);
 }
 

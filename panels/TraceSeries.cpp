@@ -1,0 +1,57 @@
+#include "panels/TraceSeries.h"
+
+#include "core/VelmarDoc.h"
+#include "plot/ScreenWnd.h"
+
+#include <algorithm>
+#include <climits>
+
+void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series)
+{
+    plot.GetSeries(series.cursor1)->colour = doc.cursor1.colour;
+    plot.GetSeries(series.cursor2)->colour = doc.cursor2.colour;
+    for (int k = 0; k < 3; ++k) {
+        const platform::Rgb colour = doc.slots[static_cast<std::size_t>(k)].colour;
+        const SlotSeries slot = SeriesOfSlot(plot, series, k);
+        slot.trace->colour = colour;
+        slot.markers[0]->colour = colour;
+        slot.markers[1]->colour = colour;
+    }
+}
+
+SlotSeries SeriesOfSlot(CScreenWnd& plot, const TraceSeries& series, int k)
+{
+    return {plot.GetSeries(series.firstTrace + k),
+            {plot.GetSeries(series.firstMarker + 2 * k), plot.GetSeries(series.firstMarker + 2 * k + 1)}};
+}
+
+void HideSlot(const SlotSeries& slot)
+{
+    slot.trace->SetStyle(0);
+    slot.markers[0]->SetStyle(0);
+    slot.markers[1]->SetStyle(0);
+}
+
+void SetUpright(CArrPoints& line, int x, int bottom, int top)
+{
+    line.SetPoint(0, x, bottom);
+    line.SetPoint(1, x, top);
+}
+
+void FillTrace(CArrPoints& trace, const DisplayPoints& values, std::int64_t offset, const CScreenWnd& plot)
+{
+    for (int i = 0; i < kDisplayPoints; ++i) {
+        const std::int64_t y = std::int64_t{values[static_cast<std::size_t>(i)]} + offset;
+        trace.SetPoint(i, i, plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
+    }
+}
+
+void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& x, const CScreenWnd& plot)
+{
+    for (int m = 0; m < 2; ++m) {
+        CArrPoints& marker = *slot.markers[static_cast<std::size_t>(m)];
+        marker.SetStyle(shown ? SERIES_VISIBLE | SERIES_TAG : 0);
+        if (shown)
+            SetUpright(marker, x[static_cast<std::size_t>(m)], plot.GetDataMinY(), plot.GetDataMaxY());
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "core/TraceSlot.h"
+
+#include <array>
+#include <cstdint>
+
+class CArrPoints;
+class CScreenWnd;
+class CVelmarDoc;
+
+// Plot series numbered as the graphs number them: the two cursors, then the three traces, then two
+// markers per trace.
+struct TraceSeries {
+    int cursor1;
+    int cursor2;
+    int firstTrace;
+    int firstMarker;
+};
+
+// Gives the cursors, traces and markers the document's colours (a plot is made before its panel has a
+// document).
+void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series);
+
+// The trace of slot k (0..2) and its two markers.
+struct SlotSeries {
+    CArrPoints* trace;
+    std::array<CArrPoints*, 2> markers;
+};
+SlotSeries SeriesOfSlot(CScreenWnd& plot, const TraceSeries& series, int k);
+// A slot that is off shows neither its trace nor its markers.
+void HideSlot(const SlotSeries& slot);
+// Two points standing upright at x, from bottom to top.
+void SetUpright(CArrPoints& line, int x, int bottom, int top);
+// Points the trace at the slot's values lifted by its offset, each kept inside the plot's data range.
+void FillTrace(CArrPoints& trace, const DisplayPoints& values, std::int64_t offset, const CScreenWnd& plot);
+// Shows the markers (tagged) upright over the plot's data height at the given x, or hides them.
+void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& x, const CScreenWnd& plot);
