@@ -447,10 +447,7 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // transform, blending) could change their pixels.
     const QColor lineColour = ToQColor(pen.colour);
     batchPixels = nullptr;
-    if (ownedImage != nullptr && mode == Mode::Screen && pixel == 1.0 &&
-        ownedImage->format() == QImage::Format_RGB32 && !painter.hasClipping() &&
-        painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
-        painter.compositionMode() == QPainter::CompositionMode_SourceOver && lineColour.alpha() == 255)
+    if (PlainLayer() && lineColour.alpha() == 255)
         batchPixels = ownedImage->bits();
     if (batchPixels != nullptr && PenThickness() == pixel)
         ThinPolyline(points, lineColour.rgb());
@@ -463,6 +460,14 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     for (const QRectF& rect : batchRects)
         FillDeviceRect(rect, colour);
     batchRects.clear();
+}
+
+bool Surface::PlainLayer() const
+{
+    return ownedImage != nullptr && mode == Mode::Screen && pixel == 1.0 && painter.isActive() &&
+           ownedImage->format() == QImage::Format_RGB32 && !painter.hasClipping() &&
+           painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)
@@ -528,7 +533,7 @@ const Surface::MadeFont& Surface::FontFor(const FontSpec& spec) const
         fonts.clear();
     QFont qf = MakeQFont(spec);
     const QFontMetricsF metrics(qf);
-    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}, {}});
+    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}, {}, {}});
     return fonts.back();
 }
 
@@ -582,17 +587,29 @@ void Surface::TextOut(int x, int y, std::string_view utf8)
     const MadeFont& made = FontFor(font);
     const QPointF anchor = ToDevice(x, y);
     const QPointF topLeft(Snap(anchor.x()), Snap(anchor.y()));
+    const QRectF cell(topLeft, QSizeF(Advance(made, utf8), made.height));
+    // On screen the same labels come back on every repaint: their shaped glyphs are kept, and on a
+    // plain layer their pictures where a copy paints what drawing would. Paper keeps the painter's
+    // text drawing, which also carries the characters into a PDF.
+    const bool screenLine = mode == Mode::Screen && PlainLine(utf8);
+    const MadeFont::Shaped* shaped = screenLine ? &Shape(made, utf8) : nullptr;
+    if (shaped != nullptr && PlainLayer() && topLeft.x() == std::floor(topLeft.x()) &&
+        topLeft.y() == std::floor(topLeft.y()) && std::abs(topLeft.x()) < 1e9 && std::abs(topLeft.y()) < 1e9) {
+        const TextStamps::Look look{qRgb(textColour.r, textColour.g, textColour.b), bkMode == BkMode::Opaque,
+                                    qRgb(bkColour.r, bkColour.g, bkColour.b)};
+        if (made.stamps.Draw(*ownedImage, QPoint(static_cast<int>(topLeft.x()), static_cast<int>(topLeft.y())),
+                             std::string(utf8), cell.size(), shaped->runs,
+                             QPointF(0, made.ascent - shaped->ascent), look))
+            return;
+    }
     if (bkMode == BkMode::Opaque)
-        FillDeviceRect(QRectF(topLeft, QSizeF(Advance(made, utf8), made.height)), ToQColor(bkColour));
+        FillDeviceRect(cell, ToQColor(bkColour));
     if (!bounds.adjusted(-kMaxFontPixels, -kMaxFontPixels, 0, 0).contains(topLeft))
         return;
     painter.setPen(ToQColor(textColour));
-    // On screen the same labels come back on every repaint: their shaped glyphs are kept. Paper keeps
-    // the painter's text drawing, which also carries the characters into a PDF.
-    if (mode == Mode::Screen && PlainLine(utf8)) {
-        const MadeFont::Shaped& text = Shape(made, utf8);
-        const QPointF origin(topLeft.x(), topLeft.y() + made.ascent - text.ascent);
-        for (const QGlyphRun& run : text.runs)
+    if (shaped != nullptr) {
+        const QPointF origin(topLeft.x(), topLeft.y() + made.ascent - shaped->ascent);
+        for (const QGlyphRun& run : shaped->runs)
             painter.drawGlyphRun(origin, run);
         return;
     }

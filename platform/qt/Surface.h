@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geometry.h"
+#include "platform/qt/TextStamps.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -115,6 +116,9 @@ private:
     void PlotThinLine(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void FillDeviceRect(QRectF rect, const QColor& colour);
+    // An owned screen layer whose pixels may be written directly: nothing the painter holds (a clip, a
+    // transform, blending, smoothing) could change what drawing would set.
+    bool PlainLayer() const;
     QFont MakeQFont(const FontSpec& wanted) const;
     // A font made for this surface, with what was measured in it: the same labels come back on every
     // repaint, and shaping them again costs more than drawing them.
@@ -133,6 +137,7 @@ private:
             double ascent;
         };
         mutable std::unordered_map<std::string, Shaped, TextHash, std::equal_to<>> shaped;
+        mutable TextStamps stamps;
     };
     const MadeFont& FontFor(const FontSpec& spec) const;
     double Advance(const MadeFont& made, std::string_view utf8) const;

@@ -294,32 +294,47 @@ TEST(SurfaceText, OpaqueFillsTheCellTransparentKeepsBackground)
     EXPECT_EQ(Row(*clear->Image(), 5, Q(green), 0, 80).find('#'), std::string::npos);
 }
 
-// Screen text keeps its shaped glyphs between repaints; what it paints must stay what the painter's
-// own text drawing paints, the first time and from the kept glyphs, at every pixel ratio.
+// Screen text keeps its shaped glyphs, and on plain layers its pictures, between repaints; what it
+// paints must stay what the painter's own text drawing paints: the first time and again, clear and on
+// a filled cell, over one colour, over lines and over earlier text, cut by the layer's edge, at every
+// pixel ratio.
 TEST(SurfaceText, KeptGlyphsPaintWhatThePainterPaints)
 {
     const char* const texts[] = {"П1", "M2", "-128", "2000", "trace1", "Обр. потери", "ijW|gq", "a\tb",
                                  "שלום"};
+    const QPoint places[] = {{3, 7}, {50, 7}, {50, 7}, {56, 10}, {20, 24}, {100, 30}, {-4, -3}};
     for (const double ratio : {1.0, 1.5, 2.0}) {
         for (const FontSpec& font : {FontSpec{"Arial", 12, false}, FontSpec{"Times New Roman", -15, true}}) {
-            for (const char* text : texts) {
-                SCOPED_TRACE(testing::Message() << ratio << " " << font.face << " " << text);
-                auto layer = Surface::CreateLayer(120, 40, ratio);
-                layer->SelectFont(font);
-                layer->SetTextColour(Rgb{200, 100, 50});
-                layer->SetBkMode(BkMode::Transparent);
-                QImage expected = *layer->Image();
-                {
+            for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
+                for (const char* text : texts) {
+                    SCOPED_TRACE(testing::Message() << ratio << " " << font.face << " " << text << " "
+                                                    << (mode == BkMode::Opaque ? "opaque" : "clear"));
+                    auto layer = Surface::CreateLayer(120, 40, ratio);
+                    layer->SelectFont(font);
+                    layer->SetTextColour(Rgb{200, 100, 50});
+                    layer->SetBkColour(Rgb{0, 90, 0});
+                    layer->SetBkMode(mode);
+                    layer->SelectPen(Pen{PenStyle::Solid, 1, Rgb{90, 90, 90}});
+                    layer->MoveTo(40, 0);
+                    layer->LineTo(70, 40);
+                    QImage expected = *layer->Image();
+                    const QFont qfont = layer->CurrentQFont();
+                    const QFontMetricsF metrics(qfont);
+                    const QString qtext = QString::fromUtf8(text);
                     QPainter painter(&expected);
-                    painter.setFont(layer->CurrentQFont());
+                    painter.setFont(qfont);
                     painter.setPen(QColor(200, 100, 50));
-                    for (const int x : {3, 50})
-                        painter.drawText(QPointF(x, 7 + QFontMetricsF(layer->CurrentQFont()).ascent()),
-                                         QString::fromUtf8(text));
+                    for (const QPoint at : places) {
+                        if (mode == BkMode::Opaque)
+                            painter.fillRect(QRectF(at, QSizeF(metrics.horizontalAdvance(qtext), metrics.height()))
+                                                 .intersected(QRectF(0, 0, 120, 40)),
+                                             QColor(0, 90, 0));
+                        painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), qtext);
+                        layer->TextOut(at.x(), at.y(), text);
+                    }
+                    painter.end();
+                    EXPECT_TRUE(*layer->Image() == expected);
                 }
-                layer->TextOut(3, 7, text);
-                layer->TextOut(50, 7, text);
-                EXPECT_TRUE(*layer->Image() == expected);
             }
         }
     }
