@@ -1,14 +1,18 @@
 #include "platform/qt/TextStamps.h"
 
 #include <QPainter>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace platform {
 namespace {
 
+// Labels and tags are short: longer texts are drawn, and the pictures of one font stay within about
+// 4 MB (two pictures of at most kMaxStampPixels each per text).
 constexpr std::size_t kMaxStamps = 256;
-constexpr int kMaxStampSide = 512;
+constexpr int kMaxStampPixels = 64 * 256;
+constexpr std::size_t kMaxKeptPixels = 1 << 20;
 
 QRgb* Row(QImage& image, int y)
 {
@@ -55,7 +59,7 @@ TextStamps::Stamp TextStamps::Make(QSizeF cell, const QList<QGlyphRun>& runs, QP
         ink = ink.united(run.boundingRect().translated(origin));
     // A margin for smoothed edges; the ring checked below proves it wide enough.
     stamp.box = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
-    if (stamp.box.width() > kMaxStampSide || stamp.box.height() > kMaxStampSide)
+    if (std::int64_t{stamp.box.width()} * stamp.box.height() > kMaxStampPixels)
         return stamp;
     const QRgb dark = qRgb(0, 0, 0), light = qRgb(255, 255, 255);
     const QImage onDark = Render(stamp, dark, cell, runs, origin, look);
@@ -98,9 +102,13 @@ bool TextStamps::Draw(QImage& layer, QPoint at, const std::string& text, QSizeF 
         key.append(reinterpret_cast<const char*>(&look.cell), sizeof look.cell);
     auto found = stamps.find(key);
     if (found == stamps.end()) {
-        if (stamps.size() >= kMaxStamps)
+        if (stamps.size() >= kMaxStamps || keptPixels >= kMaxKeptPixels) {
             stamps.clear();
+            keptPixels = 0;
+        }
         found = stamps.emplace(std::move(key), Make(cell, runs, origin, look)).first;
+        if (found->second.usable)
+            keptPixels += 2 * static_cast<std::size_t>(found->second.box.width() * found->second.box.height());
     }
     Stamp& stamp = found->second;
     if (!stamp.usable)

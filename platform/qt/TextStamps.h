@@ -41,6 +41,7 @@ private:
                   const Look& look) const;
 
     std::unordered_map<std::string, Stamp> stamps;
+    std::size_t keptPixels = 0; // what the pictures kept may hold, at most
 };
 
 } // namespace platform
