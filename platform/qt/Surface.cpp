@@ -524,16 +524,16 @@ QFont Surface::MakeQFont(const FontSpec& wanted) const
     return qf;
 }
 
-const Surface::MadeFont& Surface::FontFor(const FontSpec& spec) const
+const Surface::MadeFont& Surface::FontFor(const FontSpec& wanted) const
 {
     for (const MadeFont& made : fonts)
-        if (made.spec == spec)
+        if (made.request == wanted)
             return made;
     if (fonts.size() >= 8)
         fonts.clear();
-    QFont qf = MakeQFont(spec);
+    QFont qf = MakeQFont(wanted);
     const QFontMetricsF metrics(qf);
-    fonts.push_back(MadeFont{spec, qf, metrics.height(), metrics.ascent(), {}, {}, {}});
+    fonts.push_back(MadeFont{wanted, qf, metrics.height(), metrics.ascent(), {}, {}, {}});
     return fonts.back();
 }
 

@@ -127,7 +127,7 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     struct MadeFont {
-        FontSpec spec;
+        FontSpec request; // what the font was made for
         QFont qfont;
         double height, ascent;
         mutable std::unordered_map<std::string, double, TextHash, std::equal_to<>> advances;
@@ -139,7 +139,7 @@ private:
         mutable std::unordered_map<std::string, Shaped, TextHash, std::equal_to<>> shaped;
         mutable TextStamps stamps;
     };
-    const MadeFont& FontFor(const FontSpec& spec) const;
+    const MadeFont& FontFor(const FontSpec& wanted) const;
     double Advance(const MadeFont& made, std::string_view utf8) const;
     const MadeFont::Shaped& Shape(const MadeFont& made, std::string_view utf8) const;
 
