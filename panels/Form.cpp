@@ -22,13 +22,7 @@ constexpr TraceSeries kSeries{CForm::kCursor1Series, CForm::kCursor2Series, CFor
 
 CForm::CForm(QWidget* parent) : FormView(parent)
 {
-    plot.Create(this, kPlotId);
-    plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
-    plot.SetDataRangeY(-128, 127, 255);
-    plot.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
-    plot.SetAxisRangeY(-128.0, 127.0);
-    // The document's range in metres replaces this at the initial fill.
-    plot.SetAxisRangeX(0.0, 15.625);
+    SetUpTracePlot(plot, this, kPlotId);
 
     // Colours of cursors and traces come from the document at the initial update.
     plot.AddSeries({}, 2, "1")->SetStyle(kShownTagged);

@@ -129,13 +129,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
     QHeaderView* titles = table.horizontalHeader();
     // A title wider than its column ends in "…" instead of losing both ends.
     titles->setTextElideMode(Qt::ElideRight);
-    plot.Create(this, kPlotId);
-    plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
-    plot.SetDataRangeY(-128, 127, 255);
-    plot.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
-    plot.SetAxisRangeY(-128.0, 127.0);
-    // The document's range replaces this at the initial fill.
-    plot.SetAxisRangeX(0.0, 15.625);
+    SetUpTracePlot(plot, this, kPlotId);
 
     plot.AddSeries(kCursor1Colour, 2, "1")->SetStyle(kShownTagged);
     plot.AddSeries(kCursor2Colour, 2, "2")->SetStyle(kShownTagged);

@@ -6,6 +6,17 @@
 #include <algorithm>
 #include <climits>
 
+void SetUpTracePlot(CScreenWnd& plot, QWidget* owner, int id)
+{
+    plot.Create(owner, id);
+    plot.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
+    plot.SetDataRangeY(-128, 127, 255);
+    plot.SetDataRangeX(0, kDisplayPoints, kDisplayPoints);
+    plot.SetAxisRangeY(-128.0, 127.0);
+    // The document's range in metres replaces this at the initial fill.
+    plot.SetAxisRangeX(0.0, 15.625);
+}
+
 void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series)
 {
     plot.GetSeries(series.cursor1)->colour = doc.cursor1.colour;

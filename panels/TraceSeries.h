@@ -7,6 +7,7 @@
 class CArrPoints;
 class CScreenWnd;
 class CVelmarDoc;
+class QWidget;
 
 // Plot series numbered as the graphs number them: the two cursors, then the three traces, then two
 // markers per trace.
@@ -16,6 +17,10 @@ struct TraceSeries {
     int firstTrace;
     int firstMarker;
 };
+
+// Makes the plot a child of `owner` with the grid, both label rows and the ranges every trace plot
+// starts with: 500 points across, the signed byte range up the side.
+void SetUpTracePlot(CScreenWnd& plot, QWidget* owner, int id);
 
 // Gives the cursors, traces and markers the document's colours (a plot is made before its panel has a
 // document).
