@@ -4,6 +4,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/VelmarApp.h"
 #include "platform/Paths.h"
+#include "platform/qt/Translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -66,6 +67,8 @@ int RunGui(char* program, const CommandLine& line)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     QApplication::setWindowIcon(icons::AppIcon());
+    // Without the package Qt's dialogs speak English; everything else still works.
+    platform::InstallQtTranslations();
 
     QuitOnSignal quitOnSignal;
     CVelmarApp app;

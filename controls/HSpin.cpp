@@ -16,9 +16,9 @@ namespace {
 constexpr int kMaxButtonWidth = 14;
 constexpr int kMaxPrecision = 30; // more decimals than a double holds only makes long texts
 
-bool IsTypedCharacter(QChar ch)
+bool IsDigit(QChar ch)
 {
-    return (ch >= u'0' && ch <= u'9') || ch == u'.';
+    return ch >= u'0' && ch <= u'9';
 }
 
 } // namespace
@@ -122,6 +122,8 @@ void CHSpin::SetValue(double newValue)
         newValue = minimum;
     if (newValue > maximum)
         newValue = maximum;
+    if (newValue == 0)
+        newValue = 0.0; // a typed "-0" would show as "-0"
     value = newValue;
     ShowText(DisplayText());
     ApplyButtonState();
@@ -198,13 +200,29 @@ void CHSpin::OnButtonReleased(const QPointF& globalPos)
 
 void CHSpin::TypeText(const QString& text)
 {
-    for (const QChar ch : text) {
-        if (!IsTypedCharacter(ch))
+    for (QChar ch : text) {
+        // A decimal comma is typed by habit on Russian keyboards; the typed text keeps a point,
+        // so it reads back as the number shown.
+        if (ch == u',')
+            ch = u'.';
+        // A sign only where it can start a number the range allows.
+        const bool sign = ch == u'-' && typedText.isEmpty() && minimum < 0;
+        if (!IsDigit(ch) && ch != u'.' && !sign)
             continue; // the box never takes other characters, so it shows a number or the typed digits
         typing = true;
         typedText.append(ch);
         ShowText(typedText);
     }
+}
+
+void CHSpin::CommitTyped()
+{
+    if (!typing)
+        return;
+    notifyArmed = true;
+    typing = false;
+    SetValue(platform::ParseDouble(typedText.toStdString()));
+    typedText.clear();
 }
 
 void CHSpin::keyPressEvent(QKeyEvent* event)
@@ -215,12 +233,7 @@ void CHSpin::keyPressEvent(QKeyEvent* event)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (typing) {
-            notifyArmed = true;
-            typing = false;
-            SetValue(platform::ParseDouble(typedText.toStdString()));
-            typedText.clear();
-        }
+        CommitTyped();
         // Posted, so the owner sees it after this handler (and any commit above) has finished.
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT EnterPressed(); }, Qt::QueuedConnection);

@@ -32,6 +32,9 @@ class CHSpin : public QLineEdit {
     // Clamps to the range and shows the value; the owner is told only for the operator's changes.
     void SetValue(double newValue);
     double GetValue() const { return value; }
+    // Typed digits become the value as Enter makes them (read, clamped, the owner told); nothing
+    // happens while nothing is typed.
+    void CommitTyped();
 
     // Lays out buttons and edit box over `rect` (parent coordinates, right and bottom exclusive).
     void PlaceAt(const QRect& rect);

@@ -90,10 +90,11 @@ bool ReadVelocityTable(const std::string& path, std::vector<VelocityEntry>& entr
 std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries)
 {
     std::string text;
+    // A line break inside a text would split the pair and shift every row after it.
     for (const VelocityEntry& entry : entries) {
-        text += entry.name;
+        text += platform::OneLineText(entry.name);
         text += '\n';
-        text += entry.ku;
+        text += platform::OneLineText(entry.ku);
         text += '\n';
     }
     return platform::Utf8ToUtf16Le(text);
@@ -119,9 +120,13 @@ std::string VelocityDisplayText(std::string_view kuText, bool velocityMode)
     return platform::Format("%.1f", SpeedFromKu(ku, true));
 }
 
-std::string KuTextFromEntered(std::string_view entered, bool velocityMode)
+std::optional<std::string> KuTextFromEntered(std::string_view entered, bool velocityMode)
 {
+    const double ku = KuFromSpeed(platform::ParseDouble(entered), velocityMode);
+    // Kept, it would be "inf" or a KU that no distance can divide by.
+    if (!IsValidKu(ku))
+        return std::nullopt;
     if (!velocityMode)
         return std::string(entered);
-    return platform::Format("%.3f", KuFromSpeed(platform::ParseDouble(entered), true));
+    return platform::Format("%.3f", ku);
 }

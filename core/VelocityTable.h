@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ std::vector<VelocityEntry> ParseVelocityTable(std::string_view bytes);
 // False when there is no readable file at `path` (a folder, a missing file); `entries` is then empty.
 bool ReadVelocityTable(const std::string& path, std::vector<VelocityEntry>& entries);
 
-// Every line ended by LF, no byte-order mark.
+// Every line ended by LF, no byte-order mark. A line break inside a text is written as a blank.
 std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries);
 // Replaces the file through a temporary one, so a failed save leaves the old table whole. A file
 // without write permission is left alone. False when nothing was written.
@@ -29,5 +30,5 @@ bool WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry
 // 150 / KU, or the text as stored when it does not read as a usable KU.
 std::string VelocityDisplayText(std::string_view kuText, bool velocityMode);
 // The KU text stored for a value entered in the shown unit: in KU mode the text as entered,
-// in V/2 mode "%.3f" of 150 / V/2.
-std::string KuTextFromEntered(std::string_view entered, bool velocityMode);
+// in V/2 mode "%.3f" of 150 / V/2. Nothing when the entry gives no usable KU (a V/2 of 0, no number).
+std::optional<std::string> KuTextFromEntered(std::string_view entered, bool velocityMode);

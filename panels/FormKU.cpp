@@ -5,6 +5,7 @@
 #include "core/Velocity.h"
 #include "panels/KuIcons.h"
 #include "panels/TableKU.h"
+#include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -24,13 +25,15 @@ namespace {
 
 constexpr const char* kSection = "Zaltor";
 constexpr const char* kPathKey = "OPEN_KU";
-constexpr std::size_t kMaxPathChars = 259;
 constexpr int kToolBarExtra = 100;
 
 constexpr const char* kChooseValue = "Выберите в списке необходимое значение";
 constexpr const char* kAskDelete = "Вы хотите удалить из списка выделенные значения?";
 constexpr const char* kUnusableKu =
     "Выбранное значение не может быть использовано в расчетах: КУ должен быть положительным числом.";
+
+constexpr const char* kUnusableEntry =
+    "Значение не добавлено в таблицу: КУ должен быть положительным числом.";
 
 // The toolbar in button order; 0 is a separator.
 constexpr int kToolBarItems[] = {cmd::OpenKu, 0, cmd::ApplyKu, 0, cmd::AddKu, cmd::DeleteKu};
@@ -50,8 +53,8 @@ bool IsFolder(const std::string& path)
 
 CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 {
-    tablePath = platform::ReadProfileString(kSection, kPathKey, platform::DefaultFolder(),
-                                            kMaxPathChars, CVelmarDoc::SettingsPath());
+    tablePath =
+        platform::ReadProfilePath(kSection, kPathKey, platform::DefaultFolder(), CVelmarDoc::SettingsPath());
 
     list.CreateReport(this, kListId);
     // Without a document yet the titles say KU; the initial update sets the document's unit.
@@ -75,7 +78,7 @@ CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 
 CFormKU::~CFormKU()
 {
-    platform::WriteProfileString(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+    platform::WriteProfilePath(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
 }
 
 CVelmarDoc* CFormKU::Doc() const
@@ -262,9 +265,16 @@ void CFormKU::AddValue()
     CTableKU dialog(v2, window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::string value = dialog.Value().toStdString();
-    entries.push_back({dialog.Name().toStdString(), KuTextFromEntered(value, v2)});
-    list.AddCell(0, 0, dialog.Name());
+    const std::optional<std::string> ku = KuTextFromEntered(dialog.Value().toStdString(), v2);
+    if (!ku) {
+        platform::CurrentDialogs().MessageBox(window(), kUnusableEntry, " ", platform::MsgIcon::Warning,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    // The row shows the name as the file will hold it.
+    const std::string name = platform::OneLineText(dialog.Name().toStdString());
+    entries.push_back({name, *ku});
+    list.AddCell(0, 0, Utf8(name));
     list.AddCell(0, 1, dialog.Value());
     list.UpdateItemCount();
     list.viewport()->update();

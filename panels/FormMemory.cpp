@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kSection = "Zaltor";
 constexpr const char* kOpenKey = "OPEN";
-constexpr std::size_t kMaxPathChars = 260;
 constexpr int kTooltipChars = 79;
 
 constexpr platform::Rgb kPreviewColour{0, 200, 255};
@@ -98,8 +97,8 @@ public:
 
 CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
 {
-    reflectogramFolder = platform::ReadProfileString(kSection, kOpenKey, platform::DefaultFolder(),
-                                                     kMaxPathChars, CVelmarDoc::SettingsPath());
+    reflectogramFolder =
+        platform::ReadProfilePath(kSection, kOpenKey, platform::DefaultFolder(), CVelmarDoc::SettingsPath());
     // Every path is built as folder + name.
     reflectogramFolder = WithSeparator(reflectogramFolder);
     previewSlot.colour = kPreviewColour;
@@ -164,7 +163,7 @@ CFormMemory::~CFormMemory()
     qApp->removeEventFilter(this);
     delete exportLabel.data();
     // A failed write loses nothing the operator cannot pick again.
-    platform::WriteProfileString(kSection, kOpenKey, reflectogramFolder, CVelmarDoc::SettingsPath());
+    platform::WriteProfilePath(kSection, kOpenKey, reflectogramFolder, CVelmarDoc::SettingsPath());
     gridPage->WriteSettings();
 }
 
@@ -460,6 +459,10 @@ void CFormMemory::OpenFolder(const std::string& folder)
             slot.shown = false;
     reflectogramFolder = folder;
     ListReflectograms();
+    // The old folder's row index would pick a file here that nobody chose.
+    fileList.clearSelection();
+    fileList.setCurrentIndex(QModelIndex());
+    fileList.scrollToTop();
     fileList.viewport()->update();
     if (doc != nullptr)
         doc->UpdateAllViews(this, hint::Traces);

@@ -6,6 +6,7 @@
 #include "platform/qt/DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,9 +27,18 @@ CTableKU::CTableKU(bool velocityMode, QWidget* parent) : QDialog(parent)
     nameEdit = new QLineEdit(this);
     nameEdit->setGeometry(du(11, 28, 85, 14));
     nameEdit->setText(name);
+    nameLabel = new QLabel(QStringLiteral("Название"), this);
+    nameLabel->setGeometry(du(11, 16, 85, 10));
+    nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    nameLabel->setBuddy(nameEdit);
 
     // Right of the name, on the same line; its four buttons take the ends of the rectangle.
-    valueField = new CHSpin(this, kValueId, du(100, 28, 77, 14));
+    const QRect valueRect = du(100, 28, 77, 14);
+    valueField = new CHSpin(this, kValueId, valueRect);
+    valueLabel = new QLabel(velocityMode ? QStringLiteral("V/2") : QStringLiteral("КУ"), this);
+    valueLabel->setGeometry(du(100, 16, 77, 10));
+    valueLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    valueLabel->setBuddy(valueField);
     const SpeedEntry entry = SpeedEntryFor(velocityMode);
     valueField->Configure(entry.minimum, entry.maximum, velocityMode ? 100.0 : kDefaultKu, entry.step,
                           entry.decimals);
@@ -36,6 +46,9 @@ CTableKU::CTableKU(bool velocityMode, QWidget* parent) : QDialog(parent)
     connect(valueField, &CHSpin::EnterPressed, this, &CTableKU::accept);
 
     setFixedSize(du(0, 0, 187, 92).size());
+    // Typing at once replaces the offered name instead of going to "Да".
+    nameEdit->setFocus(Qt::OtherFocusReason);
+    nameEdit->selectAll();
 }
 
 CTableKU::~CTableKU() = default;
@@ -43,6 +56,9 @@ CTableKU::~CTableKU() = default;
 void CTableKU::accept()
 {
     name = nameEdit->text();
+    // Digits typed and not yet committed are read and clamped as Enter would, so a click on "Да"
+    // never returns a value outside the field's range (a V/2 of 0 would have no KU).
+    valueField->CommitTyped();
     value = valueField->text();
     QDialog::accept();
 }

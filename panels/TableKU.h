@@ -3,11 +3,12 @@
 #include <QString>
 
 class CHSpin;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The dialog that asks for a new velocity table entry: its name and its speed in the unit the table
-// shows (V/2 or KU). Both come back as texts, the speed exactly as the field showed it.
+// shows (V/2 or KU). Both come back as texts, the speed as the field shows it.
 class CTableKU : public QDialog {
     Q_OBJECT
 public:
@@ -16,11 +17,13 @@ public:
     explicit CTableKU(bool velocityMode, QWidget* parent = nullptr);
     ~CTableKU() override;
 
-    // After "Да": the name as typed and the value field's text at that moment.
+    // After "Да": the name as typed and the value field's text, typed digits committed first.
     const QString& Name() const { return name; }
     const QString& Value() const { return value; }
 
     QLineEdit* NameEdit() const { return nameEdit; }
+    QLabel* NameLabel() const { return nameLabel; }
+    QLabel* ValueLabel() const { return valueLabel; }
     CHSpin* ValueField() const { return valueField; }
     QPushButton* YesButton() const { return yesButton; }
     QPushButton* NoButton() const { return noButton; }
@@ -33,6 +36,8 @@ private:
     QString value = QStringLiteral("1.500");
     QLineEdit* nameEdit = nullptr; // children of the dialog
     CHSpin* valueField = nullptr;
+    QLabel* nameLabel = nullptr;
+    QLabel* valueLabel = nullptr;
     QPushButton* yesButton = nullptr;
     QPushButton* noButton = nullptr;
 };

@@ -198,6 +198,15 @@ std::string Utf8ToCp1251(std::string_view utf8)
     return out;
 }
 
+std::string OneLineText(std::string_view utf8)
+{
+    std::string out = IsValidUtf8(utf8) ? std::string(utf8) : Utf16LeToUtf8(Utf8ToUtf16Le(utf8));
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
 std::string FoldCase(std::string_view utf8)
 {
     std::string out;

@@ -16,6 +16,9 @@ std::string Utf8ToUtf16Le(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// A text that must stay one line of a file: line breaks (CR, LF) become blanks and ill-formed
+// UTF-8 becomes U+FFFD.
+std::string OneLineText(std::string_view utf8);
 // Latin and Cyrillic letters folded to lower case, for names that compare without case.
 // Ill-formed bytes are kept as they are, so they only ever match themselves.
 std::string FoldCase(std::string_view utf8);

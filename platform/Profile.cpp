@@ -39,18 +39,6 @@ std::string_view Unquote(std::string_view s)
     return IsQuoted(s) ? s.substr(1, s.size() - 2) : s;
 }
 
-// A line break inside a written name or value would split it into lines of its own; ill-formed
-// UTF-8 would change how a UTF-8 file is detected.
-std::string OneLine(std::string_view s)
-{
-    std::string out = IsValidUtf8(s) ? std::string(s) : Utf16LeToUtf8(Utf8ToUtf16Le(s));
-    for (char& c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
-
 // Quotes a value whose blanks or quotes a reader would strip, so it reads back as written.
 std::string QuoteIfNeeded(const std::string& value)
 {
@@ -309,9 +297,11 @@ void IniFile::InsertLine(int at, Line line)
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string sectionName = OneLine(Trim(section));
-    const std::string keyName = OneLine(Trim(key));
-    const std::string storedValue = QuoteIfNeeded(OneLine(value));
+    // A line break inside a written name or value would split it into lines of its own; ill-formed
+    // UTF-8 would change how a UTF-8 file is detected.
+    const std::string sectionName = OneLineText(Trim(section));
+    const std::string keyName = OneLineText(Trim(key));
+    const std::string storedValue = QuoteIfNeeded(OneLineText(value));
 
     auto makeKeyLine = [&](const std::string& name) {
         Line l;
@@ -427,8 +417,12 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
     return ini.ReadString(section, key, def, maxChars);
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path, TextEncoding newFileEncoding)
+namespace {
+
+// Writes one key; `keeps` may refuse the file as it would be written (nothing is saved then).
+template <typename Check>
+bool WriteProfileChecked(std::string_view section, std::string_view key, std::string_view value,
+                         const std::string& path, TextEncoding newFileEncoding, Check keeps)
 {
     IniFile ini(newFileEncoding);
     if (!ini.Load(path)) {
@@ -440,10 +434,49 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     const std::string before = ini.Serialise();
     ini.WriteString(section, key, value);
     const std::string after = ini.Serialise();
+    if (!keeps(after))
+        return false;
     // Writing the value the file already holds leaves the file (and its time) alone.
     if (after == before && !before.empty())
         return true;
     return ini.Save(path);
+}
+
+bool IsWholePath(std::string_view value)
+{
+    return value.size() <= kMaxPathBytes && value.find('\0') == std::string_view::npos;
+}
+
+} // namespace
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path, TextEncoding newFileEncoding)
+{
+    return WriteProfileChecked(section, key, value, path, newFileEncoding,
+                               [](const std::string&) { return true; });
+}
+
+std::string ReadProfilePath(std::string_view section, std::string_view key, std::string_view def,
+                            const std::string& path)
+{
+    IniFile ini;
+    ini.Load(path);
+    std::string value = ini.ReadString(section, key, def);
+    return IsWholePath(value) ? value : IniFile().ReadString(section, key, def);
+}
+
+bool WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& path)
+{
+    if (!IsWholePath(value))
+        return false;
+    // Whatever the writer would change (a line break, a character the file's code page lacks)
+    // shows in the text as it reads back.
+    return WriteProfileChecked(section, key, value, path, TextEncoding::Utf8, [&](const std::string& bytes) {
+        IniFile back;
+        back.Parse(bytes);
+        return back.HasKey(section, key) && back.ReadString(section, key, "") == value;
+    });
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,5 +92,16 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               std::size_t maxChars, const std::string& path);
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
+
+// The longest path the platform opens, in bytes.
+inline constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
+// Paths are kept whole or not at all: a cut one names a different file or folder. A stored value
+// longer than kMaxPathBytes (or holding a NUL) reads as `def`.
+std::string ReadProfilePath(std::string_view section, std::string_view key, std::string_view def,
+                            const std::string& path);
+// Writes `value` only when it reads back exactly (no line break, not longer than kMaxPathBytes,
+// representable in the file's encoding); false and the file untouched otherwise.
+bool WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& path);
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #include "platform/qt/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -154,6 +158,10 @@ std::unique_ptr<QPrinter> QtDialogs::PrintDialog(QWidget* parent, const PrintReq
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFromTo(request.fromPage, request.toPage);
     QPrintDialog dialog(printer.get(), parent);
+    // Qt offers print.pdf in the home or working folder; the field has no setter of its own.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        file != nullptr && printer->outputFileName().isEmpty() && !request.outputFileName.empty())
+        file->setText(QDir(Q(DocumentsFolder())).filePath(Q(request.outputFileName)));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.allowSelection);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.allowPageRange);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, request.collateCopies);
@@ -162,6 +170,14 @@ std::unique_ptr<QPrinter> QtDialogs::PrintDialog(QWidget* parent, const PrintReq
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
+}
+
+std::string DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder =
+        !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return QDir::cleanPath(folder).toStdString();
 }
 
 MsgResult ScriptedDialogs::MessageBox(QWidget* /*parent*/, const std::string& text,

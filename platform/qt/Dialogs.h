@@ -39,7 +39,12 @@ struct PrintRequest {
     bool allowPrintToFile = true;
     int fromPage = 1;
     int toPage = 1;
+    // Offered for printing to a file, in the user's documents folder.
+    std::string outputFileName = "Отчет.pdf";
 };
+
+// The user's documents folder (the home folder while it does not exist), without a trailing '/'.
+std::string DocumentsFolder();
 
 // Modal common dialogs. Texts and paths are UTF-8. The real implementation shows Qt dialogs;
 // tests install a ScriptedDialogs.

@@ -243,12 +243,50 @@ TEST(HSpin, StepsWhileTypingKeepTheTypedDigits)
     EXPECT_EQ(updated.count(), 1);
 }
 
-TEST(HSpin, OnlyDigitsAndPointAreTyped)
+// Digits and a decimal point (or comma) are typed; a minus sign only where it can start a number
+// the range allows.
+TEST(HSpin, TypedCharactersFormTheNumberCommitted)
+{
+    const struct {
+        double minimum, maximum;
+        int precision;
+        const char* keys;
+        const char* typed; // while typing
+        double value;      // after Enter
+        const char* shown;
+    } cases[] = {
+        {1, 3, 3, "1,53", "1.53", 1.53, "1.530"},
+        {-200, 200, 0, "-40", "-40", -40, "-40"},
+        {-200, 200, 0, "--4-0", "-40", -40, "-40"},
+        {-200, 200, 0, "4-0", "40", 40, "40"},
+        {0, 100, 0, "-40", "40", 40, "40"},
+        {-200, 200, 0, "-0", "-0", 0, "0"},
+        {-200, 200, 0, "-", "-", 0, "0"},
+        {-2, 2, 1, "-,5", "-.5", -0.5, "-0.5"},
+        {-200, 200, 0, "-999", "-999", -200, "-200"},
+        {1, 3, 3, "a+ 2,", "2.", 2, "2.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SpinFixture f;
+        f.spin->Configure(c.minimum, c.maximum, c.minimum, 1, c.precision);
+        QSignalSpy updated(f.spin, &CHSpin::TextUpdated);
+        f.Type(c.keys);
+        EXPECT_EQ(f.spin->GetTypedText().toStdString(), c.typed);
+        EXPECT_EQ(f.spin->text().toStdString(), c.typed);
+        QTest::keyClick(f.spin, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(f.spin->GetValue(), c.value);
+        EXPECT_EQ(f.spin->text().toStdString(), c.shown);
+        EXPECT_EQ(updated.count(), 1);
+    }
+}
+
+TEST(HSpin, OtherKeysTypeNothing)
 {
     SpinFixture f;
-    f.spin->Configure(-200, 200, 10, 1, 0);
+    f.spin->Configure(0, 200, 10, 1, 0);
     QSignalSpy updated(f.spin, &CHSpin::TextUpdated);
-    f.Type("-,a+ ");
+    f.Type("-a+ ");
     QTest::keyClick(f.spin, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(f.spin, Qt::Key_Home);
     QTest::keyClick(f.spin, Qt::Key_Delete); // ignored while not typing
@@ -257,10 +295,12 @@ TEST(HSpin, OnlyDigitsAndPointAreTyped)
     EXPECT_FALSE(f.spin->IsTyping());
     EXPECT_EQ(updated.count(), 0);
 
-    // Negative values come only from steps, e.g. the keypad keys.
+    // The keypad keys step, whatever the sign of the range.
+    f.spin->Configure(-200, 200, 10, 1, 0);
     for (int i = 0; i < 11; ++i)
         QTest::keyClick(f.spin, Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_EQ(f.spin->text(), "-1");
+    EXPECT_FALSE(f.spin->IsTyping());
     QTest::keyClick(f.spin, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(f.spin->GetValue(), 0);
     EXPECT_EQ(updated.count(), 12);

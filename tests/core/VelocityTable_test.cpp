@@ -65,6 +65,10 @@ TEST(VelocityTable, WritesLfOnlyWithoutMarkAndReadsBackTheSameTexts)
     const std::string bytes = SerialiseVelocityTable(entries);
     EXPECT_EQ(bytes, Tku("ТПП 10х2х0,4\n1.8\n\n1.53\nA\nabc\n"));
     EXPECT_EQ(ParseVelocityTable(bytes), entries);
+
+    // A line break inside a text is a blank: the next read still pairs names with their values.
+    const std::string broken = SerialiseVelocityTable({{"Кабель\nА", "1.5"}, {"B\r\n", "2\r"}, {"C", "3"}});
+    EXPECT_EQ(ParseVelocityTable(broken), (Entries{{"Кабель А", "1.5"}, {"B  ", "2 "}, {"C", "3"}}));
 }
 
 TEST(VelocityTable, ShownValueAndStoredKuPerUnit)
@@ -88,13 +92,28 @@ TEST(VelocityTable, ShownValueAndStoredKuPerUnit)
     for (const auto& c : shown)
         EXPECT_EQ(VelocityDisplayText(c.text, c.v2), c.want) << c.text << " " << c.v2;
 
-    EXPECT_EQ(KuTextFromEntered("1.500", false), "1.500");
-    EXPECT_EQ(KuTextFromEntered("7", false), "7");
-    EXPECT_EQ(KuTextFromEntered("98.5", true), "1.523");
-    EXPECT_EQ(KuTextFromEntered("100.0", true), "1.500");
-    // A typed V/2 of 0 has no KU: what is stored must not read back as one.
-    for (const char* entered : {"0", "", "abc"})
-        EXPECT_FALSE(IsValidKu(platform::ParseDouble(KuTextFromEntered(entered, true)))) << entered;
+    const struct {
+        const char* entered;
+        bool v2;
+        std::optional<std::string> stored;
+    } entered[] = {
+        {"1.500", false, "1.500"},
+        {"7", false, "7"},
+        {"98.5", true, "1.523"},
+        {"100.0", true, "1.500"},
+        // No usable KU: nothing to store ("inf" or a KU no distance can divide by).
+        {"0", true, std::nullopt},
+        {"", true, std::nullopt},
+        {".", true, std::nullopt},
+        {"abc", true, std::nullopt},
+        {"1e999", true, std::nullopt},
+        {"-50", true, std::nullopt},
+        {"0", false, std::nullopt},
+        {"1e999", false, std::nullopt},
+        {"-1", false, std::nullopt},
+    };
+    for (const auto& c : entered)
+        EXPECT_EQ(KuTextFromEntered(c.entered, c.v2), c.stored) << c.entered << " " << c.v2;
 }
 
 TEST(VelocityTable, FileRoundTripAndFailedWritesKeepTheOldTable)

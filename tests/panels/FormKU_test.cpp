@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -239,16 +240,79 @@ TEST_F(FormKUTest, AddingInV2ModeKeepsTheOtherRowsTexts)
 TEST_F(FormKUTest, AddingInKuModeStoresTheTextAsReturned)
 {
     Start(&kFourRows);
-    AnswerAdd(QString(), [](CHSpin& field) { QTest::keyClicks(&field, "7"); });
+    AnswerAdd(QString(), [](CHSpin& field) { QTest::keyClicks(&field, "1,8"); });
     Run(cmd::AddKu);
-    EXPECT_EQ(Shown().back(), "=7");
-    EXPECT_EQ(File(), kFourRows + "\n7\n");
+    EXPECT_EQ(Shown().back(), "=1.800");
+    EXPECT_EQ(File(), kFourRows + "\n1.800\n");
 
     // Cancelled: nothing added, nothing written.
     testsupport::WhenModalShows<CTableKU>([](CTableKU* d) { d->reject(); });
     Run(cmd::AddKu);
     EXPECT_EQ(panel->List().GetItemCount(), 5);
-    EXPECT_EQ(File(), kFourRows + "\n7\n");
+    EXPECT_EQ(File(), kFourRows + "\n1.800\n");
+}
+
+// What a click on "Да" adds reads back as the same single row: a pasted line break is a blank,
+// and a speed typed outside the field's range is clamped, never "inf".
+TEST_F(FormKUTest, AddedRowsReadBackAsTheyAreShown)
+{
+    const struct {
+        const char* what;
+        bool v2;
+        QString name;
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"line feed in the name", false, QStringLiteral("Кабель\nА"), "", "Кабель А=1.500",
+         "Кабель А\n1.500\n"},
+        {"CR LF in the name", true, QStringLiteral("A\r\nB"), "", "A  B=100.0", "A  B\n1.500\n"},
+        {"V/2 of 0", true, QStringLiteral("z"), "0", "z=50.0", "z\n3.000\n"},
+        {"V/2 of '.'", true, QStringLiteral("p"), ".", "p=50.0", "p\n3.000\n"},
+        {"V/2 of 1e999", true, QStringLiteral("e"), "1e999", "e=150.0", "e\n1.000\n"},
+        {"KU of 0", false, QStringLiteral("k"), "0", "k=1.000", "k\n1.000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string none;
+        Start(&none, c.v2);
+        const char* typed = c.typed;
+        AnswerAdd(c.name, [typed](CHSpin& field) { QTest::keyClicks(&field, typed); });
+        Run(cmd::AddKu);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(Shown(), (std::vector<std::string>{c.shown}));
+        EXPECT_EQ(File(), c.stored);
+        panel->LoadTable();
+        EXPECT_EQ(Shown(), (std::vector<std::string>{c.shown}));
+    }
+}
+
+// Paths longer than the old 259-character buffer come back whole; one the settings file cannot
+// hold whole leaves the key as it was.
+TEST_F(FormKUTest, TablePathIsKeptWhole)
+{
+    std::string folder = dir.Path();
+    while (folder.size() < 300)
+        folder += std::string(60, 'd') + "/";
+    std::filesystem::create_directories(folder);
+    const std::string longPath = folder + "Таблица.tku";
+    Start(&kFourRows, false, longPath);
+    EXPECT_EQ(panel->TablePath(), longPath);
+    EXPECT_EQ(Shown().size(), 4u);
+    panel.reset(); // writes OPEN_KU
+    panel = std::make_unique<CFormKU>();
+    EXPECT_EQ(panel->TablePath(), longPath);
+    EXPECT_EQ(Shown().size(), 4u);
+
+    const std::string tooLong = "/" + std::string(platform::kMaxPathBytes, 'x');
+    for (const std::string& unkept : {tooLong, dir.File("a\nb.tku")}) {
+        dialogs.AnswerFile(unkept);
+        Run(cmd::OpenKu);
+        EXPECT_EQ(panel->TablePath(), unkept);
+        panel.reset();
+        panel = std::make_unique<CFormKU>();
+        EXPECT_EQ(panel->TablePath(), longPath);
+    }
 }
 
 TEST_F(FormKUTest, DeletesTheSelectedRowsAfterAsking)

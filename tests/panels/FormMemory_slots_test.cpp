@@ -165,6 +165,14 @@ TEST_F(FormMemoryTest, OpeningAnotherFolderSwitchesTheSlotsOff)
     EXPECT_EQ(Slot(0).name, "a");
     EXPECT_EQ(hints.hints, (std::vector<long>{hint::Traces}));
 
+    // Nothing chosen in the new folder yet: the old row index must not pick one of its files.
+    EXPECT_EQ(panel->FileList().GetFirstSelected(), -1);
+    EXPECT_FALSE(panel->FileList().currentIndex().isValid());
+    panel->ToggleSlot(1);
+    EXPECT_FALSE(Slot(1).shown);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, kNotFound);
+
     // The upper-case extension loads as well.
     Select("y");
     panel->ToggleSlot(1);

@@ -1,8 +1,10 @@
 #include "controls/ButtonSpin.h"
 #include "controls/HSpin.h"
 #include "panels/TableKU.h"
+#include "support/gui/Modal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -64,12 +66,44 @@ TEST(TableKU, ValueIsTheTextTheFieldShows)
              click(d);
          },
          "98.5"},
-        {"typed, clicked: not clamped", false,
+        // A click commits typed digits as Enter does: the value stays inside the field's range.
+        {"typed 7, clicked", false,
          [&](CTableKU& d) {
              QTest::keyClicks(d.ValueField(), "7");
              click(d);
          },
-         "7"},
+         "3.000"},
+        {"typed 1,53, clicked", false,
+         [&](CTableKU& d) {
+             QTest::keyClicks(d.ValueField(), "1,53");
+             click(d);
+         },
+         "1.530"},
+        {"typed V/2 0, clicked", true,
+         [&](CTableKU& d) {
+             QTest::keyClicks(d.ValueField(), "0");
+             click(d);
+         },
+         "50.0"},
+        {"typed V/2 '.', clicked", true,
+         [&](CTableKU& d) {
+             QTest::keyClicks(d.ValueField(), ".");
+             click(d);
+         },
+         "50.0"},
+        {"typed V/2 then erased, clicked", true,
+         [&](CTableKU& d) {
+             QTest::keyClicks(d.ValueField(), "9");
+             QTest::keyClick(d.ValueField(), Qt::Key_Backspace);
+             click(d);
+         },
+         "50.0"},
+        {"typed V/2 1e999, clicked", true,
+         [&](CTableKU& d) {
+             QTest::keyClicks(d.ValueField(), "1e999");
+             click(d);
+         },
+         "150.0"},
         {"Enter in the field presses Да", false,
          [](CTableKU& d) { QTest::keyClick(d.ValueField(), Qt::Key_Return); }, "1.500"},
         {"typed 7, Enter: clamped first", false,
@@ -112,5 +146,29 @@ TEST(TableKU, EmptyNameIsAcceptedAndNoCancels)
         QTest::keyClick(d.dialog.NameEdit(), Qt::Key_Escape);
         EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
         EXPECT_FALSE(d.dialog.isVisible());
+    }
+}
+
+// Typing at once replaces the offered name; the labels say what each field is.
+TEST(TableKU, OpensWithTheNameSelectedForTyping)
+{
+    for (bool v2 : {false, true}) {
+        SCOPED_TRACE(v2);
+        CTableKU dialog(v2);
+        testsupport::WhenModalShows<CTableKU>([](CTableKU* d) {
+            EXPECT_EQ(QApplication::focusWidget(), d->NameEdit());
+            EXPECT_EQ(d->NameEdit()->selectedText().toStdString(), "name");
+            QTest::keyClicks(QApplication::focusWidget(), "TPP 10");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Name().toStdString(), "TPP 10");
+        EXPECT_EQ(dialog.Value().toStdString(), v2 ? "100.0" : "1.500");
+        EXPECT_EQ(dialog.NameLabel()->text().toStdString(), "Название");
+        EXPECT_EQ(dialog.ValueLabel()->text().toStdString(), v2 ? "V/2" : "КУ");
+        // Each label stands above its own field.
+        EXPECT_LE(dialog.NameLabel()->geometry().bottom(), dialog.NameEdit()->geometry().top());
+        EXPECT_LE(dialog.ValueLabel()->geometry().bottom(), dialog.ValueField()->geometry().top());
+        EXPECT_GE(dialog.ValueLabel()->geometry().right(), dialog.ValueField()->geometry().left());
     }
 }

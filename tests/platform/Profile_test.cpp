@@ -384,3 +384,46 @@ TEST(IniRead, DefaultLosesTrailingBlanksOnly)
     EXPECT_EQ(ini.ReadString("s", "missing", "   "), "");
     EXPECT_EQ(ini.ReadString("s", "k", "x  "), "v");
 }
+
+// A path comes back exactly as written, or the key keeps what it held: a cut or altered path
+// names another file.
+TEST(IniFileOnDisk, PathsAreKeptWholeOrNotAtAll)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("param.ini");
+    const std::string old = "/data/old/";
+    const std::string cp1251File = "[Zaltor]\r\nNAME=\xC2\xE2\xEE\xE4\r\nOPEN=" + old + "\r\n";
+    const struct {
+        const char* what;
+        std::string file; // before the write
+        std::string value;
+        bool kept;
+    } cases[] = {
+        {"300 characters", "", "/" + std::string(200, 'a') + "/" + std::string(98, 'b') + "/", true},
+        {"Cyrillic, 300 characters", "", "/" + std::string(100, 'a') + "/Папка" + std::string(193, 'c'),
+         true},
+        {"at the platform's limit", "", "/" + std::string(platform::kMaxPathBytes - 1, 'x'), true},
+        {"blanks and quotes at the ends", "", " 'a b' ", true},
+        {"one byte over the limit", "", "/" + std::string(platform::kMaxPathBytes, 'x'), false},
+        {"line feed", "", "/data/a\nb", false},
+        {"carriage return", "", "/data/a\rb", false},
+        {"NUL", "", std::string("/data/a\0b", 9), false},
+        {"outside Windows-1251 in a Windows-1251 file", cp1251File, "/data/日本/", false},
+        {"Cyrillic in a Windows-1251 file", cp1251File, "/data/Папка/", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteBytes(path, c.file.empty() ? "[Zaltor]\r\nOPEN=" + old + "\r\n" : c.file);
+        const std::string before = testsupport::ReadBytes(path);
+        EXPECT_EQ(platform::WriteProfilePath("Zaltor", "OPEN", c.value, path), c.kept);
+        EXPECT_EQ(platform::ReadProfilePath("Zaltor", "OPEN", "dflt", path), c.kept ? c.value : old);
+        if (!c.kept) {
+            EXPECT_EQ(testsupport::ReadBytes(path), before);
+        }
+    }
+
+    // A stored value that cannot be a whole path reads as the default, not cut.
+    testsupport::WriteBytes(path, "[Zaltor]\r\nOPEN=/" + std::string(platform::kMaxPathBytes, 'x') + "\r\n");
+    EXPECT_EQ(platform::ReadProfilePath("Zaltor", "OPEN", "/dflt/ ", path), "/dflt/");
+    EXPECT_EQ(platform::ReadProfilePath("Zaltor", "MISSING", "/dflt/", path), "/dflt/");
+}

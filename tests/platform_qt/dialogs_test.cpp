@@ -1,16 +1,24 @@
-#include "support/gui/Modal.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/Translations.h"
 #include "support/TempDir.h"
+#include "support/gui/Modal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QTranslator>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -173,6 +181,87 @@ TEST(Dialogs, RealOpenDialogCancelGivesNothing)
     });
     EXPECT_EQ(dialogs.GetOpenFileName(nullptr, request), std::nullopt);
     EXPECT_EQ(filters, QStringList{QStringLiteral("Рефлектограммы (*.tdr *.TDR)")});
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            before = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (before)
+            setenv(name, before->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
+// Qt's own texts in the file dialog are Russian once the translation is in.
+TEST(Dialogs, RealFileDialogSpeaksRussianWithQtsTranslation)
+{
+    if (!platform::InstallQtTranslations())
+        GTEST_SKIP() << "Qt's Russian translation (qt6-translations-l10n) is not installed";
+    EXPECT_TRUE(platform::InstallQtTranslations()); // once is enough
+    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+
+    platform::QtDialogs dialogs;
+    QStringList buttons;
+    QString lookIn;
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+        for (const QDialogButtonBox* box : d->findChildren<QDialogButtonBox*>())
+            for (const QAbstractButton* b : box->buttons())
+                buttons << b->text();
+        if (const auto* label = d->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
+        d->reject();
+    });
+    EXPECT_EQ(dialogs.GetOpenFileName(nullptr, {}), std::nullopt);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Открыть"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u'|').toStdString();
+    EXPECT_EQ(lookIn, QStringLiteral("Перейти к:"));
+
+    // Later tests see Qt's own English again.
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+// Printing to a file offers the report's name in the documents folder (the home folder without one).
+TEST(Dialogs, PrintToFileStartsInTheDocumentsFolder)
+{
+    testsupport::TempDir home;
+    const ScopedEnv homeEnv("HOME", home.Path());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", home.File(".config"));
+    const QString homeFolder = QDir::cleanPath(QString::fromStdString(home.Path()));
+    platform::QtDialogs dialogs;
+    for (bool documents : {false, true}) {
+        SCOPED_TRACE(documents);
+        if (documents) {
+            ASSERT_TRUE(QDir(homeFolder).mkdir(QStringLiteral("Documents")));
+        }
+        std::optional<QString> offered;
+        WhenModalShows<QPrintDialog>([&](QPrintDialog* d) {
+            if (const auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                offered = file->text();
+            d->reject();
+        });
+        EXPECT_EQ(dialogs.PrintDialog(nullptr, {}), nullptr);
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(*offered, homeFolder + (documents ? QStringLiteral("/Documents") : QString()) +
+                                QStringLiteral("/Отчет.pdf"));
+    }
 }
 
 } // namespace
