@@ -2,10 +2,13 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QTransform>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -647,6 +650,8 @@ void Surface::BitBlt(int x, int y, int width, int height, const Surface& source,
     const QRectF to(at.x() + (cut.left() - from.left()) * scaleX, at.y() + (cut.top() - from.top()) * scaleY,
                     cut.width() * scaleX, cut.height() * scaleY);
     const QRectF pixels(cut.left() * ratio, cut.top() * ratio, cut.width() * ratio, cut.height() * ratio);
+    if (mode == Mode::Screen && &source != this && CopyOneToOne(to, *image, pixels))
+        return;
     const auto previous = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (&source == this)
@@ -654,6 +659,104 @@ void Surface::BitBlt(int x, int y, int width, int height, const Surface& source,
     else
         painter.drawImage(to, *image, pixels);
     painter.setCompositionMode(previous);
+}
+
+namespace {
+
+// Rounds as the raster engine rounds device coordinates (halves away from zero).
+int RoundHalfAway(double v)
+{
+    return v >= 0.0 ? static_cast<int>(v + 0.5) : static_cast<int>(v - 0.5);
+}
+
+// The whole pixels a rectangle of device coordinates rounds to: the corner to the nearest pixel, the
+// size so that neither edge moves by more than three quarters of a pixel.
+QRect ToPixels(const QRectF& r)
+{
+    const int x = RoundHalfAway(r.x()), y = RoundHalfAway(r.y());
+    return QRect(x, y, RoundHalfAway(r.width() + (r.x() - x) / 2), RoundHalfAway(r.height() + (r.y() - y) / 2));
+}
+
+// The source pixel the scaled image blit takes for the target pixel `first`, when the target edge lies at
+// `targetEdge` and the source edge at `sourceEdge` (device pixels, stepped in 16.16).
+long long FirstSource(int first, double targetEdge, double sourceEdge)
+{
+    const long long step = static_cast<long long>(std::ceil((first + 0.5 - targetEdge) * 65536)) - 1;
+    return (static_cast<long long>(static_cast<std::uint32_t>(sourceEdge * 65536)) + step) >> 16;
+}
+
+} // namespace
+
+// At a pixel ratio other than 1 the painter blits a layer through its scaled path: the target rectangle
+// rounded to whole pixels, each taking a source pixel found in 16.16 steps. Where the scale is one to
+// one that is a copy shifted by whole pixels; the same pixels are copied here without the per-pixel
+// stepping: straight into a layer, or through the painter with the scale taken off, which blits rows.
+bool Surface::CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels)
+{
+    const QTransform device = painter.deviceTransform();
+    QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device.type() != QTransform::TxScale || image.format() != QImage::Format_RGB32 ||
+        painter.testRenderHint(QPainter::SmoothPixmapTransform) || painter.hasClipping() || target == nullptr ||
+        target->devType() != QInternal::Image)
+        return false;
+    // The blit's rows are ours to copy only on RGB32 under at most one rectangle of clip.
+    const QImage& targetImage = *static_cast<const QImage*>(target);
+    const QRegion systemClip = engine->systemClip();
+    if (targetImage.format() != QImage::Format_RGB32 || systemClip.rectCount() > 1)
+        return false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    device.map(to.left(), to.top(), &x1, &y1);
+    device.map(to.right(), to.bottom(), &x2, &y2);
+    const QRectF mapped(x1, y1, x2 - x1, y2 - y1);
+    if (mapped.width() != pixels.width() || mapped.height() != pixels.height() || !(mapped.width() > 0) ||
+        !(mapped.height() > 0) || std::abs(x1) > 1e6 || std::abs(y1) > 1e6 || std::abs(x2) > 1e6 ||
+        std::abs(y2) > 1e6)
+        return false;
+    QRect cells = ToPixels(mapped).intersected(targetImage.rect());
+    if (!systemClip.isEmpty())
+        cells = cells.intersected(systemClip.boundingRect());
+    if (cells.isEmpty())
+        return true;
+    const long long sx = FirstSource(cells.left(), mapped.left(), pixels.left());
+    const long long sy = FirstSource(cells.top(), mapped.top(), pixels.top());
+    if (sx < 0 || sy < 0 || sx >= image.width() || sy >= image.height())
+        return false;
+    // A last row or column that would fall beyond the source is left out, as the blit leaves it.
+    if (sx + cells.width() > image.width())
+        cells.setWidth(cells.width() - 1);
+    if (sy + cells.height() > image.height())
+        cells.setHeight(cells.height() - 1);
+    const QRect from(static_cast<int>(sx), static_cast<int>(sy), cells.width(), cells.height());
+    if (cells.isEmpty())
+        return true;
+    if (!image.rect().contains(from))
+        return false;
+    if (ownedImage != nullptr && &targetImage == ownedImage.get()) {
+        for (int row = 0; row < cells.height(); ++row)
+            std::memcpy(ownedImage->scanLine(cells.top() + row) + sizeof(QRgb) * static_cast<std::size_t>(cells.left()),
+                        image.constScanLine(from.top() + row) + sizeof(QRgb) * static_cast<std::size_t>(from.left()),
+                        sizeof(QRgb) * static_cast<std::size_t>(cells.width()));
+        return true;
+    }
+    // Anything else (a widget's backing store) through the painter, the scale taken off.
+    const QTransform world = painter.worldTransform();
+    bool invertible = false;
+    const QTransform undo = device.inverted(&invertible);
+    if (!invertible)
+        return false;
+    painter.setWorldTransform(undo * world);
+    const QTransform plain = painter.deviceTransform();
+    const bool whole = plain.type() <= QTransform::TxTranslate && std::abs(plain.dx()) < 1e-6 &&
+                       std::abs(plain.dy()) < 1e-6;
+    if (whole) {
+        const auto previous = painter.compositionMode();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(cells), image, QRectF(from));
+        painter.setCompositionMode(previous);
+    }
+    painter.setWorldTransform(world);
+    return whole;
 }
 
 } // namespace platform

@@ -362,6 +362,49 @@ TEST(SurfaceBlit, CopiesBlocksWithOriginAndRatio)
     EXPECT_EQ(Row(*partial->Image(), 2, Q(kWhite), 0, 10), "..........");
 }
 
+// At a pixel ratio other than 1 a block that lands one to one on device pixels is copied without the
+// painter's scaled blit: into a layer, and into any other image, it must set the pixels that blit sets,
+// whole and half pixels apart, cut by either edge, with window origins on both sides.
+TEST(SurfaceBlit, OneToOneCopiesPaintWhatThePainterPaints)
+{
+    struct Case {
+        int x, y, w, h, sx, sy;
+        Point targetOrigin, sourceOrigin;
+    };
+    const Case cases[] = {
+        {0, 0, 30, 20, 0, 0, {}, {}},        {3, 5, 17, 11, 0, 0, {}, {}},      {4, 2, 9, 7, 3, 5, {}, {}},
+        {7, 9, 13, 5, 1, 1, {}, {}},         {-5, -3, 20, 20, 2, 3, {}, {}},    {25, 30, 20, 20, 0, 0, {}, {}},
+        {2, 3, 40, 40, 10, 12, {}, {}},      {9, 4, 11, 13, 5, 7, {3, 1}, {}}, {9, 4, 11, 13, 5, 7, {}, {-1, 2}},
+        {10, 11, 12, 9, 21, 22, {1, 1}, {7, -3}},
+    };
+    for (const double ratio : {1.25, 1.5, 2.0}) {
+        auto source = Surface::CreateLayer(36, 30, ratio);
+        for (int y = 0; y < source->Image()->height(); ++y)
+            for (int x = 0; x < source->Image()->width(); ++x)
+                const_cast<QImage*>(source->Image())->setPixel(x, y, qRgb(x * 5 % 256, y * 7 % 256, (x * y) % 256));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " at " << c.x << "," << c.y << " from " << c.sx
+                                            << "," << c.sy << " origins " << c.targetOrigin.x << ","
+                                            << c.sourceOrigin.x);
+            source->SetWindowOrigin(c.sourceOrigin);
+            auto layer = WhiteLayer(32, 28, ratio);
+            auto reference = WhiteLayer(32, 28, ratio);
+            QImage plain = *layer->Image();
+            {
+                Surface other(&plain);
+                // A clip over everything sends the painter through its own scaled blit.
+                reference->Painter().setClipRect(QRect(-100, -100, 400, 400));
+                for (Surface* s : {layer.get(), reference.get(), &other}) {
+                    s->SetWindowOrigin(c.targetOrigin);
+                    s->BitBlt(c.x, c.y, c.w, c.h, *source, c.sx, c.sy);
+                }
+            }
+            EXPECT_TRUE(*layer->Image() == *reference->Image());
+            EXPECT_TRUE(plain == *reference->Image());
+        }
+    }
+}
+
 // Hundredths of an inch, y upwards: device = (x - ox) * dpi / 100, (oy - y) * dpi / 100.
 TEST(SurfacePrinter, MapsHundredthsWithYUp)
 {
