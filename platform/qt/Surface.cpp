@@ -315,8 +315,12 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (batching) {
         if (batchPixels != nullptr && thickness == pixel && PlotThinLine(a, b, colour))
             return;
-        // A solid pen is the same for every segment; each line is its own call, as the rasteriser
-        // treats lines that share a call as one path at their joins.
+        // A pen wider than a device pixel fills each line of a call on its own, so those go in one
+        // call; the one-pixel pen's stroker treats lines that share a call as one path at their joins.
+        if (batchWide) {
+            batchLines.emplace_back(a, b);
+            return;
+        }
         if (!batchPenApplied)
             ApplyPen();
         batchPenApplied = true;
@@ -446,6 +450,7 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // flat stretches become single rectangles and the pen is set once.
     batching = true;
     batchPenApplied = false;
+    batchWide = pen.width > 0 && PenThickness() / pixel > 1.5;
     // Short slanted segments go straight into a plain layer when nothing the painter holds (a clip, a
     // transform, blending) could change their pixels.
     const QColor lineColour = ToQColor(pen.colour);
@@ -463,6 +468,11 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     for (const QRectF& rect : batchRects)
         FillDeviceRect(rect, colour);
     batchRects.clear();
+    if (!batchLines.empty()) {
+        ApplyPen();
+        painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size()));
+        batchLines.clear();
+    }
 }
 
 bool Surface::PlainLayer() const

@@ -160,6 +160,8 @@ private:
     bool batchPenApplied = false;
     uchar* batchPixels = nullptr; // the layer's pixels while a polyline may write them directly
     std::vector<QRectF> batchRects;
+    bool batchWide = false; // slanted lines of a wide pen gathered into one painter call
+    std::vector<QLineF> batchLines;
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;

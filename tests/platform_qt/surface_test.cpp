@@ -303,7 +303,7 @@ TEST(SurfaceText, KeptGlyphsPaintWhatThePainterPaints)
     const char* const texts[] = {"П1", "M2", "-128", "2000", "trace1", "Обр. потери", "ijW|gq", "a\tb",
                                  "שלום"};
     const QPoint places[] = {{3, 7}, {50, 7}, {50, 7}, {56, 10}, {20, 24}, {100, 30}, {-4, -3}};
-    for (const double ratio : {1.0, 1.5, 2.0}) {
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const FontSpec& font : {FontSpec{"Arial", 12, false}, FontSpec{"Times New Roman", -15, true}}) {
             for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
                 for (const char* text : texts) {
@@ -504,7 +504,7 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 {
     const std::vector<Point> path = {{3, 10},  {6, 10},  {9, 10}, {9, 4},   {12, 4},  {20, 15}, {20, 15},
                                      {24, 15}, {18, 15}, {30, 2}, {31, 30}, {60, 40}, {35, 22}, {2, 22}};
-    for (const double ratio : {1.0, 2.0}) {
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const int width : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width);
             auto one = Surface::CreateLayer(40, 32, ratio);
@@ -542,11 +542,12 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
         at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
         path.push_back(at);
     }
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
     for (const int width : {0, 1}) {
         for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << " origin " << origin.x);
-            auto one = Surface::CreateLayer(200, 150);
-            auto many = Surface::CreateLayer(200, 150);
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " origin " << origin.x);
+            auto one = Surface::CreateLayer(200, 150, ratio);
+            auto many = Surface::CreateLayer(200, 150, ratio);
             for (Surface* s : {one.get(), many.get()}) {
                 s->SetWindowOrigin(origin);
                 s->SelectPen(Pen{PenStyle::Solid, width, kRed});
@@ -559,5 +560,6 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
                 s->LineTo(150, 20);
             EXPECT_TRUE(*one->Image() == *many->Image());
         }
+    }
     }
 }
