@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ int RunGui(char* program, const CommandLine& line)
     app.SetStartupOpen(std::move(startupOpen));
     if (!app.InitInstance())
         return 1;
+    // The start-up benchmark asks when the first frame stood.
+    if (qEnvironmentVariableIsSet("ONDRIX_FIRST_FRAME_MARK")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    }
     return QApplication::exec();
 }
 

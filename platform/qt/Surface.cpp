@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -313,7 +314,9 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
     if (batching) {
-        if (batchPixels != nullptr && thickness == pixel && PlotThinLine(a, b, colour))
+        if (batchPixels != nullptr && thickness == pixel && pixel == 1.0 && PlotThinLine(a, b, colour))
+            return;
+        if (batchPixels != nullptr && batchWide && RasterWideLine(a, b, colour.rgb()))
             return;
         // A pen wider than a device pixel fills each line of a call on its own, so those go in one
         // call; the one-pixel pen's stroker treats lines that share a call as one path at their joins.
@@ -455,9 +458,11 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // transform, blending) could change their pixels.
     const QColor lineColour = ToQColor(pen.colour);
     batchPixels = nullptr;
-    if (PlainLayer() && lineColour.alpha() == 255)
+    if (PlainLayer(true) && lineColour.alpha() == 255) {
         batchPixels = ownedImage->bits();
-    if (batchPixels != nullptr && PenThickness() == pixel)
+        batchDevice = painter.deviceTransform();
+    }
+    if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
     else
         for (const Point& p : points)
@@ -475,12 +480,111 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     }
 }
 
-bool Surface::PlainLayer() const
+bool Surface::PlainLayer(bool anyRatio) const
 {
-    return ownedImage != nullptr && mode == Mode::Screen && pixel == 1.0 && painter.isActive() &&
+    return ownedImage != nullptr && mode == Mode::Screen && (anyRatio || pixel == 1.0) && painter.isActive() &&
            ownedImage->format() == QImage::Format_RGB32 && !painter.hasClipping() &&
            painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+namespace {
+
+using Fixed = std::int64_t; // 16.16
+
+Fixed ToFixed(double v)
+{
+    const double t = v * 65536;
+    if (t > static_cast<double>(std::numeric_limits<Fixed>::max()))
+        return std::numeric_limits<Fixed>::max();
+    if (t < static_cast<double>(std::numeric_limits<Fixed>::min()))
+        return std::numeric_limits<Fixed>::min();
+    return static_cast<Fixed>(t);
+}
+
+double SafeDivide(double x, double y)
+{
+    return y == 0 ? (x > 0 ? 1e20 : -1e20) : x / y;
+}
+
+QPointF SnapTo64th(QPointF p)
+{
+    return QPointF(std::floor(p.x() * 64) * (1 / 64.0), std::floor(p.y() * 64) * (1 / 64.0));
+}
+
+} // namespace
+
+// The pixels the raster engine sets for an aliased solid line with flat caps whose pen is wider than a
+// device pixel: the band around the line, its four corners snapped to 1/64 of a pixel, filled row by
+// row between its edges stepped in 16.16, in the same arithmetic. Only lines well inside the layer:
+// the engine cuts the others first.
+bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
+{
+    if (batchDevice.type() != QTransform::TxScale)
+        return false;
+    const double ratio = std::max(std::abs(batchDevice.m11()), std::abs(batchDevice.m22()));
+    QPointF pa(batchDevice.m11() * from.x() + batchDevice.dx(), batchDevice.m22() * from.y() + batchDevice.dy());
+    QPointF pb(batchDevice.m11() * to.x() + batchDevice.dx(), batchDevice.m22() * to.y() + batchDevice.dy());
+    const int w = ownedImage->width(), h = ownedImage->height();
+    const auto inside = [w, h](QPointF p) { return p.x() >= 2 && p.y() >= 2 && p.x() <= w - 2 && p.y() <= h - 2; };
+    if (pa == pb || !inside(pa) || !inside(pb) || std::abs(pb.x() - pa.x()) < 1 || std::abs(pb.y() - pa.y()) < 1)
+        return false;
+    const double width = PenThickness() * ratio / std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+    QPointF delta = pb - pa;
+    delta *= 0.5 * width;
+    const QPointF perp(delta.y(), -delta.x());
+    QPointF top, left, right, bottom;
+    if (pa.x() < pb.x()) {
+        top = pa + perp;
+        left = pa - perp;
+        right = pb + perp;
+        bottom = pb - perp;
+    } else {
+        top = pa - perp;
+        left = pb - perp;
+        right = pa + perp;
+        bottom = pb + perp;
+    }
+    top = SnapTo64th(top);
+    bottom = SnapTo64th(bottom);
+    left = SnapTo64th(left);
+    right = SnapTo64th(right);
+    const QPointF topLeftEdge = left - top, topRightEdge = right - top;
+    const QPointF bottomLeftEdge = bottom - left, bottomRightEdge = bottom - right;
+    const double topLeftSlope = SafeDivide(topLeftEdge.x(), topLeftEdge.y());
+    const double bottomLeftSlope = SafeDivide(bottomLeftEdge.x(), bottomLeftEdge.y());
+    const double topRightSlope = SafeDivide(topRightEdge.x(), topRightEdge.y());
+    const double bottomRightSlope = SafeDivide(bottomRightEdge.x(), bottomRightEdge.y());
+    const Fixed topLeftStep = ToFixed(topLeftSlope), topRightStep = ToFixed(topRightSlope);
+    const Fixed bottomLeftStep = ToFixed(bottomLeftSlope), bottomRightStep = ToFixed(bottomRightSlope);
+    const auto below = [](double v) { return v < 0.5f ? -1 : static_cast<int>(v - 0.5f); };
+    const int iTop = static_cast<int>(top.y() + 0.5f);
+    const int iLeft = below(left.y()), iRight = below(right.y()), iBottom = below(bottom.y());
+    Fixed leftA = ToFixed(top.x() + 0.5f + (iTop + 0.5f - top.y()) * topLeftSlope);
+    Fixed leftB = ToFixed(left.x() + 0.5f + (iLeft + 1.5f - left.y()) * bottomLeftSlope);
+    Fixed rightA = ToFixed(top.x() - 0.5f + (iTop + 0.5f - top.y()) * topRightSlope);
+    Fixed rightB = ToFixed(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
+    const qsizetype stride = ownedImage->bytesPerLine();
+    int y = iTop;
+    // Rows down to `last` between the edges li and ri, as the engine's four stretches run.
+    const auto rows = [&](int last, Fixed& li, Fixed& ri, Fixed ls, Fixed rs) {
+        last = std::min(last, h - 1);
+        for (; y <= last; ++y) {
+            const int x1 = std::max(static_cast<int>(li >> 16), 0);
+            const int x2 = std::min(static_cast<int>(ri >> 16), w - 1);
+            if (x2 >= x1 && y >= 0)
+                std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y) + x1, x2 - x1 + 1, value);
+            li += ls;
+            ri += rs;
+        }
+    };
+    rows(std::min(iLeft, iRight), leftA, rightA, topLeftStep, topRightStep);
+    rows(iRight, leftB, rightA, bottomLeftStep, topRightStep);
+    rows(iLeft, leftA, rightB, topLeftStep, bottomRightStep);
+    rows(iBottom, leftB, rightB, bottomLeftStep, bottomRightStep);
+    return true;
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)
