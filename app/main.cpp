@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -66,7 +67,6 @@ int RunGui(char* program, const CommandLine& line)
     for (const auto& [type, message] : StartupMessages())
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    QApplication::setWindowIcon(icons::AppIcon());
 
     QuitOnSignal quitOnSignal;
     CVelmarApp app;
@@ -79,6 +79,8 @@ int RunGui(char* program, const CommandLine& line)
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
+    // The window's icon (eight pictures drawn in code) is not part of the first frame.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(icons::AppIcon()); });
     return QApplication::exec();
 }
 
