@@ -524,7 +524,7 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 
 // Thin polylines on a plain layer skip the painter; they must still set exactly its pixels: short and
 // long slants in every direction, flat and upright runs, the diagonals, ends on and off the layer's
-// edge, a moved window origin, and the pen's position afterwards.
+// edge, a moved window origin, and the pen's position afterwards, at every pixel ratio.
 TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
 {
     std::vector<Point> path;
@@ -543,23 +543,23 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
         path.push_back(at);
     }
     for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
-    for (const int width : {0, 1}) {
-        for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
-            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " origin " << origin.x);
-            auto one = Surface::CreateLayer(200, 150, ratio);
-            auto many = Surface::CreateLayer(200, 150, ratio);
-            for (Surface* s : {one.get(), many.get()}) {
-                s->SetWindowOrigin(origin);
-                s->SelectPen(Pen{PenStyle::Solid, width, kRed});
-                s->MoveTo(path[0].x, path[0].y);
+        for (const int width : {0, 1}) {
+            for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " origin " << origin.x);
+                auto one = Surface::CreateLayer(200, 150, ratio);
+                auto many = Surface::CreateLayer(200, 150, ratio);
+                for (Surface* s : {one.get(), many.get()}) {
+                    s->SetWindowOrigin(origin);
+                    s->SelectPen(Pen{PenStyle::Solid, width, kRed});
+                    s->MoveTo(path[0].x, path[0].y);
+                }
+                one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+                for (auto p = path.begin() + 1; p != path.end(); ++p)
+                    many->LineTo(p->x, p->y);
+                for (Surface* s : {one.get(), many.get()})
+                    s->LineTo(150, 20);
+                EXPECT_TRUE(*one->Image() == *many->Image());
             }
-            one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
-            for (auto p = path.begin() + 1; p != path.end(); ++p)
-                many->LineTo(p->x, p->y);
-            for (Surface* s : {one.get(), many.get()})
-                s->LineTo(150, 20);
-            EXPECT_TRUE(*one->Image() == *many->Image());
         }
-    }
     }
 }
