@@ -60,7 +60,6 @@ CMainFrame::CMainFrame(platform::Document& doc, platform::CommandTarget* app, QW
     : QMainWindow(parent), document(doc), application(app)
 {
     setWindowTitle(QString::fromUtf8(kCaption));
-    setWindowIcon(icons::AppIcon());
     setMinimumSize(640, 480);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize s = screen->size();

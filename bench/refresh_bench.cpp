@@ -1,8 +1,14 @@
 // What one wheel notch costs. WheelNotchInMagnifier: the main graph alone (the document's step, the
 // panel's refresh of series and table, and the plot painted into an image). WholeFrameNotch: the main
 // window with every area open and three traces shown, the notch sent to the main graph and every
-// panel's repaint flushed to the window, at 1200x700 and 3840x2160. Beside it, the floor: one copy of
-// a window-sized image, and the ratio of the two (both in CPU time of the process).
+// panel's repaint flushed to the window. Beside it, the floor: one copy of an image of the window's
+// device pixels, and the ratio of the two (both in CPU time of the process).
+//
+// The pixel ratio of a process is fixed when Qt starts, so the whole-frame cases run in child
+// processes, one per ratio (1, 1.25, 1.5, 2 at 1200x700 and 2560x1440 logical pixels, and 3840x2160 at
+// 1), taken in turn for several rounds (--rounds=N, default 3); the medians of each case are printed
+// at the end with the load the machine had (--rounds=0 leaves them out). --ratio=R runs the cases of
+// that one ratio in this process.
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
 #include "panels/Form.h"
@@ -13,12 +19,22 @@
 #include "support/TraceFixtures.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QPainter>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,9 +100,8 @@ void WheelNotchInMagnifier(benchmark::State& state)
     }
     platform::SetExecutableDirForTests("");
 }
-BENCHMARK(WheelNotchInMagnifier)->Unit(benchmark::kMillisecond);
 
-// Seconds for one copy of a w x h window image (the least a repaint of the whole window costs).
+// Seconds for one copy of a w x h image of device pixels (the least a repaint of the whole window costs).
 double CopySeconds(int w, int h)
 {
     QImage from(w, h, QImage::Format_RGB32), to(w, h, QImage::Format_RGB32);
@@ -157,7 +172,9 @@ void WholeFrameNotch(benchmark::State& state)
             delta = -delta;
         }
         const auto n = static_cast<double>(state.iterations());
-        const double floor = CopySeconds(w, h);
+        const double ratio = graph->devicePixelRatioF();
+        const double floor = CopySeconds(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(h * ratio)));
+        state.counters["pixel_ratio"] = ratio;
         state.counters["copy_ms"] = floor * 1e3;
         state.counters["frame_ms"] = seconds / n * 1e3;
         state.counters["ratio"] = seconds / n / floor;
@@ -171,7 +188,95 @@ void WholeFrameNotch(benchmark::State& state)
     }
     platform::SetExecutableDirForTests("");
 }
-BENCHMARK(WholeFrameNotch)->Args({1200, 700})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+constexpr double kRatios[] = {1.0, 1.25, 1.5, 2.0};
+
+void RegisterWholeFrame(double ratio)
+{
+    auto* cases = benchmark::RegisterBenchmark("WholeFrameNotch", WholeFrameNotch);
+    cases->Args({1200, 700})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
+    if (ratio == 1.0)
+        cases->Args({3840, 2160});
+}
+
+std::string LoadAverage()
+{
+    std::string text;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, file) != nullptr)
+            text = line;
+        std::fclose(file);
+    }
+    const auto end = text.find(' ', text.find(' ', text.find(' ') + 1) + 1);
+    return text.substr(0, end);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// One case's figures over the rounds.
+struct Sweep {
+    std::vector<double> frame, copy, ratio;
+};
+
+// Runs every ratio's whole-frame cases in a child process per round and prints their medians.
+int RunSweep(const std::string& self, const std::vector<std::string>& passOn, int rounds)
+{
+    std::map<std::pair<double, std::string>, Sweep> sweeps;
+    const std::string loadBefore = LoadAverage();
+    for (int round = 0; round < rounds; ++round) {
+        for (const double ratio : kRatios) {
+            std::string command = "'" + self + "' --ratio=" + std::to_string(ratio) +
+                                  " --benchmark_format=json --benchmark_filter=WholeFrameNotch";
+            for (const std::string& arg : passOn)
+                command += " '" + arg + "'";
+            FILE* child = popen(command.c_str(), "r");
+            if (child == nullptr)
+                return 1;
+            std::string out;
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+                out.append(buffer, n);
+            if (pclose(child) != 0) {
+                std::fprintf(stderr, "ratio %g: the child failed\n", ratio);
+                return 1;
+            }
+            const QJsonArray runs = QJsonDocument::fromJson(QByteArray::fromStdString(out))
+                                        .object()
+                                        .value(QStringLiteral("benchmarks"))
+                                        .toArray();
+            for (const QJsonValue& value : runs) {
+                const QJsonObject run = value.toObject();
+                if (run.contains(QStringLiteral("error_occurred")) && run.value(QStringLiteral("error_occurred")).toBool()) {
+                    std::fprintf(stderr, "%s at %g: %s\n", run.value(QStringLiteral("name")).toString().toStdString().c_str(),
+                                 ratio, run.value(QStringLiteral("error_message")).toString().toStdString().c_str());
+                    return 1;
+                }
+                Sweep& sweep = sweeps[{ratio, run.value(QStringLiteral("name")).toString().toStdString()}];
+                sweep.frame.push_back(run.value(QStringLiteral("frame_ms")).toDouble());
+                sweep.copy.push_back(run.value(QStringLiteral("copy_ms")).toDouble());
+                sweep.ratio.push_back(run.value(QStringLiteral("ratio")).toDouble());
+            }
+        }
+    }
+    std::printf("\nWhole-frame wheel notch, medians of %d rounds (load average %s before, %s after)\n", rounds,
+                loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("%-36s %6s %10s %10s %8s  %s\n", "case (logical size)", "ratio", "frame ms", "copy ms", "x copy",
+                "(target 5x or less)");
+    for (const auto& [key, sweep] : sweeps) {
+        const double times = Median(sweep.ratio);
+        std::printf("%-36s %6.2f %10.3f %10.3f %8.2f  %s\n", key.second.c_str(), key.first, Median(sweep.frame),
+                    Median(sweep.copy), times, times <= 5.0 ? "" : "over");
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -179,11 +284,41 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Our own flags; the rest go to the benchmark library (and on to the children).
+    double ratio = 0;
+    int rounds = 3;
+    std::vector<std::string> passOn;
+    std::vector<char*> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--ratio=", 0) == 0) {
+            ratio = std::atof(arg.c_str() + 8);
+            continue;
+        }
+        if (arg.rfind("--rounds=", 0) == 0) {
+            rounds = std::max(0, std::atoi(arg.c_str() + 9));
+            continue;
+        }
+        if (arg.rfind("--benchmark_filter=", 0) != 0 && arg.rfind("--benchmark_format=", 0) != 0)
+            passOn.push_back(arg);
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    if (ratio > 0)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
+    QApplication app(count, args.data());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
+    if (ratio > 0) {
+        RegisterWholeFrame(ratio);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    benchmark::RegisterBenchmark("WheelNotchInMagnifier", WheelNotchInMagnifier)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return RunSweep(argv[0], passOn, rounds);
 }

@@ -304,7 +304,7 @@ int CReportCtrl::GetColumnWidth(int column) const
 void CReportCtrl::AddCell(int /*row*/, int column, const QString& text)
 {
     if (column == 0)
-        rows.emplace_back();
+        rows.emplace_back().reserve(static_cast<std::size_t>(std::max(1, GetColumnCount())));
     else if (rows.empty())
         return; // a cell with no row to continue has nowhere to go
     rows.back().push_back(text);

@@ -2,10 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QTransform>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -310,10 +314,16 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
     if (batching) {
-        if (batchPixels != nullptr && thickness == pixel && PlotThinLine(a, b, colour))
+        if (batchPixels != nullptr && thickness == pixel && pixel == 1.0 && PlotThinLine(a, b, colour))
             return;
-        // A solid pen is the same for every segment; each line is its own call, as the rasteriser
-        // treats lines that share a call as one path at their joins.
+        if (batchPixels != nullptr && batchWide && RasterWideLine(a, b, colour.rgb()))
+            return;
+        // A pen wider than a device pixel fills each line of a call on its own, so those go in one
+        // call; the one-pixel pen's stroker treats lines that share a call as one path at their joins.
+        if (batchWide) {
+            batchLines.emplace_back(a, b);
+            return;
+        }
         if (!batchPenApplied)
             ApplyPen();
         batchPenApplied = true;
@@ -443,13 +453,16 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // flat stretches become single rectangles and the pen is set once.
     batching = true;
     batchPenApplied = false;
+    batchWide = pen.width > 0 && PenThickness() / pixel > 1.5;
     // Short slanted segments go straight into a plain layer when nothing the painter holds (a clip, a
     // transform, blending) could change their pixels.
     const QColor lineColour = ToQColor(pen.colour);
     batchPixels = nullptr;
-    if (PlainLayer() && lineColour.alpha() == 255)
+    if (PlainLayer(true) && lineColour.alpha() == 255) {
         batchPixels = ownedImage->bits();
-    if (batchPixels != nullptr && PenThickness() == pixel)
+        batchDevice = painter.deviceTransform();
+    }
+    if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
     else
         for (const Point& p : points)
@@ -460,14 +473,118 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     for (const QRectF& rect : batchRects)
         FillDeviceRect(rect, colour);
     batchRects.clear();
+    if (!batchLines.empty()) {
+        ApplyPen();
+        painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size()));
+        batchLines.clear();
+    }
 }
 
-bool Surface::PlainLayer() const
+bool Surface::PlainLayer(bool anyRatio) const
 {
-    return ownedImage != nullptr && mode == Mode::Screen && pixel == 1.0 && painter.isActive() &&
+    return ownedImage != nullptr && mode == Mode::Screen && (anyRatio || pixel == 1.0) && painter.isActive() &&
            ownedImage->format() == QImage::Format_RGB32 && !painter.hasClipping() &&
            painter.transform().isIdentity() && !painter.testRenderHint(QPainter::Antialiasing) &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+namespace {
+
+using Fixed = std::int64_t; // 16.16
+
+Fixed ToFixed(double v)
+{
+    const double t = v * 65536;
+    if (t > static_cast<double>(std::numeric_limits<Fixed>::max()))
+        return std::numeric_limits<Fixed>::max();
+    if (t < static_cast<double>(std::numeric_limits<Fixed>::min()))
+        return std::numeric_limits<Fixed>::min();
+    return static_cast<Fixed>(t);
+}
+
+double SafeDivide(double x, double y)
+{
+    return y == 0 ? (x > 0 ? 1e20 : -1e20) : x / y;
+}
+
+QPointF SnapTo64th(QPointF p)
+{
+    return QPointF(std::floor(p.x() * 64) * (1 / 64.0), std::floor(p.y() * 64) * (1 / 64.0));
+}
+
+} // namespace
+
+// The pixels the raster engine sets for an aliased solid line with flat caps whose pen is wider than a
+// device pixel: the band around the line, its four corners snapped to 1/64 of a pixel, filled row by
+// row between its edges stepped in 16.16, in the same arithmetic. Only lines well inside the layer:
+// the engine cuts the others first.
+bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
+{
+    if (batchDevice.type() != QTransform::TxScale)
+        return false;
+    const double ratio = std::max(std::abs(batchDevice.m11()), std::abs(batchDevice.m22()));
+    QPointF pa(batchDevice.m11() * from.x() + batchDevice.dx(), batchDevice.m22() * from.y() + batchDevice.dy());
+    QPointF pb(batchDevice.m11() * to.x() + batchDevice.dx(), batchDevice.m22() * to.y() + batchDevice.dy());
+    const int w = ownedImage->width(), h = ownedImage->height();
+    const auto inside = [w, h](QPointF p) { return p.x() >= 2 && p.y() >= 2 && p.x() <= w - 2 && p.y() <= h - 2; };
+    if (pa == pb || !inside(pa) || !inside(pb) || std::abs(pb.x() - pa.x()) < 1 || std::abs(pb.y() - pa.y()) < 1)
+        return false;
+    const double width = PenThickness() * ratio / std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+    QPointF delta = pb - pa;
+    delta *= 0.5 * width;
+    const QPointF perp(delta.y(), -delta.x());
+    QPointF top, left, right, bottom;
+    if (pa.x() < pb.x()) {
+        top = pa + perp;
+        left = pa - perp;
+        right = pb + perp;
+        bottom = pb - perp;
+    } else {
+        top = pa - perp;
+        left = pb - perp;
+        right = pa + perp;
+        bottom = pb + perp;
+    }
+    top = SnapTo64th(top);
+    bottom = SnapTo64th(bottom);
+    left = SnapTo64th(left);
+    right = SnapTo64th(right);
+    const QPointF topLeftEdge = left - top, topRightEdge = right - top;
+    const QPointF bottomLeftEdge = bottom - left, bottomRightEdge = bottom - right;
+    const double topLeftSlope = SafeDivide(topLeftEdge.x(), topLeftEdge.y());
+    const double bottomLeftSlope = SafeDivide(bottomLeftEdge.x(), bottomLeftEdge.y());
+    const double topRightSlope = SafeDivide(topRightEdge.x(), topRightEdge.y());
+    const double bottomRightSlope = SafeDivide(bottomRightEdge.x(), bottomRightEdge.y());
+    const Fixed topLeftStep = ToFixed(topLeftSlope), topRightStep = ToFixed(topRightSlope);
+    const Fixed bottomLeftStep = ToFixed(bottomLeftSlope), bottomRightStep = ToFixed(bottomRightSlope);
+    const auto below = [](double v) { return v < 0.5f ? -1 : static_cast<int>(v - 0.5f); };
+    const int iTop = static_cast<int>(top.y() + 0.5f);
+    const int iLeft = below(left.y()), iRight = below(right.y()), iBottom = below(bottom.y());
+    Fixed leftA = ToFixed(top.x() + 0.5f + (iTop + 0.5f - top.y()) * topLeftSlope);
+    Fixed leftB = ToFixed(left.x() + 0.5f + (iLeft + 1.5f - left.y()) * bottomLeftSlope);
+    Fixed rightA = ToFixed(top.x() - 0.5f + (iTop + 0.5f - top.y()) * topRightSlope);
+    Fixed rightB = ToFixed(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
+    const qsizetype stride = ownedImage->bytesPerLine();
+    int y = iTop;
+    // Rows down to `last` between the edges li and ri, as the engine's four stretches run.
+    const auto rows = [&](int last, Fixed& li, Fixed& ri, Fixed ls, Fixed rs) {
+        last = std::min(last, h - 1);
+        for (; y <= last; ++y) {
+            const int x1 = std::max(static_cast<int>(li >> 16), 0);
+            const int x2 = std::min(static_cast<int>(ri >> 16), w - 1);
+            if (x2 >= x1 && y >= 0)
+                std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y) + x1, x2 - x1 + 1, value);
+            li += ls;
+            ri += rs;
+        }
+    };
+    rows(std::min(iLeft, iRight), leftA, rightA, topLeftStep, topRightStep);
+    rows(iRight, leftB, rightA, bottomLeftStep, topRightStep);
+    rows(iLeft, leftA, rightB, topLeftStep, bottomRightStep);
+    rows(iBottom, leftB, rightB, bottomLeftStep, bottomRightStep);
+    return true;
 }
 
 void Surface::SetPixel(int x, int y, Rgb colour)
@@ -647,6 +764,8 @@ void Surface::BitBlt(int x, int y, int width, int height, const Surface& source,
     const QRectF to(at.x() + (cut.left() - from.left()) * scaleX, at.y() + (cut.top() - from.top()) * scaleY,
                     cut.width() * scaleX, cut.height() * scaleY);
     const QRectF pixels(cut.left() * ratio, cut.top() * ratio, cut.width() * ratio, cut.height() * ratio);
+    if (mode == Mode::Screen && &source != this && CopyOneToOne(to, *image, pixels))
+        return;
     const auto previous = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (&source == this)
@@ -654,6 +773,104 @@ void Surface::BitBlt(int x, int y, int width, int height, const Surface& source,
     else
         painter.drawImage(to, *image, pixels);
     painter.setCompositionMode(previous);
+}
+
+namespace {
+
+// Rounds as the raster engine rounds device coordinates (halves away from zero).
+int RoundHalfAway(double v)
+{
+    return v >= 0.0 ? static_cast<int>(v + 0.5) : static_cast<int>(v - 0.5);
+}
+
+// The whole pixels a rectangle of device coordinates rounds to: the corner to the nearest pixel, the
+// size so that neither edge moves by more than three quarters of a pixel.
+QRect ToPixels(const QRectF& r)
+{
+    const int x = RoundHalfAway(r.x()), y = RoundHalfAway(r.y());
+    return QRect(x, y, RoundHalfAway(r.width() + (r.x() - x) / 2), RoundHalfAway(r.height() + (r.y() - y) / 2));
+}
+
+// The source pixel the scaled image blit takes for the target pixel `first`, when the target edge lies at
+// `targetEdge` and the source edge at `sourceEdge` (device pixels, stepped in 16.16).
+long long FirstSource(int first, double targetEdge, double sourceEdge)
+{
+    const long long step = static_cast<long long>(std::ceil((first + 0.5 - targetEdge) * 65536)) - 1;
+    return (static_cast<long long>(static_cast<std::uint32_t>(sourceEdge * 65536)) + step) >> 16;
+}
+
+} // namespace
+
+// At a pixel ratio other than 1 the painter blits a layer through its scaled path: the target rectangle
+// rounded to whole pixels, each taking a source pixel found in 16.16 steps. Where the scale is one to
+// one that is a copy shifted by whole pixels; the same pixels are copied here without the per-pixel
+// stepping: straight into a layer, or through the painter with the scale taken off, which blits rows.
+bool Surface::CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels)
+{
+    const QTransform device = painter.deviceTransform();
+    QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device.type() != QTransform::TxScale || image.format() != QImage::Format_RGB32 ||
+        painter.testRenderHint(QPainter::SmoothPixmapTransform) || painter.hasClipping() || target == nullptr ||
+        target->devType() != QInternal::Image)
+        return false;
+    // The blit's rows are ours to copy only on RGB32 under at most one rectangle of clip.
+    const QImage& targetImage = *static_cast<const QImage*>(target);
+    const QRegion systemClip = engine->systemClip();
+    if (targetImage.format() != QImage::Format_RGB32 || systemClip.rectCount() > 1)
+        return false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    device.map(to.left(), to.top(), &x1, &y1);
+    device.map(to.right(), to.bottom(), &x2, &y2);
+    const QRectF mapped(x1, y1, x2 - x1, y2 - y1);
+    if (mapped.width() != pixels.width() || mapped.height() != pixels.height() || !(mapped.width() > 0) ||
+        !(mapped.height() > 0) || std::abs(x1) > 1e6 || std::abs(y1) > 1e6 || std::abs(x2) > 1e6 ||
+        std::abs(y2) > 1e6)
+        return false;
+    QRect cells = ToPixels(mapped).intersected(targetImage.rect());
+    if (!systemClip.isEmpty())
+        cells = cells.intersected(systemClip.boundingRect());
+    if (cells.isEmpty())
+        return true;
+    const long long sx = FirstSource(cells.left(), mapped.left(), pixels.left());
+    const long long sy = FirstSource(cells.top(), mapped.top(), pixels.top());
+    if (sx < 0 || sy < 0 || sx >= image.width() || sy >= image.height())
+        return false;
+    // A last row or column that would fall beyond the source is left out, as the blit leaves it.
+    if (sx + cells.width() > image.width())
+        cells.setWidth(cells.width() - 1);
+    if (sy + cells.height() > image.height())
+        cells.setHeight(cells.height() - 1);
+    const QRect from(static_cast<int>(sx), static_cast<int>(sy), cells.width(), cells.height());
+    if (cells.isEmpty())
+        return true;
+    if (!image.rect().contains(from))
+        return false;
+    if (ownedImage != nullptr && &targetImage == ownedImage.get()) {
+        for (int row = 0; row < cells.height(); ++row)
+            std::memcpy(ownedImage->scanLine(cells.top() + row) + sizeof(QRgb) * static_cast<std::size_t>(cells.left()),
+                        image.constScanLine(from.top() + row) + sizeof(QRgb) * static_cast<std::size_t>(from.left()),
+                        sizeof(QRgb) * static_cast<std::size_t>(cells.width()));
+        return true;
+    }
+    // Anything else (a widget's backing store) through the painter, the scale taken off.
+    const QTransform world = painter.worldTransform();
+    bool invertible = false;
+    const QTransform undo = device.inverted(&invertible);
+    if (!invertible)
+        return false;
+    painter.setWorldTransform(undo * world);
+    const QTransform plain = painter.deviceTransform();
+    const bool whole = plain.type() <= QTransform::TxTranslate && std::abs(plain.dx()) < 1e-6 &&
+                       std::abs(plain.dy()) < 1e-6;
+    if (whole) {
+        const auto previous = painter.compositionMode();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(cells), image, QRectF(from));
+        painter.setCompositionMode(previous);
+    }
+    painter.setWorldTransform(world);
+    return whole;
 }
 
 } // namespace platform

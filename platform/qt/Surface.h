@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,9 +117,11 @@ private:
     void PlotThinLine(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void FillDeviceRect(QRectF rect, const QColor& colour);
+    bool CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels);
     // An owned screen layer whose pixels may be written directly: nothing the painter holds (a clip, a
     // transform, blending, smoothing) could change what drawing would set.
-    bool PlainLayer() const;
+    bool PlainLayer(bool anyRatio = false) const;
+    bool RasterWideLine(QPointF from, QPointF to, QRgb value);
     QFont MakeQFont(const FontSpec& wanted) const;
     // A font made for this surface, with what was measured in it: the same labels come back on every
     // repaint, and shaping them again costs more than drawing them.
@@ -159,6 +162,9 @@ private:
     bool batchPenApplied = false;
     uchar* batchPixels = nullptr; // the layer's pixels while a polyline may write them directly
     std::vector<QRectF> batchRects;
+    bool batchWide = false; // slanted lines of a wide pen gathered into one painter call
+    std::vector<QLineF> batchLines;
+    QTransform batchDevice; // the painter's device transform while batchPixels is set
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     QFont qfont;

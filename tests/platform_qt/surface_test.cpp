@@ -303,7 +303,7 @@ TEST(SurfaceText, KeptGlyphsPaintWhatThePainterPaints)
     const char* const texts[] = {"П1", "M2", "-128", "2000", "trace1", "Обр. потери", "ijW|gq", "a\tb",
                                  "שלום"};
     const QPoint places[] = {{3, 7}, {50, 7}, {50, 7}, {56, 10}, {20, 24}, {100, 30}, {-4, -3}};
-    for (const double ratio : {1.0, 1.5, 2.0}) {
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const FontSpec& font : {FontSpec{"Arial", 12, false}, FontSpec{"Times New Roman", -15, true}}) {
             for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
                 for (const char* text : texts) {
@@ -360,6 +360,49 @@ TEST(SurfaceBlit, CopiesBlocksWithOriginAndRatio)
     partial->BitBlt(0, 0, 10, 10, *small, 102, 102);
     EXPECT_EQ(Row(*partial->Image(), 0, Q(kWhite), 0, 10), "##........");
     EXPECT_EQ(Row(*partial->Image(), 2, Q(kWhite), 0, 10), "..........");
+}
+
+// At a pixel ratio other than 1 a block that lands one to one on device pixels is copied without the
+// painter's scaled blit: into a layer, and into any other image, it must set the pixels that blit sets,
+// whole and half pixels apart, cut by either edge, with window origins on both sides.
+TEST(SurfaceBlit, OneToOneCopiesPaintWhatThePainterPaints)
+{
+    struct Case {
+        int x, y, w, h, sx, sy;
+        Point targetOrigin, sourceOrigin;
+    };
+    const Case cases[] = {
+        {0, 0, 30, 20, 0, 0, {}, {}},        {3, 5, 17, 11, 0, 0, {}, {}},      {4, 2, 9, 7, 3, 5, {}, {}},
+        {7, 9, 13, 5, 1, 1, {}, {}},         {-5, -3, 20, 20, 2, 3, {}, {}},    {25, 30, 20, 20, 0, 0, {}, {}},
+        {2, 3, 40, 40, 10, 12, {}, {}},      {9, 4, 11, 13, 5, 7, {3, 1}, {}}, {9, 4, 11, 13, 5, 7, {}, {-1, 2}},
+        {10, 11, 12, 9, 21, 22, {1, 1}, {7, -3}},
+    };
+    for (const double ratio : {1.25, 1.5, 2.0}) {
+        auto source = Surface::CreateLayer(36, 30, ratio);
+        for (int y = 0; y < source->Image()->height(); ++y)
+            for (int x = 0; x < source->Image()->width(); ++x)
+                const_cast<QImage*>(source->Image())->setPixel(x, y, qRgb(x * 5 % 256, y * 7 % 256, (x * y) % 256));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " at " << c.x << "," << c.y << " from " << c.sx
+                                            << "," << c.sy << " origins " << c.targetOrigin.x << ","
+                                            << c.sourceOrigin.x);
+            source->SetWindowOrigin(c.sourceOrigin);
+            auto layer = WhiteLayer(32, 28, ratio);
+            auto reference = WhiteLayer(32, 28, ratio);
+            QImage plain = *layer->Image();
+            {
+                Surface other(&plain);
+                // A clip over everything sends the painter through its own scaled blit.
+                reference->Painter().setClipRect(QRect(-100, -100, 400, 400));
+                for (Surface* s : {layer.get(), reference.get(), &other}) {
+                    s->SetWindowOrigin(c.targetOrigin);
+                    s->BitBlt(c.x, c.y, c.w, c.h, *source, c.sx, c.sy);
+                }
+            }
+            EXPECT_TRUE(*layer->Image() == *reference->Image());
+            EXPECT_TRUE(plain == *reference->Image());
+        }
+    }
 }
 
 // Hundredths of an inch, y upwards: device = (x - ox) * dpi / 100, (oy - y) * dpi / 100.
@@ -461,7 +504,7 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 {
     const std::vector<Point> path = {{3, 10},  {6, 10},  {9, 10}, {9, 4},   {12, 4},  {20, 15}, {20, 15},
                                      {24, 15}, {18, 15}, {30, 2}, {31, 30}, {60, 40}, {35, 22}, {2, 22}};
-    for (const double ratio : {1.0, 2.0}) {
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const int width : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width);
             auto one = Surface::CreateLayer(40, 32, ratio);
@@ -481,7 +524,7 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 
 // Thin polylines on a plain layer skip the painter; they must still set exactly its pixels: short and
 // long slants in every direction, flat and upright runs, the diagonals, ends on and off the layer's
-// edge, a moved window origin, and the pen's position afterwards.
+// edge, a moved window origin, and the pen's position afterwards, at every pixel ratio.
 TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
 {
     std::vector<Point> path;
@@ -499,22 +542,24 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
         at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
         path.push_back(at);
     }
-    for (const int width : {0, 1}) {
-        for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << " origin " << origin.x);
-            auto one = Surface::CreateLayer(200, 150);
-            auto many = Surface::CreateLayer(200, 150);
-            for (Surface* s : {one.get(), many.get()}) {
-                s->SetWindowOrigin(origin);
-                s->SelectPen(Pen{PenStyle::Solid, width, kRed});
-                s->MoveTo(path[0].x, path[0].y);
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const int width : {0, 1}) {
+            for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " origin " << origin.x);
+                auto one = Surface::CreateLayer(200, 150, ratio);
+                auto many = Surface::CreateLayer(200, 150, ratio);
+                for (Surface* s : {one.get(), many.get()}) {
+                    s->SetWindowOrigin(origin);
+                    s->SelectPen(Pen{PenStyle::Solid, width, kRed});
+                    s->MoveTo(path[0].x, path[0].y);
+                }
+                one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+                for (auto p = path.begin() + 1; p != path.end(); ++p)
+                    many->LineTo(p->x, p->y);
+                for (Surface* s : {one.get(), many.get()})
+                    s->LineTo(150, 20);
+                EXPECT_TRUE(*one->Image() == *many->Image());
             }
-            one->PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
-            for (auto p = path.begin() + 1; p != path.end(); ++p)
-                many->LineTo(p->x, p->y);
-            for (Surface* s : {one.get(), many.get()})
-                s->LineTo(150, 20);
-            EXPECT_TRUE(*one->Image() == *many->Image());
         }
     }
 }
