@@ -624,7 +624,8 @@ void GridPage::AddSite()
     doc->gridLoaded = true;
     appliedGrid = selectedGrid;
     RebuildSites();
-    const double ku = doc->ku;
+    // The operator's KU, not one that an open speed editor shows.
+    const double ku = doc->kuBeforeSiteEdit.value_or(doc->ku);
     EditSelectedGrid([ku](GridFile& grid) {
         grid.AddSite(ku);
         return true;

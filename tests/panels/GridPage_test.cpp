@@ -692,6 +692,17 @@ TEST_F(GridPageTest, TypedEndOutsideTheWindowMovesTheWindow)
     Enter(page->EndEditor()); // nothing typed: the end the field shows, unchanged
     EXPECT_EQ(page->EndEditor(), nullptr);
     EXPECT_EQ(PieText("city.pie"), before);
+
+    // Escape puts K1 and the window back where they were before the editor opened.
+    doc->zoomCentre = 762.5;
+    doc->cursor1.position = 700;
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->zoomCentre, 1715.75);
+    QTest::keyClick(page->EndEditor(), Qt::Key_Escape);
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->zoomCentre, 762.5);
+    EXPECT_EQ(doc->cursor1.position, 700);
 }
 
 // The editors may show their sites' KU in the document while open, but the KU the operator set is
