@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -72,12 +73,13 @@ void GridFile::Parse(std::string_view bytes)
 void GridFile::Recount()
 {
     const std::uint32_t amount = ini.ReadUInt(kPiece, "AMOUNT", 0);
-    int highest = 0;
-    for (const std::string& section : ini.SectionNames()) {
-        const int n = SiteNumber(section);
-        if (n > highest && static_cast<std::uint32_t>(n) <= amount)
-            highest = n;
+    if (amount <= static_cast<std::uint32_t>(kMaxGridSites)) {
+        count = static_cast<int>(amount);
+        return;
     }
+    int highest = 0;
+    for (const std::string& section : ini.SectionNames())
+        highest = std::max(highest, SiteNumber(section));
     count = highest;
 }
 
@@ -123,6 +125,19 @@ std::vector<GridSite> GridFile::Sites() const
         sites.push_back(site);
     }
     return sites;
+}
+
+SiteSpan GridFile::Span(int n) const
+{
+    SiteSpan span;
+    for (int i = 1; i < n && i <= count; ++i) {
+        const double length = LengthPositions(i);
+        span.startPosition += length;
+        span.startMetres += length / Ku(i) * 1.5;
+    }
+    span.ku = Ku(n);
+    span.endPosition = span.startPosition + LengthPositions(n);
+    return span;
 }
 
 std::vector<SiteRow> GridFile::Rows(bool velocityMode) const
@@ -182,7 +197,8 @@ bool GridFile::DeleteSite(int n)
 
 bool GridFile::SetName(int n, std::string_view name)
 {
-    if (n < 1 || n > count)
+    // The name shown (a missing key shows its default) is the name kept.
+    if (n < 1 || n > count || Name(n) == name)
         return false;
     ini.WriteString(SiteSection(n), SiteKey("NAME", n), name);
     return true;
@@ -191,7 +207,8 @@ bool GridFile::SetName(int n, std::string_view name)
 bool GridFile::SetLengthPositions(int n, double positions)
 {
     const std::int64_t length = Thousandths(positions);
-    if (n < 1 || n > count || length < 0)
+    if (n < 1 || n > count || length < 0 ||
+        length == ini.ReadUInt(SiteSection(n), SiteKey("LENGTH", n), 0))
         return false;
     ini.WriteString(SiteSection(n), SiteKey("LENGTH", n), ThousandthsText(length));
     return true;
@@ -200,7 +217,8 @@ bool GridFile::SetLengthPositions(int n, double positions)
 bool GridFile::SetKu(int n, double ku)
 {
     const std::int64_t vfactor = IsValidKu(ku) ? Thousandths(ku) : -1;
-    if (n < 1 || n > count || vfactor <= 0)
+    // Compared with the KU in use, so a missing or 0 VFACTOR shown as 1.500 stays as it is.
+    if (n < 1 || n > count || vfactor <= 0 || vfactor == Thousandths(Ku(n)))
         return false;
     ini.WriteString(SiteSection(n), SiteKey("VFACTOR", n), ThousandthsText(vfactor));
     return true;
@@ -242,7 +260,7 @@ std::vector<GridListRow> ListGridFiles(const std::string& folder)
         row.amount = grid.AmountText();
         row.scale = ScaleCellText(grid.ScaleText());
         const platform::LocalTime time = platform::ToLocalTime(entry.lastWrite);
-        row.date = FormatDate(time, false);
+        row.date = FormatDate(time, true);
         row.time = FormatTime(time);
         rows.push_back(std::move(row));
     }

@@ -27,6 +27,15 @@ struct GridListRow {
     std::string time;
 };
 
+// Where site n lies, as the site list reads it: from the sum of the lengths before it, in positions
+// and in metres (each earlier site with its own KU).
+struct SiteSpan {
+    double startPosition = 0;
+    double endPosition = 0;
+    double startMetres = 0;
+    double ku = 1.5;
+};
+
 // The six cells of one row of the site list.
 struct SiteRow {
     std::string number;
@@ -46,9 +55,9 @@ public:
     // The same from bytes already in memory.
     void Parse(std::string_view bytes);
 
-    // Sites in use: AMOUNT, but never more than the numbered SITE sections the file holds (sites past
-    // the last of them would hold nothing but defaults) nor kMaxGridSites, so a damaged AMOUNT
-    // cannot make the program loop billions of times.
+    // Sites in use: AMOUNT (sites without a section read as defaults). An AMOUNT beyond kMaxGridSites
+    // is damage: then as many sites as the highest numbered SITE section, at most kMaxGridSites, so
+    // it cannot make the program loop billions of times.
     int SiteCount() const { return count; }
     std::string AmountText() const; // as stored, "0" when missing
     std::string ScaleText() const;  // as stored, "0" when missing
@@ -58,15 +67,17 @@ public:
     double LengthPositions(int n) const; // LENGTHn / 1000
     double Ku(int n) const;              // VFACTORn / 1000; a KU of 0 reads as the default 1.5
     std::vector<GridSite> Sites() const; // for the document, in hundredths of a position unit
+    SiteSpan Span(int n) const;
     std::vector<SiteRow> Rows(bool velocityMode) const;
 
-    // Edits in memory; Save writes them.
+    // Edits in memory; Save writes them. Each setter returns false, and changes nothing, when the site
+    // already holds what it would write: a save then has nothing to do.
     // A site after the last: empty name, one position unit long, VFACTOR from `ku`.
     void AddSite(double ku);
     // Removes site n; the later sites move down one number. Only PIECE's AMOUNT and SCALE and the
     // sites' three keys are kept. False (nothing changed) when there is no site n.
     bool DeleteSite(int n);
-    // Each setter: false, nothing changed, when there is no site n.
+    // Each setter: also false, nothing changed, when there is no site n.
     bool SetName(int n, std::string_view name);
     // Also false for a negative or non-finite length.
     bool SetLengthPositions(int n, double positions);

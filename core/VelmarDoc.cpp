@@ -95,7 +95,8 @@ bool CVelmarDoc::SaveSettings() const
     const int index = rangetable::IndexOf(range);
     ini.WriteString(kSection, "SCALE", IntText(index < 0 ? 0 : index));
     ini.WriteString(kSection, "MOUSE", IntText(mouseMode));
-    ini.WriteString(kSection, "VFACTOR", ThousandthsText(CurrentKu()));
+    // A KU that only a site editor set is not the operator's.
+    ini.WriteString(kSection, "VFACTOR", ThousandthsText(UsableKu(kuBeforeSiteEdit.value_or(ku))));
     ini.WriteString(kSection, "GAIN", IntText(gain));
     ini.WriteString(kSection, "AVERAGE", IntText(averaging));
     ini.WriteString(kSection, "CURSOR1", ThousandthsText(cursor1.position));
@@ -214,16 +215,58 @@ double CVelmarDoc::SnapToPoint(double x) const
     return p * std::floor(x / p + 0.5);
 }
 
-void CVelmarDoc::SetCursorAtDistance(Cursor& cursor, double metres)
+DistanceReading CVelmarDoc::Reading() const
 {
-    // A typed distance too large for any position leaves the cursor where it is.
-    if (!std::isfinite(metres))
+    return {[this](double position) { return PositionToDistance(position); },
+            [this](double metres) { return DistanceToPosition(metres); }, 0};
+}
+
+void CVelmarDoc::ShowPosition(double position)
+{
+    const WindowSpan w = VisibleWindow();
+    if (!std::isfinite(position) || (w.left <= position && position <= w.right))
         return;
-    const double position = SnapToPoint(DistanceToPosition(metres));
+    // Centred on a display point, so the window's points stay those that SnapToPoint gives.
+    zoomCentre = SnapToPoint(position);
+}
+
+TypedDistance CVelmarDoc::SetCursorAtDistance(Cursor& cursor, double metres)
+{
+    return SetCursorAtDistance(cursor, metres, Reading());
+}
+
+TypedDistance CVelmarDoc::SetCursorAtDistance(Cursor& cursor, double metres, const DistanceReading& reading)
+{
+    TypedDistance result;
+    const double first = std::clamp(reading.firstPosition, 0.0, range);
+    result.allowed = {reading.toMetres(first), reading.toMetres(range)};
+    // What a field shows of a bound, rounded, is still taken.
+    const double slack = 1e-9 * std::max(1.0, std::abs(result.allowed.rightMetres));
+    if (!std::isfinite(metres) || !(metres >= result.allowed.leftMetres - slack) ||
+        !(metres <= result.allowed.rightMetres + slack))
+        return result;
+    double position = reading.toPosition(metres);
     if (!std::isfinite(position))
-        return;
-    cursor.position = position;
+        return result;
+    position = std::clamp(position, first, range);
+    ShowPosition(position);
+    // The window's edges are display points too: a point just past an edge of an odd window is
+    // that edge.
+    const WindowSpan w = VisibleWindow();
+    cursor.position = std::clamp(SnapToPoint(position), w.left, w.right);
     ku = KuAt(cursor.position);
+    result.placed = true;
+    return result;
+}
+
+std::string DistanceOutOfRangeText(const MetreBounds& allowed, int decimals)
+{
+    const int d = std::clamp(decimals, 0, 9);
+    const double scale = std::pow(10.0, d);
+    const double low = std::ceil(allowed.leftMetres * scale - 1e-6) / scale;
+    const double high = std::floor(allowed.rightMetres * scale + 1e-6) / scale;
+    return platform::Format("Расстояние вне шкалы.\nВведите расстояние от %.*f до %.*f м.", d,
+                            low == 0 ? 0.0 : low, d, high);
 }
 
 void CVelmarDoc::ResamplePoints(const TraceSlot& slot, double left, double p, DisplayPoints& points)

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,25 @@ struct MetreBounds {
     double leftMetres = 0;
     double rightMetres = 0;
 };
+
+// How metres along the cable and positions turn into each other: the document's own reading (the
+// applied grid or the single KU), or another one such as a site editor's. Distances before
+// `firstPosition` cannot be typed.
+struct DistanceReading {
+    std::function<double(double)> toMetres;
+    std::function<double(double)> toPosition;
+    double firstPosition = 0;
+};
+
+// What became of a distance typed for a cursor.
+struct TypedDistance {
+    bool placed = false; // false: outside `allowed` or not a number, and nothing changed
+    MetreBounds allowed; // the distances the range holds, from firstPosition to its end
+};
+
+// The operator's message for a typed distance outside the range, with `decimals` as the field shows
+// them (the bounds rounded inward, so the numbers named may be typed).
+std::string DistanceOutOfRangeText(const MetreBounds& allowed, int decimals);
 
 // Mouse modes: what the wheel and a click in the main graph act on.
 namespace mousemode {
@@ -71,6 +92,9 @@ public:
     bool approximation = true;
     std::int32_t averaging = 0;
     double ku = 1.5;
+    // A site editor may change `ku` while it is open; the KU the operator had is kept here meanwhile,
+    // and it is the one the settings save.
+    std::optional<double> kuBeforeSiteEdit;
     std::int32_t gain = 0;
     std::array<TraceSlot, 3> slots;
     Cursor cursor1;
@@ -98,8 +122,14 @@ public:
     CursorReadout CursorDistances() const;
     MetreBounds WindowBounds() const;
     double SnapToPoint(double position) const;
-    // A typed distance: the cursor goes to the nearest display point and KU follows it.
-    void SetCursorAtDistance(Cursor& cursor, double metres);
+    DistanceReading Reading() const;
+    // Moves the visible window, as a click in the overview does, when `position` lies outside it.
+    void ShowPosition(double position);
+    // A typed distance: one inside the range is honoured, the window moving there when it lies
+    // outside; the cursor goes to the nearest display point and KU follows it. One outside the
+    // range changes nothing.
+    TypedDistance SetCursorAtDistance(Cursor& cursor, double metres);
+    TypedDistance SetCursorAtDistance(Cursor& cursor, double metres, const DistanceReading& reading);
 
     // Fills 500 display points from the slot's samples: point s = sample trunc(s * p / sampleStep)
     // + trunc(left / sampleStep); points past the last sample stay 0.

@@ -643,13 +643,16 @@ bool CFormMemory::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && !forwardingEnter) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget != nullptr &&
-            (widget == this || isAncestorOf(widget))) {
+        const bool inPanel = widget != nullptr && (widget == this || isAncestorOf(widget));
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && inPanel) {
             // The editor that takes the key gets it as its own key press: no second forwarding.
             const QScopedValueRollback guard(forwardingEnter, true);
             if (gridPage->TakeEnter(currentPage))
                 return true;
         }
+        // Escape leaves an open site editor without writing.
+        if (key->key() == Qt::Key_Escape && inPanel && gridPage->TakeEscape(currentPage))
+            return true;
     }
     return FormView::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "core/RangeTable.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/DistanceEntry.h"
 #include "platform/Format.h"
 
 #include <QComboBox>
@@ -53,6 +54,7 @@ void CFormSet::OnInitialUpdate()
     for (CHSpin* field : {distance1, distance2}) {
         field->Configure(0, 15.625, 0, 0.03125, 3, unit);
         field->EnableSpin(true);
+        PassTypedDistances(*field);
     }
     gap = new QLineEdit(this);
     gap->setAlignment(Qt::AlignCenter);
@@ -106,9 +108,15 @@ void CFormSet::FillZoomList()
 
 void CFormSet::OnUpdate(platform::View* /*sender*/, long hint)
 {
-    CVelmarDoc* doc = Doc();
     // Hint 1 carries nothing this strip shows.
-    if (!initialised || doc == nullptr || hint == 1)
+    if (hint != 1)
+        Refresh();
+}
+
+void CFormSet::Refresh()
+{
+    CVelmarDoc* doc = Doc();
+    if (!initialised || doc == nullptr)
         return;
     const MetreBounds bounds = doc->WindowBounds();
     const CursorReadout r = doc->CursorDistances();
@@ -122,7 +130,13 @@ void CFormSet::OnUpdate(platform::View* /*sender*/, long hint)
 void CFormSet::OnDistanceEntered(Cursor& cursor, const CHSpin& field)
 {
     CVelmarDoc& doc = *Doc();
-    doc.SetCursorAtDistance(cursor, field.GetValue());
+    // A distance outside the visible window moves the window; one outside the range is refused.
+    const TypedDistance typed = doc.SetCursorAtDistance(cursor, field.GetValue());
+    if (!typed.placed) {
+        Refresh(); // the field shows the cursor again
+        RefuseDistance(window(), typed.allowed, 3);
+        return;
+    }
     doc.UpdateAllViews(nullptr, hint::General);
 }
 

@@ -37,6 +37,7 @@ protected:
 private:
     CVelmarDoc* Doc() const;
     void FillZoomList();
+    void Refresh(); // the fields, the gap and the list from the document
     void Layout();
     void OnDistanceEntered(Cursor& cursor, const CHSpin& field);
     void OnZoomChosen(int index);

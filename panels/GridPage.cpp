@@ -7,6 +7,7 @@
 #include "core/RangeTable.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/DistanceEntry.h"
 #include "panels/FormMemory.h"
 #include "platform/CommandUi.h"
 #include "platform/Files.h"
@@ -17,11 +18,13 @@
 #include "resources/Commands.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,6 +79,9 @@ GridPage::~GridPage()
     for (CReportCtrl* list : {gridList.data(), siteList.data()})
         if (list)
             list->SetCellColourHook(nullptr);
+    // An editor open at the end leaves nothing of its own in the document.
+    if (session && (endEditor || kuEditor))
+        GiveBackDocument(endEditor != nullptr);
 }
 
 CVelmarDoc* GridPage::Doc() const
@@ -117,6 +123,21 @@ void GridPage::CreateControls()
         pendingGridRow = row;
         if (selectPending)
             return;
+        selectPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                selectPending = false;
+                SelectGrid(pendingGridRow);
+            },
+            Qt::QueuedConnection);
+    });
+    // The list reports no row when the operator clears the selection (Ctrl+click, a click below the
+    // rows); that deselects the grid.
+    connect(gridList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (gridList->GetFirstSelected() >= 0 || selectPending)
+            return;
+        pendingGridRow = -1;
         selectPending = true;
         QMetaObject::invokeMethod(
             this,
@@ -277,19 +298,38 @@ void GridPage::SetListsEnabled(bool enabled)
         siteList->setEnabled(enabled);
 }
 
+namespace {
+
+// The editor that takes the panel's Enter and Escape: the speed editor off page 0, then the end
+// editor on any page, then the name editor off page 0.
+QWidget* KeyTarget(QWidget* kuEditor, QWidget* endEditor, QWidget* nameEditor, int currentPage)
+{
+    if (kuEditor && currentPage != 0)
+        return kuEditor;
+    if (endEditor)
+        return endEditor;
+    if (nameEditor && currentPage != 0)
+        return nameEditor;
+    return nullptr;
+}
+
+} // namespace
+
 bool GridPage::TakeEnter(int currentPage)
 {
-    QWidget* target = nullptr;
-    if (kuEditor && currentPage != 0)
-        target = kuEditor;
-    else if (endEditor)
-        target = endEditor;
-    else if (nameEditor && currentPage != 0)
-        target = nameEditor;
+    QWidget* target = KeyTarget(kuEditor, endEditor, nameEditor, currentPage);
     if (!target)
         return false;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
+    return true;
+}
+
+bool GridPage::TakeEscape(int currentPage)
+{
+    if (!KeyTarget(kuEditor, endEditor, nameEditor, currentPage))
+        return false;
+    CancelSiteEdit();
     return true;
 }
 
@@ -479,12 +519,27 @@ void GridPage::ListSites()
 void GridPage::SelectGrid(int item)
 {
     CVelmarDoc* doc = Doc();
+    if (!doc || !gridList)
+        return;
     // The list also reports a row that only became current (the list taking the focus): that
     // selects no grid.
-    if (!doc || !gridList || gridList->GetNextSelected(item - 1) != item)
+    if (item < 0 || gridList->GetNextSelected(item - 1) != item) {
+        // No row selected any more: no grid is selected, and the commands that need one are off.
+        if (gridList->GetFirstSelected() >= 0 || !doc->gridLoaded)
+            return;
+        CancelSiteEdit();
+        doc->gridLoaded = false;
+        Repaint();
+        doc->UpdateAllViews(&panel, hint::General);
+        panel.UpdateCommandActions();
         return;
+    }
+    const std::string name = gridList->GetCellTextUtf8(item, kNameColumn);
+    // An editor writes to the file of the grid it was opened on, and to no other.
+    if (name != selectedGrid)
+        CancelSiteEdit();
     doc->gridLoaded = false;
-    selectedGrid = gridList->GetCellTextUtf8(item, kNameColumn);
+    selectedGrid = name;
     // A file gone since the listing shows no sites rather than those of the grid selected before.
     if (platform::StatFile(SelectedGridPath()))
         doc->gridLoaded = true;
@@ -531,6 +586,8 @@ void GridPage::OpenGridFolder()
     const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(&panel, request);
     if (!chosen)
         return;
+    // An editor writes to the file it was opened on, never to a grid of that name elsewhere.
+    CancelSiteEdit();
     gridFolder = platform::FolderOf(*chosen);
     if (ListGrids())
         ListSites();
@@ -567,7 +624,8 @@ void GridPage::AddSite()
     doc->gridLoaded = true;
     appliedGrid = selectedGrid;
     RebuildSites();
-    const double ku = doc->ku;
+    // The operator's KU, not one that an open speed editor shows.
+    const double ku = doc->kuBeforeSiteEdit.value_or(doc->ku);
     EditSelectedGrid([ku](GridFile& grid) {
         grid.AddSite(ku);
         return true;
@@ -588,7 +646,10 @@ void GridPage::DeleteSite()
     EditSelectedGrid([s](GridFile& grid) { return grid.DeleteSite(s + 1); });
     ListGrids();
     ListSites();
+    // The sites after the deleted one move: distances follow at once, as after every site change.
+    RebuildSites();
     Repaint();
+    Notify();
 }
 
 void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
@@ -607,6 +668,7 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
     const QRect rect = EditedCellRect();
     const QString text = siteList->GetCellText(row, column);
     SetListsEnabled(false);
+    session.emplace();
 
     if (column == kNameColumn) {
         nameEditor = new CEditText(&panel, kNameEditorId);
@@ -616,11 +678,25 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
         nameEditor->setText(text);
         nameEditor->setGeometry(rect);
         nameEditor->setVisible(pageShown);
-        connect(nameEditor, &CEditText::EnterPressed, this, &GridPage::CommitSiteEdit);
+        CEditText* editor = nameEditor;
+        connect(editor, &CEditText::EnterPressed, this, [this, editor] { OnEditorEnter(editor); });
         nameEditor->setFocus();
         panel.UpdateCommandActions();
         return;
     }
+
+    // Both editors start at the site's own values, so opening and entering changes nothing.
+    GridFile grid;
+    if (!selectedGrid.empty())
+        grid.Load(SelectedGridPath());
+    EditSession& s = *session;
+    s.ku = doc->ku;
+    s.cursor1 = doc->cursor1.position;
+    s.zoomCentre = doc->zoomCentre;
+    s.span = grid.Span(row + 1);
+    s.endPosition = s.span.endPosition;
+    s.siteKu = s.span.ku;
+    doc->kuBeforeSiteEdit = doc->ku;
 
     // The end and speed editors work on the document, which takes this grid's sites first.
     doc->gridLoaded = true;
@@ -630,10 +706,17 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
     spin->setFont(siteList->font());
     spin->setAlignment(Qt::AlignCenter);
     spin->ShowSpin(pageShown);
-    connect(spin, &CHSpin::EnterPressed, this, &GridPage::CommitSiteEdit);
+    connect(spin, &CHSpin::EnterPressed, this, [this, spin] { OnEditorEnter(spin); });
     if (column == kEndColumn) {
         endEditor = spin;
+        PassTypedDistances(*spin);
         connect(spin, &CHSpin::TextUpdated, this, &GridPage::EndEdited);
+        // K1 goes to the site's end, and the window with it, where the range reaches that far.
+        if (s.endPosition <= doc->range) {
+            doc->cursor1.position = s.endPosition;
+            doc->ShowPosition(s.endPosition);
+        }
+        s.followedK1 = doc->cursor1.position;
     } else {
         kuEditor = spin;
         connect(spin, &CHSpin::TextUpdated, this, &GridPage::SpeedEdited);
@@ -644,20 +727,41 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
     panel.UpdateCommandActions();
 }
 
+DistanceReading GridPage::EndReading() const
+{
+    // Metres as the list reads them once the site ends there: from the site's start with the
+    // site's own KU, whatever grid is applied and whatever the document's KU.
+    const SiteSpan span = session ? session->span : SiteSpan{};
+    return {[span](double position) { return span.startMetres + (position - span.startPosition) / span.ku * 1.5; },
+            [span](double metres) { return span.startPosition + (metres - span.startMetres) / 1.5 * span.ku; },
+            span.startPosition};
+}
+
+void GridPage::FollowK1()
+{
+    const CVelmarDoc* doc = Doc();
+    if (!doc || !session || !endEditor || doc->cursor1.position == session->followedK1)
+        return;
+    session->followedK1 = doc->cursor1.position;
+    session->endPosition = session->followedK1;
+}
+
 void GridPage::SetUpEditor()
 {
     const CVelmarDoc* doc = Doc();
-    if (!doc)
+    if (!doc || !session)
         return;
     if (endEditor) {
-        const MetreBounds bounds = doc->WindowBounds();
-        const CursorReadout readout = doc->CursorDistances();
-        endEditor->Configure(bounds.leftMetres, bounds.rightMetres, readout.distance1, readout.resolution1, 2,
-                             QString::fromUtf8("м"));
+        FollowK1();
+        const DistanceReading reading = EndReading();
+        const WindowSpan w = doc->VisibleWindow();
+        endEditor->Configure(reading.toMetres(w.left), reading.toMetres(w.right),
+                             reading.toMetres(session->endPosition), doc->PointStep() / session->span.ku * 1.5,
+                             2, QString::fromUtf8("м"));
     }
     if (kuEditor) {
         const SpeedEntry entry = SpeedEntryFor(doc->velocityMode);
-        kuEditor->Configure(entry.minimum, entry.maximum, SpeedFromKu(UsableKu(doc->ku), doc->velocityMode),
+        kuEditor->Configure(entry.minimum, entry.maximum, SpeedFromKu(session->siteKu, doc->velocityMode),
                             entry.step, entry.decimals);
     }
 }
@@ -665,10 +769,16 @@ void GridPage::SetUpEditor()
 void GridPage::EndEdited()
 {
     CVelmarDoc* doc = Doc();
-    if (!doc || !endEditor)
+    if (!doc || !endEditor || !session)
         return;
-    doc->ku = doc->KuAt(doc->cursor1.position);
-    doc->cursor1.position = doc->SnapToPoint(doc->DistanceToPosition(endEditor->GetValue()));
+    const TypedDistance typed = doc->SetCursorAtDistance(doc->cursor1, endEditor->GetValue(), EndReading());
+    if (!typed.placed) {
+        session->entryRefused = true; // the editor stays open for another value
+        SetUpEditor();
+        RefuseDistance(&panel, typed.allowed, 2);
+        return;
+    }
+    session->followedK1 = session->endPosition = doc->cursor1.position;
     Notify();
     SetUpEditor();
 }
@@ -676,70 +786,129 @@ void GridPage::EndEdited()
 void GridPage::SpeedEdited()
 {
     CVelmarDoc* doc = Doc();
-    if (!doc || !kuEditor)
+    if (!doc || !kuEditor || !session)
         return;
     // A speed of 0 or below would give an infinite or negative KU: such a value is not taken.
     const double ku = KuFromSpeed(kuEditor->GetValue(), doc->velocityMode);
     if (!IsValidKu(ku) || Thousandths(ku) <= 0)
         return;
+    // Shown at once; the operator's own KU comes back when the editor closes.
     doc->ku = ku;
+    session->siteKu = ku;
     const int n = editRow + 1;
-    EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); });
+    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }))
+        session->speedWritten = true;
     RebuildSites();
     Notify();
     SetUpEditor();
 }
 
-void GridPage::CommitSiteEdit()
+void GridPage::OnEditorEnter(const QObject* editor)
 {
-    if (!EditorOpen())
+    // A late Enter of an editor already closed, or of a typed end that was refused, commits nothing.
+    if (!session || editor != OpenEditor())
         return;
-    QWidget* editor = OpenEditor();
-    const QString text = qobject_cast<QLineEdit*>(editor)->text();
+    if (std::exchange(session->entryRefused, false))
+        return;
+    CommitSiteEdit();
+}
+
+void GridPage::CloseEditor()
+{
     // Hidden now, deleted once the event that brought us here has finished with it.
-    if (CHSpin* spin = qobject_cast<CHSpin*>(editor))
-        spin->ShowSpin(false);
-    editor->hide();
-    editor->deleteLater();
+    if (QWidget* editor = OpenEditor()) {
+        if (CHSpin* spin = qobject_cast<CHSpin*>(editor))
+            spin->ShowSpin(false);
+        editor->hide();
+        editor->deleteLater();
+    }
     nameEditor = nullptr;
     endEditor = nullptr;
     kuEditor = nullptr;
+    session.reset();
     SetListsEnabled(true);
+}
 
+void GridPage::GiveBackDocument(bool restoreCursor)
+{
+    CVelmarDoc* doc = Doc();
+    if (!doc || !session)
+        return;
+    doc->ku = session->ku;
+    doc->kuBeforeSiteEdit.reset();
+    if (restoreCursor) {
+        doc->cursor1.position = session->cursor1;
+        doc->zoomCentre = session->zoomCentre;
+    }
+}
+
+void GridPage::CommitSiteEdit()
+{
+    if (!EditorOpen() || !session)
+        return;
     CVelmarDoc* doc = Doc();
     const int n = editRow + 1;
-    const std::string value = text.toStdString();
-    switch (editColumn) {
-    case kNameColumn:
-        EditSelectedGrid([n, &value](GridFile& grid) { return grid.SetName(n, value); });
-        break;
-    case kEndColumn: {
-        if (!doc)
-            break;
-        const double end = doc->DistanceToPosition(platform::ParseDouble(value));
-        const double start =
-            doc->DistanceToPosition(platform::ParseDouble(siteList->GetCellTextUtf8(editRow, kStartColumn)));
-        // An end before the site's start is refused: the site keeps its length.
-        EditSelectedGrid(
-            [n, length = end - start](GridFile& grid) { return grid.SetLengthPositions(n, length); });
-        break;
-    }
-    case kSpeedColumn: {
-        if (!doc)
-            break;
-        // No number, 0 or a negative speed gives no usable KU: nothing is written.
-        const double ku = KuFromSpeed(platform::ParseDouble(value), doc->velocityMode);
+    if (nameEditor) {
+        const std::string name = nameEditor->text().toStdString();
+        CloseEditor();
+        EditSelectedGrid([n, &name](GridFile& grid) { return grid.SetName(n, name); });
+    } else if (endEditor) {
+        FollowK1();
+        // Digits typed and not yet entered ("Редактировать") count as Enter would take them.
+        if (endEditor->IsTyping() && doc) {
+            const TypedDistance typed =
+                doc->SetCursorAtDistance(doc->cursor1, TypedNumber(endEditor->GetTypedText()), EndReading());
+            if (!typed.placed) {
+                RefuseDistance(&panel, typed.allowed, 2);
+                return;
+            }
+            session->followedK1 = session->endPosition = doc->cursor1.position;
+        }
+        // The end shown is the end written; one before the site's start is refused.
+        const double length = session->endPosition - session->span.startPosition;
+        GiveBackDocument(false);
+        CloseEditor();
+        EditSelectedGrid([n, length](GridFile& grid) { return grid.SetLengthPositions(n, length); });
+    } else {
+        double ku = session->siteKu;
+        if (kuEditor->IsTyping() && doc) {
+            // Typed and not entered: taken as typed when the field's range holds it, else nothing is
+            // written (no number, 0 or a negative speed gives no usable KU).
+            const double typed = TypedNumber(kuEditor->GetTypedText());
+            const SpeedEntry entry = SpeedEntryFor(doc->velocityMode);
+            ku = typed >= entry.minimum && typed <= entry.maximum ? KuFromSpeed(typed, doc->velocityMode) : 0;
+        }
+        GiveBackDocument(false);
+        CloseEditor();
         EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); });
-        break;
-    }
-    default:
-        panel.UpdateCommandActions();
-        return;
     }
     ListGrids();
     ListSites();
     RebuildSites();
     Repaint();
     Notify();
+    panel.UpdateCommandActions();
+}
+
+void GridPage::CancelSiteEdit()
+{
+    if (!EditorOpen() || !session)
+        return;
+    const bool spin = endEditor || kuEditor;
+    const bool takeBackSpeed = kuEditor && session->speedWritten;
+    const double siteKu = session->span.ku;
+    const int n = editRow + 1;
+    if (spin)
+        GiveBackDocument(endEditor != nullptr);
+    CloseEditor();
+    if (takeBackSpeed)
+        EditSelectedGrid([n, siteKu](GridFile& grid) { return grid.SetKu(n, siteKu); });
+    if (spin) {
+        ListGrids();
+        ListSites();
+        RebuildSites();
+        Notify();
+    }
+    Repaint();
     panel.UpdateCommandActions();
 }

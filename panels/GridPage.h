@@ -1,7 +1,10 @@
 #pragma once
+#include "core/GridFile.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <optional>
 #include <string>
 
 class CEditText;
@@ -10,7 +13,7 @@ class CFormMemory;
 class CHSpin;
 class CReportCtrl;
 class CVelmarDoc;
-class GridFile;
+struct DistanceReading;
 class QPoint;
 class QWidget;
 namespace platform {
@@ -47,6 +50,8 @@ public:
     // (speed editor off page 0, then end editor on any page, then name editor off page 0).
     // True when an editor took it.
     bool TakeEnter(int currentPage);
+    // Escape pressed anywhere in the panel: the editor that would take Enter is cancelled.
+    bool TakeEscape(int currentPage);
 
     // Document hints that concern the page (speed unit, editors set up again from the document).
     void OnUpdate(long hint);
@@ -72,6 +77,9 @@ public:
     void EndEdited();
     void SpeedEdited();
     void CommitSiteEdit();
+    // Closes an open editor without writing; the document's K1, window and KU are as before it
+    // opened, and speed steps written meanwhile are taken back.
+    void CancelSiteEdit();
 
     const std::string& GridFolder() const { return gridFolder; }
     const std::string& SelectedGrid() const { return selectedGrid; }
@@ -83,7 +91,25 @@ public:
     bool EditorOpen() const;
 
 private:
+    // What an open editor needs to leave the document as it found it, and what it shows.
+    struct EditSession {
+        double ku = 0;          // the document's, when the editor opened
+        double cursor1 = 0;     // K1 and the window's centre then (the end editor moves both)
+        double zoomCentre = 0;
+        SiteSpan span;          // the edited site as its file held it
+        double endPosition = 0; // the end editor's end: the site's own, then wherever K1 goes
+        double followedK1 = 0;  // K1 when the end editor last looked
+        double siteKu = 0;      // the speed editor's KU: the site's own, then each one taken
+        bool speedWritten = false;
+        bool entryRefused = false; // the typed end was refused: its Enter commits nothing
+    };
+
     CVelmarDoc* Doc() const;
+    DistanceReading EndReading() const;
+    void FollowK1();
+    void OnEditorEnter(const QObject* editor);
+    void CloseEditor();
+    void GiveBackDocument(bool restoreCursor); // the KU (and K1 with the window) as they were
     std::string SelectedGridPath() const;
     // Reads the selected grid, lets `edit` change it and writes it whole; false when nothing was
     // written (no grid, refused edit, read-only or failed write).
@@ -107,6 +133,7 @@ private:
     QPointer<CHSpin> endEditor;
     int editRow = -1;
     int editColumn = -1;
+    std::optional<EditSession> session; // while an editor is open
     int pendingGridRow = -1;
     bool selectPending = false;
     bool pageShown = true;

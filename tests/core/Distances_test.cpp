@@ -177,6 +177,75 @@ TEST_F(Distances, TypedDistanceWithoutAFinitePositionIsRefused)
     }
 }
 
+// A typed distance inside the range is honoured wherever the window is: the window moves there as a
+// click in the overview moves it, then the cursor snaps to a display point. Outside the range nothing
+// changes and the range is reported.
+TEST_F(Distances, TypedDistanceOutsideTheWindowMovesTheWindow)
+{
+    struct Case {
+        double metres;
+        bool placed;
+        double position; // where the cursor ends up
+        double left;     // the window's left edge then
+    } cases[] = {
+        {300, true, 300, 237.5},  // centred on the typed point
+        {10, true, 10, 0},        // the window stops at the start
+        {999.9, true, 1000, 875}, // and at the end, whose edge is a display point
+        {700.3, true, 700.25, 700},  // already visible: the window stays
+        {1000.0000000001, true, 1000, 875},
+        {1000.01, false, 700, 700}, {-0.01, false, 700, 700}, {kNan, false, 700, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        Window(1000, 3, 762.5); // 700 … 825, 0.25 per point, KU 1.5: a position is a metre
+        doc->cursor1.position = 700;
+        doc->ku = 1.5;
+        const TypedDistance typed = doc->SetCursorAtDistance(doc->cursor1, c.metres);
+        EXPECT_EQ(typed.placed, c.placed);
+        EXPECT_EQ(typed.allowed.leftMetres, 0);
+        EXPECT_DOUBLE_EQ(typed.allowed.rightMetres, 1000);
+        EXPECT_EQ(doc->cursor1.position, c.position);
+        EXPECT_EQ(doc->VisibleWindow().left, c.left);
+    }
+
+    // With a grid the range is in grid metres, and KU follows the cursor into its site.
+    ApplyGrid(Sites({{100, 1.5}, {900, 3.0}})); // 100 m, then 450 m
+    Window(1000, 2, 0);
+    const TypedDistance typed = doc->SetCursorAtDistance(doc->cursor2, 400); // position 700
+    EXPECT_TRUE(typed.placed);
+    EXPECT_DOUBLE_EQ(typed.allowed.rightMetres, 550);
+    EXPECT_EQ(doc->cursor2.position, 700);
+    EXPECT_EQ(doc->zoomCentre, 700);
+    EXPECT_EQ(doc->ku, 3.0);
+    // A negative distance is outside the range, not the start of the first site.
+    EXPECT_FALSE(doc->SetCursorAtDistance(doc->cursor2, -40).placed);
+    EXPECT_EQ(doc->cursor2.position, 700);
+}
+
+// A reading of its own (a site editor's) sets both the range and the positions.
+TEST_F(Distances, TypedDistanceThroughAnotherReading)
+{
+    Window(1000, 0, 0);
+    const DistanceReading fromSite{[](double p) { return 50 + (p - 100) / 3.0 * 1.5; },
+                                   [](double m) { return 100 + (m - 50) / 1.5 * 3.0; }, 100};
+    const TypedDistance typed = doc->SetCursorAtDistance(doc->cursor1, 60, fromSite);
+    EXPECT_TRUE(typed.placed);
+    EXPECT_DOUBLE_EQ(typed.allowed.leftMetres, 50);
+    EXPECT_DOUBLE_EQ(typed.allowed.rightMetres, 500);
+    EXPECT_EQ(doc->cursor1.position, 120);
+    EXPECT_FALSE(doc->SetCursorAtDistance(doc->cursor1, 49.9, fromSite).placed);
+}
+
+TEST(DistanceOutOfRangeText, NamesBoundsThatMayBeTyped)
+{
+    EXPECT_EQ(DistanceOutOfRangeText({0, 1536.8187}, 3),
+              "Расстояние вне шкалы.\nВведите расстояние от 0.000 до 1536.818 м.");
+    EXPECT_EQ(DistanceOutOfRangeText({119.994, 2000}, 2),
+              "Расстояние вне шкалы.\nВведите расстояние от 120.00 до 2000.00 м.");
+    EXPECT_EQ(DistanceOutOfRangeText({-1e-12, 2000}, 2),
+              "Расстояние вне шкалы.\nВведите расстояние от 0.00 до 2000.00 м.");
+}
+
 TEST_F(Distances, ClickPutsTheCursorOnADisplayPoint)
 {
     Window(1000, 2, 50); // 0 … 250

@@ -83,18 +83,23 @@ TEST(GridFile, MissingKeysReadAsDefaultsAndAZeroKuIsNeverDividedBy)
     EXPECT_EQ(Parsed("").AmountText(), "0");
 }
 
-TEST(GridFile, AmountIsBoundedByTheSiteSectionsTheFileHolds)
+// AMOUNT is the number of sites (those without a section read as defaults) up to 10,000; only a
+// larger, damaged AMOUNT falls back on the numbered sections the file holds.
+TEST(GridFile, AmountCountsTheSitesUpToTenThousand)
 {
     struct Case {
         const char* text;
         int sites;
     } cases[] = {
+        {"[PIECE]\nAMOUNT=3\n[SITE1]\n[SITE2]\n", 3},
+        {"[PIECE]\nAMOUNT=7\n", 7},
+        {"[PIECE]\nAMOUNT=1\n[SITE1]\n[SITE2]\n[SITE3]\n", 1},
+        {"[PIECE]\nAMOUNT=10000\n", 10000},
+        {"[PIECE]\nAMOUNT=10001\n[SITE1]\n[SITE5]\n", 5},
         {"[PIECE]\nAMOUNT=4294967295\n[SITE1]\n[SITE2]\n", 2},
         {"[PIECE]\nAMOUNT=-1\n[site1]\nLENGTH1=5\n", 1}, // section names without case
-        {"[PIECE]\nAMOUNT=1\n[SITE1]\n[SITE2]\n[SITE3]\n", 1},
-        {"[PIECE]\nAMOUNT=3\n[SITE1]\n[SITE3]\n", 3}, // a hole in the middle reads as defaults
         {"[PIECE]\nAMOUNT=4294967295\n[SITE4000000000]\n[SITE01]\n[SITE 2]\n", 0},
-        {"[PIECE]\nAMOUNT=7\n", 0},
+        {"[PIECE]\nAMOUNT=4294967295\n[SITE10000]\n[SITE10001]\n", 10000},
         {"AMOUNT=2\n[SITE1]\n[SITE2]\n", 0}, // AMOUNT outside PIECE
     };
     for (const Case& c : cases) {
@@ -103,7 +108,32 @@ TEST(GridFile, AmountIsBoundedByTheSiteSectionsTheFileHolds)
         EXPECT_EQ(grid.Sites().size(), static_cast<std::size_t>(c.sites)) << c.text;
         EXPECT_EQ(grid.Rows(false).size(), static_cast<std::size_t>(c.sites)) << c.text;
     }
-    EXPECT_EQ(Parsed(cases[0].text).AmountText(), "4294967295"); // the grid list shows it as stored
+    EXPECT_EQ(Parsed(cases[5].text).AmountText(), "4294967295"); // the grid list shows it as stored
+
+    // A site past the sections is a real site: the next one added is the one after it.
+    GridFile grid = Parsed(cases[0].text);
+    EXPECT_EQ(grid.Name(3), "Участок 3");
+    EXPECT_DOUBLE_EQ(grid.Ku(3), 1.5);
+    grid.AddSite(2.0);
+    EXPECT_NE(grid.Serialise().find("AMOUNT=4"), std::string::npos);
+    EXPECT_NE(grid.Serialise().find("[SITE4]"), std::string::npos);
+}
+
+// Where a site starts and ends, in positions and in the metres the site list shows.
+TEST(GridFile, SpanOfASiteSumsTheSitesBeforeIt)
+{
+    const GridFile grid = Parsed(kTwoSites);
+    const SiteSpan first = grid.Span(1);
+    EXPECT_EQ(first.startPosition, 0);
+    EXPECT_EQ(first.endPosition, 100);
+    EXPECT_EQ(first.startMetres, 0);
+    EXPECT_EQ(first.ku, 1.5);
+    const SiteSpan second = grid.Span(2);
+    EXPECT_EQ(second.startPosition, 100);
+    EXPECT_EQ(second.endPosition, 350);
+    EXPECT_DOUBLE_EQ(second.startMetres, 100);
+    EXPECT_EQ(second.ku, 2.5);
+    EXPECT_EQ(grid.Rows(false)[1].start, "100.00");
 }
 
 TEST(GridFile, ScaleCellShowsTheRangeOfTheIndexOrNothing)
@@ -207,7 +237,16 @@ TEST(GridFile, LengthsAndSpeedsThatWouldBreakTheFileAreNotWritten)
         EXPECT_FALSE(grid.SetKu(2, ku)) << ku;
     EXPECT_FALSE(grid.SetKu(3, 1.5)); // no such site
     EXPECT_FALSE(grid.SetName(0, "x"));
+    // What a site already holds is not written again (a missing key reads as what it shows).
+    EXPECT_FALSE(grid.SetLengthPositions(1, 100));
+    EXPECT_FALSE(grid.SetKu(2, 2.5));
+    EXPECT_FALSE(grid.SetName(2, "Ввод"));
     EXPECT_EQ(grid.Serialise(), before);
+    GridFile sparse = Parsed("[PIECE]\r\nAMOUNT=1\r\n[SITE1]\r\nVFACTOR1=0\r\n");
+    EXPECT_FALSE(sparse.SetName(1, "Участок 1"));
+    EXPECT_FALSE(sparse.SetKu(1, 1.5));
+    EXPECT_FALSE(sparse.SetLengthPositions(1, 0));
+    EXPECT_EQ(sparse.Serialise(), "[PIECE]\r\nAMOUNT=1\r\n[SITE1]\r\nVFACTOR1=0\r\n");
 
     ASSERT_TRUE(grid.SetLengthPositions(1, 50));
     ASSERT_TRUE(grid.SetKu(2, 1.001));
@@ -250,7 +289,7 @@ TEST(GridFile, ListingShowsEveryGridFileWhateverItHolds)
     EXPECT_EQ(rows[2].name, "Город");
     EXPECT_EQ(rows[2].amount, "2");
     EXPECT_EQ(rows[2].scale, "1000.0");
-    EXPECT_EQ(rows[2].date.size(), 8u);
+    EXPECT_EQ(rows[2].date.size(), 10u); // the year in four digits, as the reflectogram list has it
     EXPECT_EQ(rows[2].time.size(), 8u);
 
     EXPECT_EQ(GridPath(dir.Path(), "UPPER CASE"), dir.File("UPPER CASE.PIE"));

@@ -219,3 +219,17 @@ TEST_F(Settings, FailedWriteIsIgnoredAndLeavesTheOldFile)
     std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(IniPath()), old);
 }
+
+// A KU that only a site editor set is never saved: the operator's KU is.
+TEST_F(Settings, KuBorrowedByASiteEditorIsNotSaved)
+{
+    CVelmarDoc doc;
+    doc.ku = 2.1;
+    doc.kuBeforeSiteEdit = 2.1;
+    doc.ku = 1.87;
+    ASSERT_TRUE(doc.SaveSettings());
+    ExpectKeys(IniPath(), {{"VFACTOR", "2100"}});
+    doc.kuBeforeSiteEdit.reset();
+    ASSERT_TRUE(doc.SaveSettings());
+    ExpectKeys(IniPath(), {{"VFACTOR", "1870"}});
+}

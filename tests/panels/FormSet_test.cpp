@@ -3,6 +3,8 @@
 #include "core/RangeTable.h"
 #include "panels/FormSet.h"
 
+#include "platform/qt/Dialogs.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,9 @@ protected:
             items << panel->ZoomList()->itemText(i);
         return items;
     }
+
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scopedDialogs{dialogs};
 };
 
 // At range 125 with KU 1.5 a position unit is a metre and display points are 0.25 apart.
@@ -34,10 +39,14 @@ TEST_F(FormSetTest, TypedDistanceMovesTheCursorToTheNearestPoint)
     EXPECT_EQ(panel->GapField()->text(), "90.000 м");
     EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
 
-    // The field clamps to the visible window before the document sees the value.
+    // Beyond the range: refused with the range named, and nothing moves.
     TypeInto(panel->Distance1(), "200");
-    EXPECT_EQ(doc->cursor1.position, 125.0);
-    EXPECT_EQ(panel->Distance1()->text(), "125.000 м");
+    EXPECT_EQ(doc->cursor1.position, 100.0);
+    EXPECT_EQ(panel->Distance1()->text(), "100.000 м");
+    EXPECT_EQ(panel->Distance1()->GetMaximum(), 125.0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Расстояние вне шкалы.\nВведите расстояние от 0.000 до 125.000 м.");
+    EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
     EXPECT_EQ(doc->cursor2.position, 10.0);
 
     // Wheel notches over the field step by one display point each, both ways and fast.
@@ -49,6 +58,37 @@ TEST_F(FormSetTest, TypedDistanceMovesTheCursorToTheNearestPoint)
     SendWheel(panel->Distance2(), -60);
     EXPECT_EQ(doc->cursor2.position, 9.25);
     EXPECT_EQ(panel->Distance2()->text(), "9.250 м");
+}
+
+// A distance typed outside the visible window is honoured: the window moves there (the magnifier's
+// centre follows) and the cursor snaps to a display point; the buttons still stop at the window.
+TEST_F(FormSetTest, TypedDistanceOutsideTheWindowMovesTheWindow)
+{
+    doc->range = 1000;
+    doc->zoomLevel = 2; // 250 positions, 0.5 per point; at KU 1.5 a position is a metre
+    doc->zoomCentreLatched = true;
+    doc->zoomCentre = 796;
+    doc->cursor1.position = 700;
+    Start(1000, 24);
+    EXPECT_EQ(panel->Distance1()->GetMinimum(), 671.0);
+    EXPECT_EQ(panel->Distance1()->GetMaximum(), 921.0);
+
+    TypeInto(panel->Distance1(), "300.1");
+    EXPECT_EQ(doc->cursor1.position, 300.0);
+    EXPECT_EQ(doc->zoomCentre, 300.0);
+    EXPECT_EQ(panel->Distance1()->text(), "300.000 м");
+    EXPECT_EQ(panel->Distance1()->GetMinimum(), 175.0);
+    EXPECT_EQ(panel->Distance1()->GetMaximum(), 425.0);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    ClickButton(panel->Distance1(), 3);
+    EXPECT_EQ(doc->cursor1.position, 425.0);
+    EXPECT_EQ(doc->zoomCentre, 300.0);
+
+    // Typed text without a digit is left to the field, which reads it as its minimum.
+    TypeInto(panel->Distance1(), ".");
+    EXPECT_EQ(doc->cursor1.position, 175.0);
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // With a scale grid the field works in grid metres and KU follows the site under the cursor.

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -60,6 +61,12 @@ const char* const kThreeSites = "[PIECE]\r\nAMOUNT=3\r\nSCALE=7\r\n"
                                 "[SITE2]\r\nNAME2=b\r\nLENGTH2=200000\r\nVFACTOR2=1500\r\n"
                                 "[SITE3]\r\nNAME3=c\r\nLENGTH3=300000\r\nVFACTOR3=2000\r\n";
 
+// The sample grid: 120 positions at KU 1.5 (120 m), 1122 at 1.87 (900 m), 748 at 2.2 (510 m).
+const char* const kSample = "[PIECE]\r\nAMOUNT=3\r\nSCALE=7\r\n"
+                            "[SITE1]\r\nNAME1=Ввод ТП-12\r\nLENGTH1=120000\r\nVFACTOR1=1500\r\n"
+                            "[SITE2]\r\nNAME2=Кабель ААБл 3х120\r\nLENGTH2=1122000\r\nVFACTOR2=1870\r\n"
+                            "[SITE3]\r\nNAME3=Вставка ВВГ 4х95\r\nLENGTH3=748000\r\nVFACTOR3=2200\r\n";
+
 // A library panel placeholder on a document with fresh settings, carrying the grid page, with the
 // grid folder (the default "Save/" beside the executable) ready to take grid files.
 class GridPageTest : public ::testing::Test {
@@ -75,16 +82,17 @@ protected:
     ~GridPageTest() override
     {
         doc->RemoveView(&forward);
-        page.reset();
         panel.reset();
         doc.reset();
         platform::SetExecutableDirForTests("");
     }
 
+    // The panel's own page, on its page 1, so the panel hands Enter and Escape to it.
     void Start(int width = 1200, int height = 400)
     {
         page->ReadSettings();
-        page->CreateControls();
+        page->ListGrids();
+        panel->SwitchPage(1);
         panel->resize(width, height);
         panel->show();
         page->Layout(width, height, kToolbarHeight);
@@ -142,6 +150,22 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+    void Wheel(QWidget* target, int delta)
+    {
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QApplication::processEvents();
+    }
+    QLineEdit* OpenEditor()
+    {
+        if (page->NameEditor())
+            return page->NameEditor();
+        if (page->EndEditor())
+            return page->EndEditor();
+        return page->KuEditor();
+    }
     bool Command(int id)
     {
         const bool handled = page->OnCommand(id);
@@ -174,7 +198,7 @@ protected:
     platform::ScopedDialogs scopedDialogs{dialogs};
     std::unique_ptr<CVelmarDoc> doc = std::make_unique<CVelmarDoc>();
     std::unique_ptr<CFormMemory> panel = std::make_unique<CFormMemory>();
-    std::unique_ptr<GridPage> page = std::make_unique<GridPage>(*panel);
+    GridPage* page = &panel->Grid();
     PageHints forward{*page, *panel};
     testsupport::RecordingView hints;
 };
@@ -194,6 +218,7 @@ TEST_F(GridPageTest, StartListsTheGridFolderWithNothingSelectedOrApplied)
     EXPECT_EQ(Grids().GetCellTextUtf8(row, 2), "2");
     EXPECT_EQ(Grids().GetCellTextUtf8(row, 3), "1000.0");
     EXPECT_EQ(Grids().GetCellTextUtf8(GridRow("bare"), 3), "15.6"); // no SCALE
+    EXPECT_EQ(Grids().GetCellTextUtf8(row, 4).size(), 10u);           // dd.mm.yyyy
     EXPECT_EQ(Sites().GetItemCount(), 0);
     EXPECT_EQ(Sites().GetColumnTitle(5).toStdString(), "КУ участка");
     EXPECT_FALSE(doc->gridLoaded);
@@ -476,7 +501,7 @@ TEST_F(GridPageTest, ACyrillicNameIsWrittenInTheGridsOwnEncoding)
 
 TEST_F(GridPageTest, TypedEndMovesK1AndCommitsTheLength)
 {
-    Pie("g.pie", kThreeSites); // site 2 starts at 100.00 m
+    Pie("g.pie", kThreeSites); // site 2 runs from 100.00 to 300.00 m
     Start();
     SelectGrid("g");
     doc->cursor1.position = 40;
@@ -485,16 +510,18 @@ TEST_F(GridPageTest, TypedEndMovesK1AndCommitsTheLength)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetMinimum(), 0);
     EXPECT_EQ(editor->GetMaximum(), 1000);
-    EXPECT_EQ(editor->text().toStdString(), "40.00 м");
+    // K1 goes to the site's end, so the field starts at the cell's value.
+    EXPECT_EQ(editor->text().toStdString(), "300.00 м");
+    EXPECT_EQ(doc->cursor1.position, 300);
 
     // K1 moved on the trace moves the editor's value.
-    doc->cursor1.position = 300;
+    doc->cursor1.position = 250;
     doc->UpdateAllViews(nullptr, hint::General);
-    EXPECT_EQ(editor->text().toStdString(), "300.00 м");
+    EXPECT_EQ(editor->text().toStdString(), "250.00 м");
 
     hints.hints.clear();
     Type(editor, "151");
-    EXPECT_DOUBLE_EQ(doc->cursor1.position, 300); // typed digits wait for Enter
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, 250); // typed digits wait for Enter
     Enter(editor);
     EXPECT_DOUBLE_EQ(doc->cursor1.position, 152); // snapped to the 2-unit display points
     EXPECT_EQ(page->EndEditor(), nullptr);
@@ -502,11 +529,22 @@ TEST_F(GridPageTest, TypedEndMovesK1AndCommitsTheLength)
     EXPECT_EQ(Sites().GetCellTextUtf8(1, 3), "152.00");
     EXPECT_GE(hints.hints.size(), 2u); // K1 moved, then the commit
 
-    // An end before the site's start is refused.
+    // An end before the site's start is outside what may be typed: refused, the editor stays open.
     DoubleClick(1, 3);
     ASSERT_NE(page->EndEditor(), nullptr);
     Type(page->EndEditor(), "50");
     Enter(page->EndEditor());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Расстояние вне шкалы.\nВведите расстояние от 100.00 до 1000.00 м.");
+    ASSERT_NE(page->EndEditor(), nullptr);
+    EXPECT_EQ(page->EndEditor()->text().toStdString(), "152.00 м");
+    // "Редактировать" takes digits not yet entered as Enter does.
+    Type(page->EndEditor(), "30");
+    ASSERT_TRUE(Command(cmd::CommitSite));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    QTest::keyClick(page->EndEditor(), Qt::Key_Escape);
+    EXPECT_EQ(page->EndEditor(), nullptr);
     EXPECT_NE(PieText("g.pie").find("LENGTH2=52000\r\n"), std::string::npos);
     EXPECT_EQ(Sites().GetCellTextUtf8(1, 3), "152.00");
 }
@@ -516,14 +554,264 @@ TEST_F(GridPageTest, EnterFromAnyPageReachesTheEndEditor)
     Pie("g.pie", kThreeSites);
     Start();
     SelectGrid("g");
-    doc->cursor1.position = 150;
     DoubleClick(1, 3);
     ASSERT_NE(page->EndEditor(), nullptr);
+    doc->cursor1.position = 150;
+    doc->UpdateAllViews(nullptr, hint::General);
     page->SetShown(false);
     EXPECT_TRUE(page->TakeEnter(0));
     QApplication::processEvents();
     EXPECT_EQ(page->EndEditor(), nullptr);
     EXPECT_NE(PieText("g.pie").find("LENGTH2=50000\r\n"), std::string::npos);
+}
+
+// Every site cell can be opened and left, with Enter or Escape, without a byte of the grid file
+// changing: with or without the grid applied, in V/2 and in KU, whatever the document's KU.
+TEST_F(GridPageTest, OpeningAndLeavingASiteCellChangesNothing)
+{
+    const std::string sample = Cp1251(kSample);
+    Pie("city.pie", sample);
+    doc->range = 2000;
+    Start();
+    SelectGrid("city");
+    for (const bool applied : {false, true}) {
+        if (applied) {
+            ASSERT_TRUE(Command(cmd::UseGrid));
+        }
+        for (const bool velocityMode : {false, true}) {
+            doc->velocityMode = velocityMode;
+            doc->UpdateAllViews(nullptr, hint::SpeedUnit);
+            for (const int column : {1, 3, 5}) {
+                for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+                    SCOPED_TRACE(testing::Message() << "applied " << applied << " V/2 " << velocityMode
+                                                    << " column " << column << " key " << key);
+                    doc->ku = 2.1;
+                    doc->cursor1.position = 40;
+                    // Site 3: its KU 2.200 shows as V/2 68.2, which would read back as 2.199.
+                    const std::string cell = Sites().GetCellTextUtf8(2, column);
+                    DoubleClick(2, column);
+                    QLineEdit* editor = OpenEditor();
+                    ASSERT_NE(editor, nullptr);
+                    EXPECT_EQ(editor->text().toStdString(), column == 3 ? cell + " м" : cell);
+                    QTest::keyClick(editor, Qt::Key(key));
+                    QApplication::processEvents();
+                    EXPECT_EQ(OpenEditor(), nullptr);
+                    EXPECT_TRUE(Sites().isEnabled());
+                    EXPECT_TRUE(Grids().isEnabled());
+                    EXPECT_EQ(PieText("city.pie"), sample);
+                    EXPECT_EQ(Sites().GetCellTextUtf8(2, column), cell);
+                    EXPECT_EQ(doc->ku, 2.1);
+                    // K1 stays at the site's end after Enter, and is back where it was after Escape.
+                    const bool movedK1 = column == 3 && key == Qt::Key_Return;
+                    EXPECT_EQ(doc->cursor1.position, movedK1 ? 1990 : 40);
+                }
+            }
+        }
+    }
+}
+
+// The end written is the end the field showed, found by typing or by moving K1 past the next site,
+// with or without the grid applied and whatever the document's KU.
+TEST_F(GridPageTest, TheEndCommittedIsTheEndShown)
+{
+    Pie("city.pie", Cp1251(kSample));
+    doc->range = 2000; // 4 positions per display point
+    Start();
+    SelectGrid("city");
+    for (const bool applied : {false, true}) {
+        if (applied) {
+            ASSERT_TRUE(Command(cmd::UseGrid));
+        }
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "applied " << applied << " typed " << typed);
+            doc->ku = 2.1;
+            DoubleClick(1, 3); // site 2, 120.00 … 1020.00 m at KU 1.87
+            CHSpin* editor = page->EndEditor();
+            ASSERT_NE(editor, nullptr);
+            if (typed) {
+                Type(editor, "1100");
+                Enter(editor);
+            } else {
+                doc->cursor1.position = 1500; // beyond site 2 and into site 3
+                doc->UpdateAllViews(nullptr, hint::General);
+                Wheel(editor, 120);
+                ASSERT_NE(page->EndEditor(), nullptr);
+                EXPECT_EQ(doc->cursor1.position, 1504);
+                const double shown = editor->GetValue();
+                EXPECT_NEAR(shown, 120 + 1384 / 1.87 * 1.5, 0.005);
+                Enter(editor);
+                EXPECT_NEAR(std::stod(Sites().GetCellTextUtf8(1, 3)), shown, 0.01);
+            }
+            ASSERT_EQ(page->EndEditor(), nullptr);
+            if (typed) { // 1100 m is position 1341.7, snapped to 1340: 1098.61 m
+                EXPECT_EQ(Sites().GetCellTextUtf8(1, 3), "1098.61");
+            }
+            EXPECT_EQ(Sites().GetCellTextUtf8(2, 2), Sites().GetCellTextUtf8(1, 3));
+            EXPECT_EQ(doc->ku, 2.1);
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
+}
+
+// With "Лупа" 4 the window is 125 positions wide; a typed end elsewhere moves the window to it
+// rather than being pulled to its edge. One beyond the range is refused, naming the range.
+TEST_F(GridPageTest, TypedEndOutsideTheWindowMovesTheWindow)
+{
+    Pie("city.pie", Cp1251(kSample));
+    doc->range = 2000;
+    doc->zoomLevel = 4;
+    doc->zoomCentreLatched = true;
+    doc->zoomCentre = 762.5; // 700 … 825
+    Start();
+    SelectGrid("city");
+
+    DoubleClick(1, 3); // site 2 ends at position 1242: the window follows K1 there
+    ASSERT_NE(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->zoomCentre, 1242);
+    Type(page->EndEditor(), "150");
+    Enter(page->EndEditor());
+    ASSERT_EQ(page->EndEditor(), nullptr);
+    const double point = 125.0 / 500 / 1.87 * 1.5; // metres per display point in site 2
+    EXPECT_NEAR(std::stod(Sites().GetCellTextUtf8(1, 3)), 150, point);
+    EXPECT_EQ(doc->zoomCentre, 157.5);
+    EXPECT_EQ(doc->cursor1.position, 157.5);
+
+    DoubleClick(1, 3);
+    Type(page->EndEditor(), "1400");
+    Enter(page->EndEditor());
+    EXPECT_NEAR(std::stod(Sites().GetCellTextUtf8(1, 3)), 1400, point);
+
+    const std::string before = PieText("city.pie");
+    DoubleClick(1, 3);
+    Type(page->EndEditor(), "1700");
+    Enter(page->EndEditor());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Расстояние вне шкалы.\nВведите расстояние от 120.00 до 1628.02 м.");
+    EXPECT_EQ(dialogs.messages[0].icon, platform::MsgIcon::Warning);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    Enter(page->EndEditor()); // nothing typed: the end the field shows, unchanged
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_EQ(PieText("city.pie"), before);
+
+    // Escape puts K1 and the window back where they were before the editor opened.
+    doc->zoomCentre = 762.5;
+    doc->cursor1.position = 700;
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->zoomCentre, 1715.75);
+    QTest::keyClick(page->EndEditor(), Qt::Key_Escape);
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->zoomCentre, 762.5);
+    EXPECT_EQ(doc->cursor1.position, 700);
+}
+
+// The editors may show their sites' KU in the document while open, but the KU the operator set is
+// what param.ini keeps, and it is back when the editor closes. Escape also takes back the speed
+// steps already written.
+TEST_F(GridPageTest, EditorsLeaveTheOperatorsKu)
+{
+    const std::string sample = Cp1251(kSample);
+    Pie("city.pie", sample);
+    doc->range = 2000;
+    Start();
+    SelectGrid("city");
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    const auto savedKu = [this] {
+        EXPECT_TRUE(doc->SaveSettings());
+        platform::IniFile ini;
+        ini.Load(CVelmarDoc::SettingsPath());
+        return ini.ReadString("Zaltor", "VFACTOR", "?");
+    };
+
+    doc->ku = 2.1;
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    Wheel(page->EndEditor(), -120); // K1 one point back from the end, inside site 2
+    EXPECT_EQ(doc->ku, 1.87);
+    EXPECT_EQ(savedKu(), "2100");
+    Enter(page->EndEditor());
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->ku, 2.1);
+    EXPECT_EQ(savedKu(), "2100");
+
+    DoubleClick(1, 5);
+    ASSERT_NE(page->KuEditor(), nullptr);
+    Wheel(page->KuEditor(), 120);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.871);
+    EXPECT_NE(PieText("city.pie").find("VFACTOR2=1871\r\n"), std::string::npos);
+    EXPECT_EQ(savedKu(), "2100");
+    QTest::keyClick(page->KuEditor(), Qt::Key_Escape);
+    EXPECT_EQ(page->KuEditor(), nullptr);
+    EXPECT_EQ(doc->ku, 2.1);
+    EXPECT_NE(PieText("city.pie").find("VFACTOR2=1870\r\n"), std::string::npos);
+    EXPECT_EQ(Sites().GetCellTextUtf8(1, 5), "1.870");
+    EXPECT_EQ(savedKu(), "2100");
+}
+
+TEST_F(GridPageTest, DeletingASiteOfTheAppliedGridRebuildsIt)
+{
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+    ASSERT_TRUE(Command(cmd::UseGrid));
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(250), 250);
+    Click(Sites(), 1);
+    hints.hints.clear();
+    ASSERT_TRUE(Command(cmd::DeleteSite));
+    // Sites a (100 at KU 1.5) and c (300 at KU 2.0) remain: position 250 is 100 + 150 / 2 × 1.5.
+    EXPECT_DOUBLE_EQ(doc->PositionToDistance(250), 212.5);
+    EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
+}
+
+// An open editor belongs to the file it was opened on: another folder with a grid of the same name
+// closes it first, as Escape does, and nothing reaches either file.
+TEST_F(GridPageTest, ChangingTheFolderClosesTheEditor)
+{
+    const std::string other = dir.Path() + "other/";
+    std::filesystem::create_directories(other);
+    WriteBytes(other + "x.pie", kThreeSites);
+    Pie("x.pie", kThreeSites);
+    Start();
+    SelectGrid("x");
+    doc->ku = 2.1;
+    DoubleClick(2, 5);
+    QPointer<CHSpin> editor = page->KuEditor();
+    ASSERT_NE(editor, nullptr);
+    dialogs.AnswerFile(other + "x.pie");
+    ASSERT_TRUE(Command(cmd::OpenGridFolder));
+    EXPECT_FALSE(page->EditorOpen());
+    EXPECT_TRUE(Sites().isEnabled());
+    EXPECT_EQ(doc->ku, 2.1);
+    if (editor)
+        Wheel(editor, 120);
+    EXPECT_EQ(PieText("x.pie"), kThreeSites);
+    EXPECT_EQ(ReadBytes(other + "x.pie"), kThreeSites);
+}
+
+// Clearing the selection (Ctrl+click on the row, a click below the rows) selects no grid.
+TEST_F(GridPageTest, DeselectingTheGridTurnsItsCommandsOff)
+{
+    Pie("g.pie", kThreeSites);
+    Start();
+    for (const bool ctrlClick : {true, false}) {
+        SCOPED_TRACE(ctrlClick);
+        SelectGrid("g");
+        ASSERT_TRUE(doc->gridLoaded);
+        ASSERT_TRUE(State(cmd::UseGrid).enabled);
+        if (ctrlClick) {
+            QTest::mouseClick(Grids().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              CellCentre(Grids(), GridRow("g"), 1));
+        } else {
+            const QRect last = Grids().GetCellRect(Grids().GetItemCount() - 1, 1);
+            QTest::mouseClick(Grids().viewport(), Qt::LeftButton, {},
+                              Grids().viewport()->mapFrom(&Grids(), last.center() + QPoint(0, 60)));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Grids().GetFirstSelected(), -1);
+        EXPECT_FALSE(doc->gridLoaded);
+        EXPECT_FALSE(State(cmd::UseGrid).enabled);
+        EXPECT_FALSE(State(cmd::AddSite).enabled);
+    }
 }
 
 TEST_F(GridPageTest, SpeedEditsAreWrittenAtOnceAndCommittedInEitherUnit)
