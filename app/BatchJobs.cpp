@@ -107,7 +107,9 @@ int RunReportPdf(const CommandLine& line)
         doc.SetKu(150.0 / line.speedValue);
 
     QString error;
-    if (!WriteReportPdf(doc, QString::fromStdString(line.output), &error)) {
+    // The organisation's lines as the window prints them.
+    const ContactLines contacts = ReadContactLines(CVelmarDoc::SettingsPath());
+    if (!WriteReportPdf(doc, QString::fromStdString(line.output), contacts, &error)) {
         std::fprintf(stderr, "ondrix: --report-pdf %s: %s\n", line.output.c_str(),
                      error.toLocal8Bit().constData());
         return kJobFailedExit;

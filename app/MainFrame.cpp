@@ -155,6 +155,7 @@ void CMainFrame::CreateActions()
           cmd::WriteUs,       cmd::About})
         AddAction(id);
     AddAction(cmd::SaveReportPdf);
+    AddAction(cmd::ReportDetails);
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(cmd::PrevPane)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -199,7 +200,7 @@ void CMainFrame::CreateMenus()
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
-          cmd::SaveReportPdf}) {
+          cmd::SaveReportPdf, cmd::ReportDetails}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -291,6 +292,7 @@ FormView* CMainFrame::CommandOwner(int id) const
     case cmd::ChannelParams:
     case cmd::Print:
     case cmd::SaveReportPdf:
+    case cmd::ReportDetails:
         return formDraw;
     case cmd::UseGrid:
         return formMemory;
@@ -426,6 +428,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:
+    case cmd::ReportDetails:
     case cmd::UseGrid:
         return true;
     default:

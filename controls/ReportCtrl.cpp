@@ -14,6 +14,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -557,38 +560,136 @@ void CReportCtrl::FitText(int widthLimit, QString& text) const
     FitTo(widthLimit, text, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
 }
 
-void CReportCtrl::PrintTable(platform::Surface& dc) const
+namespace {
+
+constexpr int kSmallestPrintHeight = 9; // hundredths of an inch: the first whole height not below 6 pt
+
+// Breaks a text into two lines of at most `limit`: the first as long as fits, ended after a blank,
+// '_', '-' or '.' where one lies in its second half; the second shortened with "..." if need be.
+std::pair<QString, QString> TwoLines(const QString& text, int limit, const std::function<int(const QString&)>& width)
 {
-    const int columns = GetColumnCount();
-    if (columns <= 0)
-        return; // no header, nothing to rule (and no column width to divide out)
-    platform::FontSpec font;
-    font.face = "Arial";
-    font.height = kPrintFontHeight;
-    const platform::FontSpec previous = dc.SelectFont(font);
+    qsizetype cut = 0;
+    while (cut < text.size() && width(text.left(cut + 1)) <= limit)
+        ++cut;
+    if (cut < text.size() && cut > 0 && text.at(cut).isLowSurrogate())
+        --cut; // never between the halves of a pair
+    for (qsizetype at = cut; at > cut / 2 && cut < text.size(); --at) {
+        const QChar c = text.at(at - 1);
+        if (c.isSpace() || c == u'_' || c == u'-' || c == u'.') {
+            cut = at;
+            break;
+        }
+    }
+    if (cut == 0)
+        cut = std::min<qsizetype>(1, text.size());
+    QString second = text.mid(cut).trimmed();
+    FitTo(limit, second, width);
+    return {text.left(cut), second};
+}
+
+} // namespace
+
+void CReportCtrl::PrintTable(platform::Surface& dc, const TablePrintLayout& layout) const
+{
+    std::vector<int> columns;
+    for (int column : layout.columns)
+        if (column >= 0 && column < GetColumnCount())
+            columns.push_back(column);
+    if (layout.columns.empty())
+        for (int column = 0; column < GetColumnCount(); ++column)
+            columns.push_back(column);
+    if (columns.empty())
+        return; // no header, nothing to rule
+    const auto stretchAt = std::find(columns.begin(), columns.end(), layout.stretchColumn);
+    const std::ptrdiff_t stretch = stretchAt == columns.end() ? -1 : stretchAt - columns.begin();
+    const std::size_t count = columns.size();
+    const int rowCount = static_cast<int>(rows.size());
 
     // A page wider than 100 m is not paper; the bound keeps the arithmetic in range.
     const int pageMm = std::clamp(dc.PageWidthMm(), 0, 100000);
-    const int w = (pageMm * 4 - 120) / columns;
-    const int h = kPrintFontHeight + 2;
-    const int rowCount = static_cast<int>(rows.size());
-
-    auto centredText = [&](int column, int y, int limit, QString text) {
-        // Fitted by the width the text has on paper: the screen font would cut values that fit.
-        FitTo(limit, text, [&dc](const QString& t) { return dc.TextExtent(t.toStdString()).cx; });
-        const std::string utf8 = text.toStdString();
-        const int textWidth = dc.TextExtent(utf8).cx;
-        dc.TextOut(w * column + w / 2 - textWidth / 2, y, utf8);
+    const int total = pageMm * 4 - 120;
+    const auto title = [this](int column) { return GetColumnTitle(column).left(kTitleLimit); };
+    const auto measure = [&dc](const QString& text, const platform::FontSpec& font) {
+        return dc.TextExtent(text.toStdString(), font).cx;
     };
 
-    for (int i = 0; i < columns; ++i) {
-        dc.Rectangle(platform::Rect{w * i, 0, w * i + w, -h});
-        centredText(i, -1, w - 1, GetColumnTitle(i).left(kTitleLimit));
-        for (int r = 0; r < rowCount; ++r) {
-            const int top = (r + 1) * h;
-            dc.Rectangle(platform::Rect{w * i, -top, w * i + w, -(top + h)});
-            centredText(i, -(top + 1), w - 2, GetCellText(r, i));
+    // The largest font at which every column but the stretching one shows all its texts and the
+    // stretching one its title.
+    platform::FontSpec font{"Arial", kPrintFontHeight, false};
+    std::vector<int> widths(count, 0);
+    for (;; --font.height) {
+        long long sum = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            int widest = measure(title(columns[i]), font);
+            if (static_cast<std::ptrdiff_t>(i) != stretch)
+                for (int r = 0; r < rowCount; ++r)
+                    widest = std::max(widest, measure(GetCellText(r, columns[i]), font));
+            widths[i] = widest + 2 * kTextMargin;
+            sum += widths[i];
         }
+        if (sum <= total || font.height <= kSmallestPrintHeight) {
+            const int room = static_cast<int>(std::max<long long>(0, total - sum));
+            if (stretch >= 0)
+                widths[static_cast<std::size_t>(stretch)] += room;
+            else
+                for (int& w : widths)
+                    w += room / static_cast<int>(count);
+            break;
+        }
+    }
+    const int h = font.height + 2;
+
+    // A stretching cell too long for its column: its font shrinks, then it takes two lines.
+    struct Fitted {
+        platform::FontSpec font;
+        QString first, second;
+    };
+    std::vector<Fitted> fitted(static_cast<std::size_t>(rowCount));
+    std::vector<int> heights(static_cast<std::size_t>(rowCount), h);
+    if (stretch >= 0) {
+        const int limit = widths[static_cast<std::size_t>(stretch)] - 2 * kTextMargin;
+        for (int r = 0; r < rowCount; ++r) {
+            Fitted& cell = fitted[static_cast<std::size_t>(r)];
+            cell.first = GetCellText(r, columns[static_cast<std::size_t>(stretch)]);
+            cell.font = font;
+            while (cell.font.height > kSmallestPrintHeight && measure(cell.first, cell.font) > limit)
+                --cell.font.height;
+            if (measure(cell.first, cell.font) > limit) {
+                std::tie(cell.first, cell.second) = TwoLines(
+                    cell.first, limit, [&](const QString& t) { return measure(t, cell.font); });
+                heights[static_cast<std::size_t>(r)] = std::max(h, 2 * cell.font.height + 2);
+            }
+        }
+    }
+
+    const platform::FontSpec previous = dc.SelectFont(font);
+    const auto centred = [&](int left, int width, int top, const QString& text, const platform::FontSpec& f) {
+        const std::string utf8 = text.toStdString();
+        dc.SelectFont(f);
+        dc.TextOut(left + width / 2 - measure(text, f) / 2, -top, utf8);
+    };
+    int left = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int w = widths[i];
+        dc.Rectangle(platform::Rect{left, 0, left + w, -h});
+        centred(left, w, 1, title(columns[i]), font);
+        int top = h;
+        for (int r = 0; r < rowCount; ++r) {
+            const int rowHeight = heights[static_cast<std::size_t>(r)];
+            dc.Rectangle(platform::Rect{left, -top, left + w, -(top + rowHeight)});
+            if (static_cast<std::ptrdiff_t>(i) == stretch) {
+                const Fitted& cell = fitted[static_cast<std::size_t>(r)];
+                const int lines = cell.second.isEmpty() ? 1 : 2;
+                const int inset = (rowHeight - lines * cell.font.height) / 2;
+                centred(left, w, top + inset, cell.first, cell.font);
+                if (lines == 2)
+                    centred(left, w, top + inset + cell.font.height, cell.second, cell.font);
+            } else {
+                centred(left, w, top + (rowHeight - font.height) / 2, GetCellText(r, columns[i]), font);
+            }
+            top += rowHeight;
+        }
+        left += w;
     }
     dc.SelectFont(previous);
 }

@@ -23,6 +23,14 @@ struct CellColours {
     QColor text;
 };
 
+// What a printed table holds and how it shares the width.
+struct TablePrintLayout {
+    std::vector<int> columns; // printed columns in this order; empty: every column
+    // The column that takes the width the others leave (-1: none, the room left is shared).
+    // A text too long for it is printed smaller, down to 6 pt, and then on two lines.
+    int stretchColumn = -1;
+};
+
 // The table control of every panel: a report list in owner-data mode. It keeps the cell texts in
 // its own row store; the list shows as many rows as the last UpdateItemCount told it and asks the
 // store only for the cells that it paints.
@@ -93,8 +101,10 @@ class CReportCtrl : public QTableView {
 
     void SetCellColourHook(CellColourHook hook);
 
-    // The table as a ruled grid on a printer-mode surface, rows going to negative y.
-    void PrintTable(platform::Surface& surface) const;
+    // The table as a ruled grid on a printer-mode surface, rows going to negative y, across the
+    // page's printable width less 120. Every column is as wide as its title and texts, so no number
+    // is cut; when they do not fit together the whole table is printed smaller, down to 6 pt.
+    void PrintTable(platform::Surface& surface, const TablePrintLayout& layout = TablePrintLayout{}) const;
     // Shortens `text` with "..." to fit `widthLimit`, measured in this list's screen font.
     void FitText(int widthLimit, QString& text) const;
 

@@ -87,6 +87,7 @@ public:
     bool returnLossMode = false;
     bool velocityMode = false;
     std::vector<GridSite> sites;
+    std::string gridName; // the grid `sites` were read from, as the grid list names it
     double range = 15.625;
     std::int32_t mouseMode = mousemode::Zoom;
     bool approximation = true;

@@ -2,7 +2,6 @@
 
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
-#include "core/Velocity.h"
 #include "panels/TraceSeries.h"
 #include "platform/Format.h"
 
@@ -80,7 +79,7 @@ void CForm::OnInitialUpdate()
         return;
     TakeDocumentColours(plot, *doc, kSeries);
     plot.SetStraightLines(doc->approximation);
-    plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
+    SetMetreAxis(plot, *doc, 0.0, doc->range);
     SetFrame();
     SetVerticalLine(kCursor1Series, doc->cursor1.position);
     SetVerticalLine(kCursor2Series, doc->cursor2.position);
@@ -95,7 +94,7 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
     CVelmarDoc* doc = Doc();
     if (!initialised || doc == nullptr)
         return;
-    plot.SetAxisRangeX(0.0, doc->range / UsableKu(doc->ku) * 1.5);
+    SetMetreAxis(plot, *doc, 0.0, doc->range);
     plot.SetStraightLines(doc->approximation);
 
     for (int k = 0; k < 3; ++k) {

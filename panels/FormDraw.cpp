@@ -5,6 +5,7 @@
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "panels/PrintedReport.h"
+#include "panels/ReportDetailsDlg.h"
 #include "panels/TraceSeries.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -117,9 +118,11 @@ CFormDraw::CFormDraw(ReportOnly) : CFormDraw(nullptr, false) {}
 CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSettings(keeps)
 {
     saveFolder = platform::DefaultFolder();
-    if (keepsSettings)
+    if (keepsSettings) {
         saveFolder = platform::ReadProfileString(kSection, kSaveKey, saveFolder, kMaxPathChars,
                                                  CVelmarDoc::SettingsPath());
+        contacts = ReadContactLines(CVelmarDoc::SettingsPath());
+    }
 
     table.CreateReport(this, kTableId, QRect());
     // The table takes no input but may scroll sideways when its columns are wider than the panel.
@@ -139,6 +142,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         plot.AddSeries(kSlotColours[k], 2, "M1")->SetStyle(0);
         plot.AddSeries(kSlotColours[k], 2, "M2")->SetStyle(0);
     }
+    SetPaperLooks(plot, kSeries);
 
     for (const char* title : kColumnTitles)
         table.AddColumn(QString::fromUtf8(title), 2);
@@ -195,9 +199,8 @@ void CFormDraw::OnInitialUpdate()
 void CFormDraw::InitialFill()
 {
     const CVelmarDoc& doc = *Doc();
-    const double ku = UsableKu(doc.ku);
     plot.SetStraightLines(doc.approximation);
-    plot.SetAxisRangeX(0.0, doc.range / ku * 1.5);
+    SetMetreAxis(plot, doc, 0.0, doc.range);
     for (int k = 0; k < 3; ++k) {
         const TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
         CArrPoints* trace = plot.GetSeries(kFirstTraceSeries + k);
@@ -258,9 +261,8 @@ void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
 void CFormDraw::GeneralRefresh()
 {
     CVelmarDoc& doc = *Doc();
-    const double ku = UsableKu(doc.ku);
     const WindowSpan w = doc.VisibleWindow();
-    plot.SetAxisRangeX(w.left / ku * 1.5, w.right / ku * 1.5);
+    SetMetreAxis(plot, doc, w.left, w.right);
     plot.SetStraightLines(doc.approximation);
 
     const double p = w.width / kDisplayPoints;
@@ -319,8 +321,9 @@ void CFormDraw::RefillTable()
             FormatInteger(slot.matching),
             FormatInteger(slot.offsetY),
             platform::Format("%d", ReturnLossDb(slot.valueAtCursor1, slot.valueAtCursor2)),
-            FormatMarkerDistance(slot.marker1, ku),
-            FormatMarkerDistance(slot.marker2, ku),
+            // Where the markers are on this line, through the grid when one is applied.
+            FormatFiniteValue("%.3f", doc.PositionToDistance(slot.marker1)),
+            FormatFiniteValue("%.3f", doc.PositionToDistance(slot.marker2)),
             FormatDate(slot.fileTime, false),
             FormatTime(slot.fileTime),
         });
@@ -487,6 +490,10 @@ bool CFormDraw::OnCommand(int id)
         SaveReportPdf();
         return true;
     }
+    if (id == cmd::ReportDetails) {
+        EditReportDetails();
+        return true;
+    }
     return false;
 }
 
@@ -498,9 +505,22 @@ bool CFormDraw::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     return true;
 }
 
+std::vector<int> CFormDraw::PrintedColumns(const CVelmarDoc& doc)
+{
+    std::vector<int> columns;
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (column == kColumnReturnLoss && !doc.returnLossMode)
+            continue;
+        if ((column == kColumnMarker1 || column == kColumnMarker2) && !doc.showMarkers)
+            continue;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
 void CFormDraw::Print()
 {
-    const CVelmarDoc* doc = Doc();
+    CVelmarDoc* doc = Doc();
     if (doc == nullptr)
         return;
     // One page: no selection or page range. Qt lists printing to a PDF file among the printers
@@ -514,7 +534,7 @@ void CFormDraw::Print()
     if (!printer)
         return;
     QString error;
-    if (!report::PrintPage(*printer, *doc, table, plot, &error))
+    if (!report::PrintReport(*printer, *doc, contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
                                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }
@@ -535,7 +555,25 @@ void CFormDraw::SaveReportPdf()
     if (!path)
         return;
     QString error;
-    if (!WriteReportPdf(*doc, QString::fromStdString(*path), &error))
+    if (!WriteReportPdf(*doc, QString::fromStdString(*path), contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
                                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
+}
+
+void CFormDraw::EditReportDetails()
+{
+    CReportDetailsDlg dialog(contacts, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ContactLines lines = dialog.Lines();
+    if (lines == contacts)
+        return; // nothing changed, nothing written
+    contacts = lines;
+    const std::string path = CVelmarDoc::SettingsPath();
+    if (!WriteContactLines(path, contacts))
+        platform::CurrentDialogs().MessageBox(
+            this,
+            "Не удалось сохранить реквизиты в файле настроек:\n" + path +
+                "\nДо закрытия программы отчет печатается с новыми реквизитами.",
+            "Реквизиты для отчета", platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "controls/ReportCtrl.h"
+#include "core/ReportContacts.h"
 #include "panels/FormView.h"
 #include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CVelmarDoc;
 class QMenu;
@@ -23,7 +25,7 @@ public:
     static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2,
                          kFirstMarkerSeries = 5;
     static constexpr int kPlotId = 154, kTableId = 158;
-    static constexpr int kColumnSpeed = 4;
+    static constexpr int kColumnName = 1, kColumnSpeed = 4;
 
     explicit CFormDraw(QWidget* parent = nullptr);
     // A panel that only draws the printed report: it neither reads nor writes SAVE.
@@ -45,6 +47,13 @@ public:
     void Print();
     // A file dialog for the name, then the same page written as a PDF file.
     void SaveReportPdf();
+    // "Реквизиты для отчета": the contact block's lines, kept in the settings as soon as they change.
+    void EditReportDetails();
+
+    // The table's columns as the screen shows them, with the date and time it leaves out: the
+    // columns of the printed table.
+    static std::vector<int> PrintedColumns(const CVelmarDoc& doc);
+    const ContactLines& Contacts() const { return contacts; }
 
     bool TableShown() const { return tableShown; }
     const std::string& SaveFolder() const { return saveFolder; }
@@ -73,6 +82,7 @@ private:
     CReportCtrl table;
     CScreenWnd plot;
     std::string saveFolder;
+    ContactLines contacts = DefaultContactLines();
     bool keepsSettings = true;
     bool tableShown = true;
     platform::WheelNotches wheelNotches;

@@ -558,6 +558,7 @@ void GridPage::RebuildSites()
     if (!appliedGrid.empty())
         grid.Load(GridPath(gridFolder, appliedGrid));
     doc->sites = grid.Sites();
+    doc->gridName = appliedGrid;
 }
 
 void GridPage::ToggleGrid()

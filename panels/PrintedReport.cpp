@@ -1,7 +1,7 @@
 #include "panels/PrintedReport.h"
 
-#include "resources/Maker.h"
 #include "controls/ReportCtrl.h"
+#include "core/DisplayFormats.h"
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -29,20 +30,49 @@ using platform::Point;
 using platform::Rgb;
 using platform::Surface;
 
-namespace {
-constexpr double kPdfMarginMm = 10.0;
-}
-
 namespace report {
 namespace {
 
 constexpr Pen kRulePen{PenStyle::Solid, 2, Rgb{0, 0, 0}};
 const FontSpec kTitleFont{"Arial", 24, true};
 const FontSpec kContactFont{"Times New Roman", 10, false};
+const FontSpec kDateFont{"Arial", 10, false};
+constexpr int kSmallestContactHeight = 7;
+constexpr int kTableTop = 130; // 1.3 inch down: under the line of date and grid
+constexpr int kPdfDpi = 1200;
+constexpr double kPdfMarginMm = 10.0;
 
 int Trunc(double v)
 {
     return platform::TruncToInt32(v);
+}
+
+std::function<std::int64_t()>& TestClock()
+{
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+std::int64_t Now()
+{
+    if (TestClock())
+        return TestClock()();
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// `text` in the selected font, shortened with "…" to `limit` units if it is wider.
+std::string Fitted(const Surface& page, const std::string& text, int limit)
+{
+    if (page.TextExtent(text).cx <= limit)
+        return text;
+    QString shorter = QString::fromStdString(text);
+    while (!shorter.isEmpty()) {
+        shorter.chop(shorter.size() >= 2 && shorter.back().isLowSurrogate() ? 2 : 1);
+        const std::string candidate = shorter.toStdString() + "…";
+        if (page.TextExtent(candidate).cx <= limit)
+            return candidate;
+    }
+    return {};
 }
 
 } // namespace
@@ -75,13 +105,17 @@ MeasurementTexts Measurements(const CVelmarDoc& doc)
     return texts;
 }
 
-std::vector<std::string> ContactLines()
+DateLine DateLineOf(const CVelmarDoc& doc, const PageDetails& details)
 {
-    return {platform::Format("Телефон: %s", maker::kPhone), platform::Format("E-mail: %s", maker::kMail),
-            platform::Format("%s, %s", maker::kName, maker::kSite)};
+    DateLine line;
+    line.printed =
+        "Дата печати: " + FormatDate(details.printedAt, true) + " " + FormatTime(details.printedAt);
+    if (doc.GridActive())
+        line.grid = "Сетка масштабов: " + doc.gridName;
+    return line;
 }
 
-void DrawPage(Surface& page, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot)
+void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const PageDetails& details)
 {
     // A page wider or taller than 100 m is not paper; the bound keeps the arithmetic in range.
     const int r = std::clamp(page.PageWidthMm(), 0, 100000);
@@ -105,10 +139,26 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, const CReportCtrl& table, CS
     page.LineTo(right, -(th + 82));
     page.SelectPen(previousPen);
 
-    page.SelectFont(kContactFont);
-    const std::vector<std::string> contact = ContactLines();
-    for (std::size_t i = 0; i < contact.size(); ++i)
-        page.TextOut(Trunc(2.8 * r), -30 - 15 * static_cast<int>(i), contact[i]);
+    // The contact block ends at the page's right edge at the latest: a long line starts further
+    // left, and one longer than the rule is printed smaller.
+    for (std::size_t i = 0; i < details.contacts.size(); ++i) {
+        const std::string& text = details.contacts[i];
+        FontSpec font = kContactFont;
+        while (font.height > kSmallestContactHeight && page.TextExtent(text, font).cx > right - 80)
+            --font.height;
+        page.SelectFont(font);
+        const int x = std::max(80, std::min(Trunc(2.8 * r), right - page.TextExtent(text).cx));
+        page.TextOut(x, -30 - 15 * static_cast<int>(i), Fitted(page, text, right - x));
+    }
+
+    page.SelectFont(kDateFont);
+    const DateLine dates = DateLineOf(doc, details);
+    const int dateTop = -(th + 85);
+    page.TextOut(100, dateTop, dates.printed);
+    if (!dates.grid.empty()) {
+        const int x = std::max(2 * r, 100 + page.TextExtent(dates.printed).cx + 20);
+        page.TextOut(x, dateTop, Fitted(page, dates.grid, right - x));
+    }
 
     // The measurement block keeps the surface's own font.
     page.SelectFont(defaultFont);
@@ -120,37 +170,61 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, const CReportCtrl& table, CS
         page.TextOut(2 * r, blockTop - 20 * static_cast<int>(i), values.right[i]);
 
     const Point origin = page.GetWindowOrigin();
-    page.SetWindowOrigin(Point{-90, 120});
-    table.PrintTable(page);
+    page.SetWindowOrigin(Point{-90, kTableTop});
+    panel.Table().PrintTable(page, {CFormDraw::PrintedColumns(doc), CFormDraw::kColumnName});
     page.SetWindowOrigin(Point{-90, 240});
-    plot.DrawPrinted(page);
+    panel.Plot().DrawPrinted(page);
     page.SetWindowOrigin(origin);
 
     page.SetBkMode(previousMode);
     page.SetTextColour(previousText);
 }
 
-bool PrintPage(QPrinter& printer, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot,
-               QString* error)
+bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error != nullptr)
             *error = why;
         return false;
     };
+    printer.setDocName(QString::fromUtf8(kTitle));
+    printer.setCreator(QString::fromUtf8(kTitle));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setResolution(kPdfDpi);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                                          QPageLayout::Millimeter));
+    }
+
+    // A panel of its own, never shown, refreshed from the document as the screen would be.
+    CFormDraw panel{CFormDraw::ReportOnly{}};
+    doc.AddView(&panel);
+    panel.OnInitialUpdate();
+    panel.OnUpdate(nullptr, hint::General);
+    doc.RemoveView(&panel);
+
+    PageDetails details;
+    details.contacts = contacts;
+    details.printedAt = platform::ToLocalTime(Now());
+
     Surface page(&printer, Surface::Mode::Printer);
     if (!page.Painter().isActive())
         return fail(QStringLiteral("Не удалось начать печать отчета."));
-    DrawPage(page, doc, table, plot);
+    DrawPage(page, doc, panel, details);
     if (!page.Painter().end() || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
         return fail(QStringLiteral("Не удалось завершить печать отчета."));
     return true;
 }
 
+void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch)
+{
+    TestClock() = std::move(secondsSinceEpoch);
+}
+
 } // namespace report
 
-bool WriteReportPdf(CVelmarDoc& doc, const QString& path, QString* error)
+bool WriteReportPdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error)
 {
     const auto fail = [&](const QString& why) {
         if (error != nullptr)
@@ -164,13 +238,6 @@ bool WriteReportPdf(CVelmarDoc& doc, const QString& path, QString* error)
     if (target.isDir())
         return fail(cannotWrite);
 
-    // A panel of its own, never shown, refreshed from the document as the screen would be.
-    CFormDraw panel{CFormDraw::ReportOnly{}};
-    doc.AddView(&panel);
-    panel.OnInitialUpdate();
-    panel.OnUpdate(nullptr, hint::General);
-    doc.RemoveView(&panel);
-
     QTemporaryFile temporary(
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!temporary.open())
@@ -182,13 +249,7 @@ bool WriteReportPdf(CVelmarDoc& doc, const QString& path, QString* error)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(temporary.fileName());
-    printer.setDocName(QString::fromUtf8(report::kTitle));
-    printer.setCreator(QString::fromUtf8(report::kTitle));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                                      QPageLayout::Millimeter));
-    QString why;
-    if (!report::PrintPage(printer, doc, panel.Table(), panel.Plot(), &why))
+    if (!report::PrintReport(printer, doc, contacts, nullptr))
         return fail(cannotWrite);
 
     // Renaming within one folder replaces the old file in one step.

@@ -1,19 +1,24 @@
 #pragma once
+#include "core/ReportContacts.h"
+#include "platform/Files.h"
+
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class CFormDraw;
 class CVelmarDoc;
-class CReportCtrl;
-class CScreenWnd;
 class QPrinter;
 
 namespace platform {
 class Surface;
 }
 
-// The one-page report: header with title and contact block, the parameters table, the plot of the
-// visible window and the measurement block, on a printer-mode surface (hundredths of an inch, y up).
+// The one-page report: header with title and contact block, the line of date and grid, the
+// parameters table, the plot of the visible window and the measurement block, on a printer-mode
+// surface (hundredths of an inch, y up).
 namespace report {
 
 inline constexpr const char* kTitle = "Ondrix 5.1 ver. 2.4";
@@ -26,16 +31,32 @@ struct MeasurementTexts {
 };
 MeasurementTexts Measurements(const CVelmarDoc& doc);
 
-// The three lines of the maker's contact block.
-std::vector<std::string> ContactLines();
+// What the page says besides the document: who hands it over and when it was printed.
+struct PageDetails {
+    ContactLines contacts = DefaultContactLines();
+    platform::LocalTime printedAt{};
+};
 
-// Draws the page; the table and the plot show what their last refresh put in them.
-void DrawPage(platform::Surface& page, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot);
+// The line under the title: when the page was printed, and which scale grid its distances follow
+// (empty while none is applied).
+struct DateLine {
+    std::string printed;
+    std::string grid;
+};
+DateLine DateLineOf(const CVelmarDoc& doc, const PageDetails& details);
 
-// Draws the page on a printer the operator has set up. False, with the reason, when the printer
-// could not start or finish the job.
-bool PrintPage(QPrinter& printer, const CVelmarDoc& doc, const CReportCtrl& table, CScreenWnd& plot,
-               QString* error);
+// Draws the page from the panel's table and plot as their last refresh left them. The panel must be
+// a view of `doc`.
+void DrawPage(platform::Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const PageDetails& details);
+
+// The one way a report reaches paper or a PDF file: a panel of its own, refreshed from the document,
+// draws the page on `printer`. A printer writing PDF gets an A4 page at the resolution every report
+// file has, so a report printed to a file and one saved as PDF differ only in their metadata.
+// False, with the reason, when the printer could not start or finish the job.
+bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error);
+
+// The time a page says it was printed; tests fix it (an empty function: the clock).
+void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch);
 
 } // namespace report
 
@@ -43,4 +64,4 @@ bool PrintPage(QPrinter& printer, const CVelmarDoc& doc, const CReportCtrl& tabl
 // written beside the target under a temporary name and renamed over it only when complete, so a
 // failure leaves any earlier file as it was and no partial one. Needs a QApplication (any platform,
 // offscreen included); shows nothing. False, with the reason in `error`, when it could not be written.
-bool WriteReportPdf(CVelmarDoc& doc, const QString& path, QString* error);
+bool WriteReportPdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error);

@@ -1,6 +1,8 @@
 #include "panels/TraceSeries.h"
 
 #include "core/VelmarDoc.h"
+#include "core/Velocity.h"
+#include "platform/Format.h"
 #include "plot/ScreenWnd.h"
 
 #include <algorithm>
@@ -15,6 +17,30 @@ void SetUpTracePlot(CScreenWnd& plot, QWidget* owner, int id)
     plot.SetAxisRangeY(-128.0, 127.0);
     // The document's range in metres replaces this at the initial fill.
     plot.SetAxisRangeX(0.0, 15.625);
+}
+
+void SetMetreAxis(CScreenWnd& plot, const CVelmarDoc& doc, double left, double right)
+{
+    const double ku = UsableKu(doc.ku);
+    plot.SetAxisRangeX(left / ku * 1.5, right / ku * 1.5);
+    if (!doc.GridActive()) {
+        plot.SetXLabelValue({});
+        return;
+    }
+    plot.SetXLabelValue([&doc, ku](double metres) { return doc.PositionToDistance(metres / 1.5 * ku); });
+}
+
+void SetPaperLooks(CScreenWnd& plot, const TraceSeries& series)
+{
+    constexpr platform::PenStyle kSlotDash[3] = {platform::PenStyle::Solid, platform::PenStyle::Dot,
+                                                 platform::PenStyle::Dash};
+    for (int k = 0; k < 3; ++k) {
+        const SlotSeries slot = SeriesOfSlot(plot, series, k);
+        slot.trace->paper = {true, kSlotDash[k], {}};
+        for (int m = 0; m < 2; ++m)
+            slot.markers[static_cast<std::size_t>(m)]->paper = {true, kSlotDash[k],
+                                                               platform::Format("М%d П%d", m + 1, k + 1)};
+    }
 }
 
 void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series)

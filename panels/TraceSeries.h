@@ -22,6 +22,15 @@ struct TraceSeries {
 // starts with: 500 points across, the signed byte range up the side.
 void SetUpTracePlot(CScreenWnd& plot, QWidget* owner, int id);
 
+// The X axis in metres over the positions left … right. Its lines fall where the document's KU puts
+// them; under a scale grid each line's label reads the grid's distance there. The plot then refers to
+// `doc`: its owner is a view of the document and sets the axis again on every change.
+void SetMetreAxis(CScreenWnd& plot, const CVelmarDoc& doc, double left, double right);
+
+// On paper every trace and its markers keep the slot's colour and get the slot's dash, so that a
+// black-and-white copy still tells them apart; marker tags name their slot ("М1 П2").
+void SetPaperLooks(CScreenWnd& plot, const TraceSeries& series);
+
 // Gives the cursors, traces and markers the document's colours (a plot is made before its panel has a
 // document).
 void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geometry.h"
+#include "platform/qt/Surface.h"
 
 #include <string>
 #include <vector>
@@ -22,8 +23,18 @@ public:
     bool IsVisible() const { return (style & SERIES_VISIBLE) != 0; }
     bool IsTagged() const { return (style & SERIES_TAG) != 0; }
 
+    // How the series is printed. By default black, its pen chosen by its index in the plot. A series
+    // with `own` set prints in its colour and with its own dash, so that colour and, on a
+    // black-and-white copy, the dash tell it apart; its tag reads `tag` when that is set.
+    struct PaperLook {
+        bool own = false;
+        platform::PenStyle style = platform::PenStyle::Solid;
+        std::string tag;
+    };
+
     std::vector<platform::Point> points;
     std::string name; // UTF-8
     unsigned style = SERIES_VISIBLE;
     platform::Rgb colour{};
+    PaperLook paper;
 };

@@ -109,6 +109,44 @@ std::vector<GridLine> VerticalGrid(const Rect& area, double axisMin, double axis
     return lines;
 }
 
+std::vector<std::string> XLabelTexts(const std::vector<GridLine>& lines,
+                                     const std::function<double(double)>& value)
+{
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    if (!value) {
+        for (const GridLine& line : lines)
+            texts.push_back(platform::Format("%d", line.label));
+        return texts;
+    }
+    std::vector<double> values;
+    values.reserve(lines.size());
+    for (const GridLine& line : lines)
+        values.push_back(value(line.label));
+    const auto text = [](double v, int decimals) -> std::string {
+        if (!std::isfinite(v) || std::abs(v) > 1e15)
+            return {};
+        const double scale = std::pow(10.0, decimals);
+        double rounded = std::round(v * scale) / scale;
+        if (rounded == 0.0)
+            rounded = 0.0; // never "-0"
+        return platform::Format("%.*f", decimals, rounded);
+    };
+    // Whole metres where they tell the lines apart; a short axis needs decimals.
+    constexpr int kMostDecimals = 3;
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+        texts.clear();
+        bool apart = true;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            texts.push_back(text(values[i], decimals));
+            apart = apart && (i == 0 || texts[i].empty() || texts[i] != texts[i - 1]);
+        }
+        if (apart)
+            break;
+    }
+    return texts;
+}
+
 std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
                                              const std::vector<int>& widths, int minLeft, int maxRight,
                                              int gap)

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/Geometry.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The plot's arithmetic, apart from painting: plot area, data mapping, grid steps and lines.
@@ -32,6 +34,12 @@ double GridStep(double span, double k);
 std::vector<GridLine> HorizontalGrid(const platform::Rect& area, double axisMin, double axisMax);
 // Vertical lines from the left, labelled from the first whole step at or above axisMin.
 std::vector<GridLine> VerticalGrid(const platform::Rect& area, double axisMin, double axisMax);
+
+// What each X label reads. Without `value`: the line's axis value ("%d"). With it: value(axis value),
+// rounded to as few decimals (0 to 3) as keep neighbouring texts apart; a value that is not finite
+// reads as nothing.
+std::vector<std::string> XLabelTexts(const std::vector<GridLine>& lines,
+                                     const std::function<double(double)>& value);
 
 // Left edges of the X labels of `lines` (text widths in `widths`), or nothing for a label left out.
 // A label is centred on its line, moved inside [minLeft, maxRight] when it would stick out, and

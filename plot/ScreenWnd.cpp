@@ -172,6 +172,11 @@ Rect CScreenWnd::CalcPlotArea(const Surface* printer, const Rect& frame) const
                           printing ? 1.8 : 1.0);
 }
 
+std::vector<std::string> CScreenWnd::XLabelTexts(const Rect& area) const
+{
+    return plot::XLabelTexts(plot::VerticalGrid(area, axisMinX, axisMaxX), xLabelValue);
+}
+
 void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
 {
     const auto flip = [paper](long long y) { return Sat(paper ? -y : y); };
@@ -195,12 +200,11 @@ void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
         surface.LineTo(line.position, flip(area.bottom));
     }
     if ((style & PLOT_LABELS_X) != 0 && !vertical.empty()) {
-        std::vector<std::string> texts;
+        const std::vector<std::string> texts = plot::XLabelTexts(vertical, xLabelValue);
         std::vector<int> widths;
         int height = 0;
-        for (const plot::GridLine& line : vertical) {
-            texts.push_back(platform::Format("%d", line.label));
-            const Size size = measure(texts.back());
+        for (const std::string& text : texts) {
+            const Size size = measure(text);
             widths.push_back(size.cx);
             height = std::max(height, size.cy);
         }
@@ -233,7 +237,7 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
     const Pen previousPen = surface.SelectPen(pen);
     surface.MoveTo(sx(*first), sy(*first));
     if (points.size() == 1)
-        surface.SetPixel(sx(*first), sy(*first), look.paper ? kBlack : one.colour);
+        surface.SetPixel(sx(*first), sy(*first), pen.colour);
     int previousX = sx(*first);
     std::vector<Point> path;
     path.reserve(2 * static_cast<std::size_t>(points.end() - first));
@@ -247,19 +251,27 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
     surface.PolylineTo(path);
     const Point last = points.back();
     if (one.IsTagged() && IsInDataWindow(last)) {
+        const bool own = look.paper && one.paper.own;
+        const std::string& name = own && !one.paper.tag.empty() ? one.paper.tag : one.name;
         const Size size =
-            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(one.name) : surface.TextExtent(one.name);
+            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(name) : surface.TextExtent(name);
         const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
-        const Rgb bk = look.paper ? kPaperTagBk : one.colour;
-        const Rgb text = look.paper ? kPaperTagText
-                                    : Rgb{static_cast<std::uint8_t>(255 - one.colour.r),
-                                          static_cast<std::uint8_t>(255 - one.colour.g),
-                                          static_cast<std::uint8_t>(255 - one.colour.b)};
+        Rgb bk = one.colour;
+        Rgb text{static_cast<std::uint8_t>(255 - one.colour.r), static_cast<std::uint8_t>(255 - one.colour.g),
+                 static_cast<std::uint8_t>(255 - one.colour.b)};
+        if (own) {
+            // Black or white, whichever reads better on the colour, also once printed in grey.
+            const int luma = (299 * one.colour.r + 587 * one.colour.g + 114 * one.colour.b) / 1000;
+            text = luma > 140 ? kBlack : kPaperTagText;
+        } else if (look.paper) {
+            bk = kPaperTagBk;
+            text = kPaperTagText;
+        }
         const Rgb previousText = surface.SetTextColour(text);
         const Rgb previousBk = surface.SetBkColour(bk);
         const BkMode previousMode = surface.SetBkMode(BkMode::Opaque);
         surface.TextOut(Sat(static_cast<long long>(sx(last)) - size.cx / 2), Sat(look.paper ? -top : top),
-                        one.name);
+                        name);
         surface.SetBkMode(previousMode);
         surface.SetBkColour(previousBk);
         surface.SetTextColour(previousText);
@@ -285,7 +297,8 @@ void CScreenWnd::DrawScreen(Surface& target)
         return;
     }
     // The grid layer is redrawn only when what it shows has changed, not for every new cursor or trace.
-    const GridState drawn{placement, area, axisMinX, axisMaxX, axisMinY, axisMaxY, style};
+    const GridState drawn{placement, area, axisMinX, axisMaxX, axisMinY, axisMaxY, style,
+                          xLabelValue ? XLabelTexts(area) : std::vector<std::string>{}};
     if ((style & PLOT_GRID) != 0 && !(gridDrawn && *gridDrawn == drawn)) {
         background->FillRect(placement, kBlack);
         background->SetBkMode(BkMode::Transparent);
@@ -330,10 +343,14 @@ void CScreenWnd::DrawPrinted(Surface& printer)
         DrawGrid(printer, area, true);
     }
     const Look look{true, composition.get()};
-    // Past the pen table the last pen goes on, so nothing given to print is lost.
-    for (int i = 0; i < SeriesCount(); ++i)
-        DrawSeries(printer, *series[static_cast<size_t>(i)], kPaperPens[std::min(i, kPaperPenCount - 1)],
-                   straightLines, area, look);
+    for (int i = 0; i < SeriesCount(); ++i) {
+        const CArrPoints& one = *series[static_cast<size_t>(i)];
+        // Past the pen table the last pen goes on, so nothing given to print is lost.
+        Pen pen = kPaperPens[std::min(i, kPaperPenCount - 1)];
+        if (one.paper.own)
+            pen = Pen{one.paper.style, pen.width, one.colour};
+        DrawSeries(printer, one, pen, straightLines, area, look);
+    }
     printer.SelectFont(previousFont);
     printer.SetTextColour(previousText);
 }

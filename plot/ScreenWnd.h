@@ -5,6 +5,7 @@
 #include "plot/PlotGeometry.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ public:
     void SetDataRangeX(int min, int max, int span);
     void SetAxisRangeY(double min, double max);
     void SetAxisRangeX(double min, double max);
+    // Where the X axis's units are not proportional to what its labels should read (a scale grid
+    // under metres of one KU), the owner gives the value at an axis value: the lines stay where the
+    // axis puts them, each label reads that value. Empty: labels read the axis.
+    void SetXLabelValue(std::function<double(double axisValue)> value) { xLabelValue = std::move(value); }
+    // The texts of the X labels of `area`'s vertical lines (plot::VerticalGrid), before crowded ones
+    // are left out.
+    std::vector<std::string> XLabelTexts(const platform::Rect& area) const;
     const plot::DataWindow& DataWindow() const { return window; }
     double AxisMinX() const { return axisMinX; }
     double AxisMaxX() const { return axisMaxX; }
@@ -103,6 +111,7 @@ private:
         platform::Rect placement, area;
         double minX, maxX, minY, maxY;
         unsigned style;
+        std::vector<std::string> xTexts; // only while the labels do not read the axis itself
         bool operator==(const GridState&) const = default;
     };
     std::optional<GridState> gridDrawn;
@@ -112,6 +121,7 @@ private:
     plot::DataWindow window{};
     double axisMaxY = 0.0, axisMinY = 0.0;
     double axisMaxX = 0.0, axisMinX = 0.0;
+    std::function<double(double)> xLabelValue;
     platform::FontSpec screenFont{"Arial", 12, false};
     platform::FontSpec printFont{"Arial", 12, false};
     platform::Point clickPosition{};

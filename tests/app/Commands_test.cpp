@@ -57,7 +57,8 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
                            "Аппроксимация каналов", "Сетка масштабов с разными КУ"}));
     EXPECT_EQ(MenuTexts(menu(1)), (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
                                                "Скорость распространения сигнала V/2", "Обратные потери", "-",
-                                               "Печать...", "Сохранить отчет в PDF..."}));
+                                               "Печать...", "Сохранить отчет в PDF...",
+                                               "Реквизиты для отчета..."}));
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
               (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
                            "8 км", "16 км", "32 км", "64 км", "128 км"}));
@@ -148,8 +149,9 @@ TEST_F(FrameTest, PanelCommandsReachTheirPanelWhicheverPaneHasTheFocus)
     Trigger(cmd::ChannelParams);
     EXPECT_FALSE(frame->FormDraw()->TableShown());
     EXPECT_FALSE(frame->Action(cmd::ChannelParams)->isChecked());
-    // Print stays enabled whoever has the focus.
+    // Print and the report's details stay enabled whoever has the focus.
     EXPECT_TRUE(frame->Action(cmd::Print)->isEnabled());
+    EXPECT_TRUE(frame->Action(cmd::ReportDetails)->isEnabled());
     // Document commands go through the active pane to the document.
     Trigger(cmd::ModeCursor2);
     EXPECT_EQ(doc->mouseMode, mousemode::Cursor2);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -304,6 +305,50 @@ TEST(ReportCtrl, OperatorSelectionAndDoubleClickReachTheOwner)
     EXPECT_EQ(row, 1);
 }
 
+// x of the vertical rules of the header row, which starts at image row 10: the columns dark all the
+// way down the row (text never is), each run counted once.
+std::vector<int> HeaderRules(const QImage& image)
+{
+    const auto rule = [&image](int x) {
+        for (int y = 11; y < 19; ++y)
+            if (!IsDark(image.pixel(x, y)))
+                return false;
+        return true;
+    };
+    std::vector<int> rules;
+    for (int x = 0; x < image.width(); ++x)
+        if (rule(x) && (x == 0 || !rule(x - 1)))
+            rules.push_back(x);
+    return rules;
+}
+
+// The column edges in page units from the table's left (at image column 10): a cell's outline
+// leaves out its right end, so the rule between two cells begins one unit left of the edge.
+std::vector<int> ColumnEdges(const QImage& image)
+{
+    std::vector<int> edges;
+    for (const int x : HeaderRules(image))
+        edges.push_back(edges.empty() ? x - 10 : x + 1 - 10);
+    return edges;
+}
+
+// 100 dots per inch: one hundredth of an inch is one pixel, and `mm` millimetres of page width.
+QImage Paper(int mm, int height = 200)
+{
+    QImage image(static_cast<int>(mm / 25.4 * 100 + 0.5), height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    image.fill(Qt::white);
+    return image;
+}
+
+int PrintedWidth(const QString& text, int height = 12)
+{
+    QImage probe = Paper(10, 10);
+    platform::Surface dc(&probe, platform::Surface::Mode::Printer);
+    return dc.TextExtent(text.toStdString(), platform::FontSpec{"Arial", height, false}).cx;
+}
+
 TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
 {
     ListFixture f(3);
@@ -315,11 +360,7 @@ TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
     f.list->AddCell(1, 1, "5");
     f.list->AddCell(1, 2, "6");
 
-    // 100 dots per inch: one hundredth of an inch is one pixel; 787 pixels make 200 mm.
-    QImage image(787, 200, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3937);
-    image.setDotsPerMeterY(3937);
-    image.fill(Qt::white);
+    QImage image = Paper(200);
     {
         platform::Surface dc(&image, platform::Surface::Mode::Printer);
         ASSERT_EQ(dc.PageWidthMm(), 200);
@@ -329,12 +370,17 @@ TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
     }
     auto dark = [&](int x, int y) { return IsDark(image.pixel(x, y)); };
 
-    // Columns of (800 - 120) / 3 = 226: outlines at 0, 226, 452 and the right edge at 678.
-    const int midHeader = 10 + 7;
-    for (int x : {10, 235, 236, 461, 462, 687})
-        EXPECT_TRUE(dark(x, midHeader)) << x;
-    for (int x = 688; x < image.width(); ++x)
-        ASSERT_FALSE(dark(x, midHeader)) << x;
+    // 800 - 120 = 680 units across: each column as wide as its widest text plus an equal share of the
+    // rest, so the table ends at most two units short of the width.
+    const std::vector<int> rules = HeaderRules(image);
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_EQ(rules[0], 10);
+    EXPECT_GE(rules[3], 10 + 680 - 3);
+    EXPECT_LE(rules[3], 10 + 680);
+    const int content[3] = {PrintedWidth(QStringLiteral("T")), PrintedWidth(QStringLiteral("C1")), PrintedWidth(QStringLiteral("C2"))};
+    const int share = rules[1] - rules[0] - content[0];
+    EXPECT_NEAR(rules[2] - rules[1] - content[1], share, 1);
+    EXPECT_NEAR(rules[3] - rules[2] - content[2], share, 1);
     // Header row 14 high, then one row per stored row: lines at 10, 23/24, 37/38, bottom 51.
     for (int y : {10, 23, 24, 37, 38, 51})
         EXPECT_TRUE(dark(100, y)) << y;
@@ -344,7 +390,7 @@ TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
     // The header title sits centred in the top row, upright: the bar of the T is its top ink row.
     int top = 1000, bottom = -1, left = 1000, right = -1;
     for (int y = 11; y < 23; ++y)
-        for (int x = 12; x < 234; ++x)
+        for (int x = rules[0] + 2; x < rules[1] - 1; ++x)
             if (dark(x, y)) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
@@ -352,7 +398,7 @@ TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
                 right = std::max(right, x);
             }
     ASSERT_GE(bottom, top + 3);
-    EXPECT_NEAR((left + right) / 2.0, 10 + 113, 3.0);
+    EXPECT_NEAR((left + right) / 2.0, (rules[0] + rules[1]) / 2.0, 3.0);
     auto inkInRow = [&](int y) {
         int n = 0;
         for (int x = left; x <= right; ++x)
@@ -363,9 +409,94 @@ TEST(ReportCtrl, PrintsARuledTableAcrossThePage)
     // Cell texts are in the rows below, not in the header.
     bool cellInk = false;
     for (int y = 25; y < 37; ++y)
-        for (int x = 12; x < 234; ++x)
+        for (int x = rules[0] + 2; x < rules[1] - 1; ++x)
             cellInk = cellInk || dark(x, y);
     EXPECT_TRUE(cellInk);
+}
+
+// The printed columns are the ones asked for, in that order; every column but the stretching one is
+// exactly as wide as its widest text, which is never cut. A long text of the stretching column
+// shrinks, then takes two lines in a taller row.
+TEST(ReportCtrl, PrintedColumnsFollowTheirTexts)
+{
+    ListFixture f(4);
+    f.list->SetColumnTitle(0, QStringLiteral("№"));
+    f.list->SetColumnTitle(1, QStringLiteral("Название"));
+    f.list->SetColumnTitle(2, QStringLiteral("Скрыт"));
+    f.list->SetColumnTitle(3, QStringLiteral("Число"));
+    const QString fits = QStringLiteral("короткое");
+    const QString smaller = QString(40, u'x'); // too wide at full size, fits smaller
+    const QString twoLines = QStringLiteral("очень_длинное_имя_рефлектограммы_которое_не_помещается");
+    const QString numbers[] = {QStringLiteral("1589.500"), QStringLiteral("128000.000"), QStringLiteral("7")};
+    const QString names[] = {fits, smaller, twoLines};
+    for (int r = 0; r < 3; ++r) {
+        f.list->AddCell(r, 0, QStringLiteral("П%1").arg(r + 1));
+        f.list->AddCell(r, 1, names[r]);
+        f.list->AddCell(r, 2, "hidden");
+        f.list->AddCell(r, 3, numbers[r]);
+    }
+
+    QImage image = Paper(100); // 400 - 120 = 280 units across
+    {
+        platform::Surface dc(&image, platform::Surface::Mode::Printer);
+        dc.SetWindowOrigin(platform::Point{-10, 10});
+        f.list->PrintTable(dc, TablePrintLayout{{0, 1, 3}, 1});
+    }
+    const std::vector<int> edges = ColumnEdges(image);
+    ASSERT_EQ(edges.size(), 4u);
+    EXPECT_EQ(edges[0], 0);
+    EXPECT_EQ(edges[1], PrintedWidth(QStringLiteral("П1")) + 6);
+    EXPECT_EQ(edges[3] - edges[2], PrintedWidth(QStringLiteral("128000.000")) + 6);
+    EXPECT_EQ(edges[3], 280);
+    ASSERT_GT(PrintedWidth(smaller), edges[2] - edges[1] - 6);
+    // Rows: header 14, the short name 14, the smaller one 14, the two-line one 2 × 9 + 2.
+    for (int y : {10, 23, 24, 37, 38, 51, 52, 71})
+        EXPECT_TRUE(IsDark(image.pixel(13, y))) << y;
+    for (int y = 72; y < image.height(); ++y)
+        ASSERT_FALSE(IsDark(image.pixel(13, y))) << y;
+
+    // Without a stretching column the room left is shared; a hidden column is simply not asked for.
+    image = Paper(100);
+    {
+        platform::Surface dc(&image, platform::Surface::Mode::Printer);
+        dc.SetWindowOrigin(platform::Point{-10, 10});
+        f.list->PrintTable(dc, TablePrintLayout{{3, 0}, -1});
+    }
+    const std::vector<int> two = ColumnEdges(image);
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_NEAR((two[1] - two[0]) - (two[2] - two[1]),
+                PrintedWidth(QStringLiteral("128000.000")) - PrintedWidth(QStringLiteral("П1")), 1);
+}
+
+// Columns whose texts do not fit the width together print smaller, every text still whole.
+TEST(ReportCtrl, APrintedTableTooWideForItsTextsGetsSmaller)
+{
+    ListFixture f(3);
+    for (int c = 0; c < 3; ++c)
+        f.list->AddCell(0, c, "1234567.890");
+    // A page on which the three fit at 10 but not at 12.
+    const int at12 = 3 * (PrintedWidth(QStringLiteral("1234567.890")) + 6), at10 = 3 * (PrintedWidth(QStringLiteral("1234567.890"), 10) + 6);
+    ASSERT_LT(at10, at12);
+    const int mm = static_cast<int>(((at10 + 120) / 4.0 + 1) * 1.0);
+    QImage image = Paper(mm);
+    int total = 0;
+    {
+        platform::Surface dc(&image, platform::Surface::Mode::Printer);
+        total = dc.PageWidthMm() * 4 - 120;
+        ASSERT_LT(total, at12);
+        ASSERT_GE(total, at10);
+        dc.SetWindowOrigin(platform::Point{-10, 10});
+        f.list->PrintTable(dc);
+    }
+    const std::vector<int> rules = HeaderRules(image);
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_LE(rules[3], 10 + total);
+    // The header is less than 14 high: its bottom rule is above y 10 + 13.
+    int headerBottom = 11;
+    while (headerBottom < 30 && !IsDark(image.pixel(rules[0] + 3, headerBottom)))
+        ++headerBottom;
+    EXPECT_LT(headerBottom, 10 + 13);
+    EXPECT_GE(headerBottom, 10 + 10);
 }
 
 TEST(ReportCtrl, PrintingAListWithoutColumnsDrawsNothing)

@@ -35,7 +35,7 @@ run --report-pdf "$work/r.pdf" "$data/line_A_open_1km.tdr" "$data/line_B_short_2
   fail "--report-pdf exit $?: $(cat "$work/err")"
 if command -v pdftotext >/dev/null; then
   pdftotext -layout "$work/r.pdf" "$work/r.txt" || fail "pdftotext"
-  for word in "Лупа" "К1" "line_A"; do
+  for word in "Лупа" "К1" "line_A" "Телефон:"; do
     grep -q "$word" "$work/r.txt" || fail "report lacks $word"
   done
   pdfinfo "$work/r.pdf" | grep -q '^Pages: *1$' || fail "report is not one page"
@@ -48,4 +48,15 @@ run --list "$work/no such folder"
 [ $? -eq 2 ] || fail "--list of a missing folder"
 
 ls "$work" | grep -q '^param.ini$' && fail "settings written"
+
+# The organisation's lines set in the window's settings head the report too; the settings stay as they were.
+printf '[Zaltor]\r\nREPORT_LINE1=ООО "Кабельные сети"\r\nREPORT_LINE2=\r\n' >"$work/param.ini"
+cp "$work/param.ini" "$work/param.before"
+run --report-pdf "$work/o.pdf" "$data/line_A_open_1km.tdr" || fail "--report-pdf with settings exit $?: $(cat "$work/err")"
+if command -v pdftotext >/dev/null; then
+  pdftotext -layout "$work/o.pdf" "$work/o.txt" || fail "pdftotext"
+  grep -q 'ООО "Кабельные сети"' "$work/o.txt" || fail "report lacks the organisation's line"
+  grep -q "E-mail:" "$work/o.txt" && fail "report prints a line the settings left empty"
+fi
+cmp -s "$work/param.ini" "$work/param.before" || fail "settings written"
 echo "batch jobs: 1 passed, 0 failed"

@@ -1,16 +1,23 @@
 #include "FormDrawFixture.h"
 
+#include "core/DisplayFormats.h"
 #include "panels/PrintedReport.h"
+#include "panels/ReportDetailsDlg.h"
+#include "platform/Profile.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Surface.h"
 #include "resources/Commands.h"
+#include "support/gui/Modal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,10 +70,33 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
+// Fixes the time the pages say they were printed, for as long as it lives.
+struct FixedClock {
+    static constexpr std::int64_t kAt = 1797516185; // 15.12.2026, mid-afternoon
+    FixedClock() { report::SetClockForTests([] { return kAt; }); }
+    ~FixedClock() { report::SetClockForTests({}); }
+    static std::string DateLine()
+    {
+        const platform::LocalTime t = platform::ToLocalTime(kAt);
+        return "Дата печати: " + FormatDate(t, true) + " " + FormatTime(t);
+    }
+};
+
+// pdftoppm's picture of the page at a low resolution: two routes that drew the same page give the
+// same bytes.
+QByteArray PageImage(const std::string& pdf, const QString& prefix)
+{
+    Run("pdftoppm", {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                     QString::fromStdString(pdf), prefix});
+    QFile png(prefix + QStringLiteral(".png"));
+    return png.open(QIODevice::ReadOnly) ? png.readAll() : QByteArray();
+}
+
 // A two-site grid over 1000 positions: the first 100 at KU 1.5, the rest at KU 3.
 void ApplyGrid(CVelmarDoc& doc)
 {
     doc.sites = {GridSite{1.5, 10000, 0, 10000}, GridSite{3.0, 90000, 10000, 100000}};
+    doc.gridName = "Город, участок 2";
     doc.gridLoaded = true;
     doc.gridInUse = true;
 }
@@ -154,7 +184,7 @@ TEST_F(FormDrawTest, PageGeometryOnAnImage)
         platform::Surface page(&paper, platform::Surface::Mode::Printer);
         ASSERT_EQ(page.PageWidthMm(), 216);
         ASSERT_EQ(page.PageHeightMm(), 279);
-        report::DrawPage(page, *doc, panel->Table(), panel->Plot());
+        report::DrawPage(page, *doc, *panel, report::PageDetails{});
     }
     const auto ink = [&](int x, int y) { return qGray(paper.pixel(x, y)) < 128; };
     const auto inkIn = [&](int x0, int y0, int x1, int y1) {
@@ -182,10 +212,14 @@ TEST_F(FormDrawTest, PageGeometryOnAnImage)
     EXPECT_EQ(inkIn(0, 81, 95, th + 80), 0);
     EXPECT_GT(inkIn(604, 30, 849, 72), 50) << "contact block above the top rule";
     EXPECT_EQ(inkIn(0, 30, 590, 72), 0);
-    // Table header row and one trace row at (90, 120), columns (864 - 120) / 14 = 53 wide.
-    EXPECT_TRUE(ink(90, 127) && ink(90 + 53, 127) && ink(90, 141));
-    EXPECT_TRUE(ink(100, 120) && ink(100, 133) && ink(100, 147));
-    EXPECT_FALSE(ink(100, 150));
+    // The line of the printing date between the title's rule and the table.
+    EXPECT_GT(inkIn(100, th + 84, 300, 128), 50);
+    EXPECT_EQ(inkIn(0, th + 84, 95, 128), 0);
+    // Table header row and one trace row at (90, 130), across 864 - 120 = 744 units.
+    EXPECT_TRUE(ink(90, 137) && ink(90 + 743, 137) && ink(90, 151));
+    EXPECT_FALSE(ink(90 + 745, 137));
+    EXPECT_TRUE(ink(100, 130) && ink(100, 143) && ink(100, 157));
+    EXPECT_FALSE(ink(100, 160));
     // Plot frame (0, 0, 4r - 120, 400) at (90, 240).
     EXPECT_TRUE(ink(90, 400) && ink(834, 400) && ink(500, 240) && ink(500, 640));
     EXPECT_FALSE(ink(89, 400) || ink(835, 400) || ink(500, 239) || ink(500, 641));
@@ -210,7 +244,7 @@ TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
     Refresh();
     const std::string pdf = dir.File("report.pdf");
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error)) << error.toStdString();
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     for (const char* expected :
@@ -235,7 +269,7 @@ TEST_F(FormDrawTest, PdfOfAnEmptyDocumentAndOfAGrid)
     Start();
     Refresh();
     const std::string empty = dir.File("empty.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(empty), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(empty), DefaultContactLines(), nullptr));
     EXPECT_EQ(PdfPages(empty), 1);
     QString text = PdfText(empty);
     // No trace: header, the table's header row, the plot's labels and the block are all there.
@@ -246,7 +280,7 @@ TEST_F(FormDrawTest, PdfOfAnEmptyDocumentAndOfAGrid)
     ApplyGrid(*doc);
     Refresh();
     const std::string grid = dir.File("grid.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(grid), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(grid), DefaultContactLines(), nullptr));
     text = PdfText(grid);
     for (const char* expected : {"V/2 100.0", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
@@ -259,7 +293,7 @@ TEST_F(FormDrawTest, PdfReplacesTheFileOnlyWhenComplete)
     const std::string pdf = dir.File("out.pdf");
     testsupport::WriteBytes(pdf, "old");
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), &error));
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error));
     const std::string bytes = testsupport::ReadBytes(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
@@ -277,7 +311,7 @@ TEST_F(FormDrawTest, PdfReplacesTheFileOnlyWhenComplete)
          {Bad{"missing folder", dir.File("none/out.pdf")}, Bad{"a folder", dir.Path()}, Bad{"empty", ""}}) {
         SCOPED_TRACE(bad.what);
         error.clear();
-        EXPECT_FALSE(WriteReportPdf(*doc, QString::fromStdString(bad.path), &error));
+        EXPECT_FALSE(WriteReportPdf(*doc, QString::fromStdString(bad.path), DefaultContactLines(), &error));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(FilesIn(dir.Path()), names);
@@ -335,4 +369,209 @@ TEST_F(FormDrawTest, PrintAndSaveCommands)
             EXPECT_EQ(PdfPages(pdf), 1);
             EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Лупа 1"))) << pdf;
         }
+}
+
+namespace {
+
+// Three traces with long names and the widest numbers a header holds, markers inside the window.
+const char* const kLongNames[] = {"line_A_open_1km", "feeder_C_wet_2km", "trunk_D_short_8km"};
+
+} // namespace
+
+// Every text of the printed columns is on the page whole and the header reads as one line; return
+// loss is printed only while it is on.
+TEST_F(FormDrawTest, PdfTableKeepsEveryTextWhole)
+{
+    REQUIRE_PDF_TOOLS();
+    for (int k = 0; k < 3; ++k) {
+        TraceSlot& slot = Show(k, Constant(20 * k));
+        slot.name = kLongNames[k];
+        slot.range = 128000;
+        slot.pulse = 12000;
+        slot.averaging = 1024;
+        slot.marker1 = 100 + 100 * k;
+        slot.marker2 = 1059.5 + k;
+    }
+    doc->range = 2000;
+    doc->ku = 1.0;
+    Start();
+    for (const bool returnLoss : {false, true}) {
+        SCOPED_TRACE(returnLoss);
+        doc->returnLossMode = returnLoss;
+        Refresh(hint::ReturnLoss);
+        const std::string pdf = dir.File("table.pdf");
+        ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+        const QString text = PdfText(pdf);
+        for (int row = 0; row < 3; ++row)
+            for (int column : CFormDraw::PrintedColumns(*doc))
+                EXPECT_TRUE(text.contains(QString::fromStdString(Cell(row, column))))
+                    << Cell(row, column) << "\n" << text.toStdString();
+        const QString header = returnLoss ? QStringLiteral("Смещение Обр. потери М1") : QStringLiteral("Смещение М1");
+        EXPECT_TRUE(text.contains(QStringLiteral("№ Название файла Масштаб Импульс КУ Осреднение Усиление Соглас. ") +
+                                  header + QStringLiteral(" М2 Дата Время")))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Обр. потери")), returnLoss);
+    }
+}
+
+// On paper each trace keeps its slot's colour and its own dash: P1 solid, P2 dotted, P3 dashed; the
+// marker tags name their slot.
+TEST_F(FormDrawTest, PaperTellsTheSlotsApart)
+{
+    const int levels[] = {60, 0, -60};
+    for (int k = 0; k < 3; ++k)
+        Show(k, Constant(levels[k]));
+    doc->showMarkers = false;
+    Start();
+    Refresh(hint::Markers);
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(3937);
+    paper.setDotsPerMeterY(3937);
+    paper.fill(Qt::white);
+    {
+        platform::Surface page(&paper, platform::Surface::Mode::Printer);
+        report::DrawPage(page, *doc, *panel, report::PageDetails{});
+    }
+    // The plot's frame lies from x 90 to 834 and y 240 to 640 on this page.
+    const QRgb colours[] = {qRgb(200, 0, 0), qRgb(255, 153, 0), qRgb(200, 0, 200)};
+    int gaps[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        int row = -1, most = 0;
+        for (int y = 240; y < 640; ++y) {
+            int n = 0;
+            for (int x = 90; x < 834; ++x)
+                n += paper.pixel(x, y) == colours[k];
+            if (n > most) {
+                most = n;
+                row = y;
+            }
+        }
+        ASSERT_GE(row, 0) << "no pixel in the slot's colour";
+        bool inside = false;
+        int first = -1, last = -1;
+        // Short of the tag at the trace's right end.
+        for (int x = 90; x < 800; ++x) {
+            const bool on = paper.pixel(x, row) == colours[k];
+            if (on && first < 0)
+                first = x;
+            if (on)
+                last = x;
+            gaps[k] += inside && !on && first >= 0;
+            inside = on;
+        }
+        EXPECT_GT(last - first, 600) << "the trace spans the plot";
+        EXPECT_GT(most, 300) << "a line, not a few pixels";
+    }
+    EXPECT_LE(gaps[0], 1);
+    EXPECT_GT(gaps[1], 60);
+    EXPECT_GT(gaps[2], 10);
+    EXPECT_LT(gaps[2], 60);
+
+    if (!HaveTool("pdftotext"))
+        return;
+    doc->showMarkers = true;
+    for (int k = 0; k < 3; ++k) {
+        doc->slots[static_cast<std::size_t>(k)].marker1 = 2 + 5 * k;
+        doc->slots[static_cast<std::size_t>(k)].marker2 = 9;
+    }
+    const std::string pdf = dir.File("tags.pdf");
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+    const QString text = PdfText(pdf);
+    for (const char* tag : {"М1 П1", "М1 П2", "М1 П3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(tag))) << tag << "\n" << text.toStdString();
+}
+
+// Under the title: the time of printing and, while a grid is applied, its name. The contact block
+// carries the lines set in "Реквизиты для отчета...", kept in the settings for the next start.
+TEST_F(FormDrawTest, DateGridAndOrganisationOnThePage)
+{
+    REQUIRE_PDF_TOOLS();
+    FixedClock clock;
+    ScriptedDialogs dialogs;
+    ScopedDialogs installed(dialogs);
+    Show(0, Constant(20));
+    Start();
+    const std::string ini = CVelmarDoc::SettingsPath();
+    const std::string before = testsupport::ReadBytes(ini);
+
+    // Opened and left with "Сохранить" unchanged, or cancelled: the settings file is not touched.
+    testsupport::WhenModalShows<CReportDetailsDlg>([](CReportDetailsDlg* d) {
+        EXPECT_EQ(d->LineEdit(0)->text().toStdString(), DefaultContactLines()[0]);
+        QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(panel->RouteCommand(cmd::ReportDetails));
+    testsupport::WhenModalShows<CReportDetailsDlg>([](CReportDetailsDlg* d) {
+        d->LineEdit(0)->setText(QStringLiteral("не сохранится"));
+        d->reject();
+    });
+    panel->RouteCommand(cmd::ReportDetails);
+    EXPECT_EQ(testsupport::ReadBytes(ini), before);
+
+    const ContactLines mine = {"ООО \"Кабельные сети\", г. Тверь", "ул. Речная, 5, тел. 8 (4822) 00-00-00", ""};
+    testsupport::WhenModalShows<CReportDetailsDlg>([&mine](CReportDetailsDlg* d) {
+        for (int i = 0; i < 3; ++i)
+            d->LineEdit(i)->setText(QString::fromStdString(mine[static_cast<std::size_t>(i)]));
+        QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    panel->RouteCommand(cmd::ReportDetails);
+    EXPECT_EQ(panel->Contacts(), mine);
+    EXPECT_EQ(ReadContactLines(ini), mine);
+    EXPECT_EQ(CFormDraw().Contacts(), mine) << "read again at the next start";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid);
+        if (grid)
+            ApplyGrid(*doc);
+        Refresh();
+        const std::string pdf = dir.File("page.pdf");
+        dialogs.AnswerFile(pdf);
+        panel->RouteCommand(cmd::SaveReportPdf);
+        const QString text = PdfText(pdf);
+        for (const std::string& line : {mine[0], mine[1], FixedClock::DateLine()})
+            EXPECT_TRUE(text.contains(QString::fromStdString(line))) << line << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Телефон")));
+        EXPECT_EQ(text.contains(QStringLiteral("Сетка масштабов: Город, участок 2")), grid) << text.toStdString();
+    }
+}
+
+// "Печать..." to a PDF file and "Сохранить отчет в PDF..." draw one page: the same A4 page, the same
+// text and the same picture; only the files' metadata differ.
+TEST_F(FormDrawTest, PrintAndPdfRoutesGiveTheSamePage)
+{
+    REQUIRE_PDF_TOOLS();
+    if (!HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm not installed";
+    FixedClock clock;
+    for (int k = 0; k < 3; ++k)
+        Show(k, Constant(30 * k - 30)).name = kLongNames[k];
+    doc->range = 1000;
+    doc->zoomLevel = 1;
+    doc->zoomCentre = 300;
+    doc->cursor1.position = 150;
+    ApplyGrid(*doc);
+    Start();
+    Refresh();
+    ScriptedDialogs dialogs;
+    ScopedDialogs installed(dialogs);
+    const std::string printed = dir.File("printed.pdf"), saved = dir.File("saved.pdf");
+    dialogs.AnswerPrint(printed);
+    panel->RouteCommand(cmd::Print);
+    dialogs.AnswerFile(saved);
+    panel->RouteCommand(cmd::SaveReportPdf);
+    ASSERT_TRUE(dialogs.messages.empty());
+
+    EXPECT_EQ(PdfText(printed), PdfText(saved));
+    EXPECT_TRUE(PdfText(saved).contains(QString::fromStdString(FixedClock::DateLine())));
+    const QString info = ::Run("pdfinfo", {QString::fromStdString(printed)});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    EXPECT_EQ(info.section(QStringLiteral("Page size:"), 1, 1).section(QLatin1Char('\n'), 0, 0),
+              ::Run("pdfinfo", {QString::fromStdString(saved)})
+                  .section(QStringLiteral("Page size:"), 1, 1)
+                  .section(QLatin1Char('\n'), 0, 0));
+    const QByteArray a = PageImage(printed, QString::fromStdString(dir.File("a")));
+    const QByteArray b = PageImage(saved, QString::fromStdString(dir.File("b")));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_TRUE(a == b) << "the two routes drew different pictures";
 }

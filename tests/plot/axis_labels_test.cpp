@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 using platform::Rect;
@@ -137,4 +140,32 @@ TEST(AxisLabels, NeverCutNorTouchingOnScreen)
         for (const auto& line : lines)
             EXPECT_NE(image.pixel(line.position, area.top + 2), qRgb(0, 0, 0)) << line.position;
     }
+}
+
+// Labels read the axis unless the owner names another value at each line; those get the fewest
+// decimals that keep neighbours apart, and nothing is written for a value that is not finite.
+TEST(AxisLabels, TextsReadTheAxisOrTheOwnersValues)
+{
+    const std::vector<plot::GridLine> lines = Lines(10, 50, 0, 200, 4); // 0, 200, 400, 600 on the axis
+    struct Case {
+        const char* what;
+        std::function<double(double)> value;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the axis itself", {}, {"0", "200", "400", "600"}},
+        {"whole metres where they differ", [](double v) { return v * 0.8 + 0.4; }, {"0", "160", "320", "480"}},
+        {"a short axis needs decimals", [](double v) { return v / 1000; }, {"0.0", "0.2", "0.4", "0.6"}},
+        {"no minus zero", [](double v) { return v - 0.2; }, {"0", "200", "400", "600"}},
+        {"not finite reads as nothing",
+         [](double v) { return v == 200 ? std::nan("") : v; },
+         {"0", "", "400", "600"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plot::XLabelTexts(lines, c.value), c.expected);
+    }
+    // Values that stay equal even at three decimals keep three.
+    EXPECT_EQ(plot::XLabelTexts(lines, [](double) { return 1.0; }),
+              (std::vector<std::string>{"1.000", "1.000", "1.000", "1.000"}));
 }
