@@ -25,7 +25,8 @@ constexpr double kRepeatShare = 0.03;
 constexpr double kFootSlope = 0.15; // an edge has ended where it is this much less steep
 constexpr double kLaunchTie = 0.9; // excursions this close to the largest count as large as it
 
-using Trace = std::vector<double>; // kN values
+// On the stack: a trace is searched far more often than the heap would like to hand out 64 KB.
+using Trace = std::array<double, kN>;
 
 // Samples are whole counts: each stands for the interval of width 1 around it, so the median and
 // the spread come out continuous instead of jumping by whole counts on quiet traces.
@@ -105,14 +106,16 @@ Noise MeasureNoise(const TraceSamples& samples)
 // Centred moving average of odd length; near the ends the window holds what exists.
 void Smooth(const TraceSamples& samples, int length, Trace& out)
 {
-    std::vector<double> sum(kN + 1, 0.0);
-    for (int i = 0; i < kN; ++i)
-        sum[static_cast<std::size_t>(i + 1)] = sum[static_cast<std::size_t>(i)] + samples[static_cast<std::size_t>(i)];
-    const int half = length / 2;
+    const int half = std::min(length / 2, kN - 1);
+    const auto at = [&](int i) { return static_cast<double>(samples[static_cast<std::size_t>(i)]); };
+    double sum = 0;
+    int lo = 0, hi = 0; // the window is [lo, hi)
     for (int i = 0; i < kN; ++i) {
-        const int lo = std::max(0, i - half), hi = std::min(kN, i + half + 1);
-        out[static_cast<std::size_t>(i)] =
-            (sum[static_cast<std::size_t>(hi)] - sum[static_cast<std::size_t>(lo)]) / (hi - lo);
+        for (; hi < std::min(kN, i + half + 1); ++hi)
+            sum += at(hi);
+        for (; lo < i - half; ++lo)
+            sum -= at(lo);
+        out[static_cast<std::size_t>(i)] = sum / (hi - lo);
     }
 }
 
@@ -286,7 +289,7 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
     r.sigma = noise.sigma;
 
     // The launch: the largest excursion of the first 5 % (lightly smoothed against single noisy samples).
-    Trace light(kN), d(kN);
+    Trace light, d;
     Smooth(samples, 3, light);
     // A strong echo close to the instrument may reach as far (both clip): the launch comes first.
     const auto excursion = [&](int i) { return std::abs(light[static_cast<std::size_t>(i)] - r.baseline); };
