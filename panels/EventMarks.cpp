@@ -13,10 +13,11 @@
 
 namespace {
 
-constexpr int kTriangleHalf = 3;  // pixels
-constexpr int kTriangleHeight = 4;
-constexpr int kGap = 2;           // between the trace and the tip
-const platform::FontSpec kNumberFont{"Arial", 11, false};
+constexpr int kTriangleHalf = 4; // pixels
+constexpr int kTriangleHeight = 5;
+constexpr int kGap = 2;          // between the trace and the tip
+const platform::FontSpec kNumberFont{"Arial", 13, false};
+constexpr platform::Rgb kBackdrop{0, 0, 0}; // the plot's background: numbers stay readable over traces
 
 } // namespace
 
@@ -53,7 +54,8 @@ void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWn
         return;
     const platform::Rect area = plot.CalcPlotArea();
     const platform::FontSpec font = surface.SelectFont(kNumberFont);
-    const platform::BkMode mode = surface.SetBkMode(platform::BkMode::Transparent);
+    const platform::BkMode mode = surface.SetBkMode(platform::BkMode::Opaque);
+    const platform::Rgb backdrop = surface.SetBkColour(kBackdrop);
     const platform::Rgb text = surface.TextColour();
     for (const EventMark& mark : marks) {
         const platform::Rgb colour = doc.slots[static_cast<std::size_t>(mark.slot)].colour;
@@ -73,6 +75,7 @@ void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWn
         surface.TextOut(mark.at.x - size.cx / 2, textTop, number);
     }
     surface.SetTextColour(text);
+    surface.SetBkColour(backdrop);
     surface.SetBkMode(mode);
     surface.SelectFont(font);
 }

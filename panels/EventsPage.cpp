@@ -58,8 +58,9 @@ void EventsPage::CreateControls()
     list->CreateReport(&panel, kListId);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const char* title : kTitles)
-        list->AddColumn(QString::fromUtf8(title), 2);
+    // Remarks read from their start; the rest is centred like the library's other lists.
+    for (int column = 0; column <= ColumnRemark; ++column)
+        list->AddColumn(QString::fromUtf8(kTitles[column]), column == ColumnRemark ? 0 : 2);
     list->SetCellColourHook(
         [this](int row, int column, bool selected, CellColours& colours) { PaintCell(row, column, selected, colours); });
     // A row chosen with the mouse or the arrow keys; a click on the row already chosen puts the
