@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,38 @@ TEST(EventSearch, UnusableTracesGiveNoEvents)
         const auto r = FindEvents(flat, 500, 1, 6);
         EXPECT_FALSE(r.launchFound) << int{level};
         EXPECT_TRUE(r.events.empty()) << int{level};
+    }
+}
+
+TEST(EventSearch, AnyBytesGiveOrderedEventsOnTheTrace)
+{
+    // Whatever a file holds: clipped blocks, spikes, noise of any size, headers of any value.
+    std::mt19937 random(5);
+    const double pulses[] = {0, 1, 50, 2000, 1e12, -50, std::numeric_limits<double>::quiet_NaN()};
+    const double steps[] = {1e-9, 0.125, 1, 16, 1e300};
+    for (int n = 0; n < 300; ++n) {
+        TraceSamples s{};
+        const int spread = static_cast<int>(random() % 256);
+        for (auto& v : s)
+            v = static_cast<std::int8_t>(static_cast<int>(random() % (spread + 1)) - spread / 2);
+        for (int block = static_cast<int>(random() % 20); block > 0; --block) {
+            const int at = static_cast<int>(random() % kTraceSamples);
+            const int length = static_cast<int>(random() % 600);
+            const auto level = static_cast<std::int8_t>(static_cast<int>(random() % 256) - 128);
+            for (int k = at; k < std::min(kTraceSamples, at + length); ++k)
+                s[static_cast<std::size_t>(k)] = level;
+        }
+        const auto r = FindEvents(s, pulses[n % 7], steps[n % 5], 3 + n % 18);
+        SCOPED_TRACE(n);
+        for (std::size_t i = 0; i < r.events.size(); ++i) {
+            const TraceEvent& e = r.events[i];
+            ASSERT_TRUE(e.sample >= 0 && e.sample < kTraceSamples) << e.sample;
+            ASSERT_TRUE(std::isfinite(e.amplitude));
+            ASSERT_TRUE(e.repeatOf < static_cast<int>(i));
+            if (i > 0) {
+                ASSERT_LE(r.events[i - 1].sample, e.sample);
+            }
+        }
     }
 }
 
