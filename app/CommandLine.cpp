@@ -68,18 +68,24 @@ CommandLine FolderJob(Job job, const std::vector<std::string>& args)
     return line;
 }
 
-CommandLine ReportJob(const std::vector<std::string>& args)
+// --report-pdf OUT.pdf F1 [F2 [F3]] and --events F1 [F2 …], each with [--ku KU | --v2 V/2].
+CommandLine TraceJob(Job job, const std::vector<std::string>& args)
 {
     CommandLine line;
-    line.job = Job::ReportPdf;
-    if (args.size() < 2 || IsOption(args[1]))
-        return Error("--report-pdf: не указан файл отчета (.pdf)");
-    line.output = args[1];
-    // A forgotten report name would take the first reflectogram's place and overwrite it.
-    if (!EndsWithNoCase(line.output, ".pdf"))
-        return Error("--report-pdf: имя отчета " + Quoted(line.output) + " должно оканчиваться на .pdf");
+    line.job = job;
+    const std::string& option = args[0];
+    std::size_t first = 1;
+    if (job == Job::ReportPdf) {
+        if (args.size() < 2 || IsOption(args[1]))
+            return Error("--report-pdf: не указан файл отчета (.pdf)");
+        line.output = args[1];
+        // A forgotten report name would take the first reflectogram's place and overwrite it.
+        if (!EndsWithNoCase(line.output, ".pdf"))
+            return Error("--report-pdf: имя отчета " + Quoted(line.output) + " должно оканчиваться на .pdf");
+        first = 2;
+    }
     bool optionsEnded = false;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
@@ -100,13 +106,13 @@ CommandLine ReportJob(const std::vector<std::string>& args)
             continue;
         }
         if (!optionsEnded && IsOption(arg))
-            return Error("--report-pdf: неизвестный параметр " + Quoted(arg));
-        if (line.paths.size() == kMaxStartupTraces)
+            return Error(option + ": неизвестный параметр " + Quoted(arg));
+        if (job == Job::ReportPdf && line.paths.size() == kMaxStartupTraces)
             return Error("--report-pdf: больше трех рефлектограмм, лишняя " + Quoted(arg));
         line.paths.push_back(arg);
     }
     if (line.paths.empty())
-        return Error("--report-pdf: не указана ни одна рефлектограмма");
+        return Error(option + ": не указана ни одна рефлектограмма");
     return line;
 }
 
@@ -135,7 +141,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     if (first == "--list")
         return FolderJob(Job::List, args);
     if (first == "--report-pdf")
-        return ReportJob(args);
+        return TraceJob(Job::ReportPdf, args);
+    if (first == "--events")
+        return TraceJob(Job::Events, args);
 
     CommandLine line;
     bool optionsEnded = false;
@@ -145,10 +153,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         if (!optionsEnded && IsOption(arg)) {
-            if (arg == "--export-texts" || arg == "--list" || arg == "--report-pdf" || arg == "--version")
+            if (arg == "--export-texts" || arg == "--list" || arg == "--report-pdf" || arg == "--events" ||
+                arg == "--version")
                 return Error(Quoted(arg) + " должен стоять первым");
             if (arg == "--ku" || arg == "--v2")
-                return Error(Quoted(arg) + " действует только с --report-pdf");
+                return Error(Quoted(arg) + " действует только с --report-pdf и --events");
             return Error("неизвестный параметр " + Quoted(arg));
         }
         if (line.paths.size() == kMaxStartupTraces)
@@ -166,6 +175,8 @@ std::string UsageText()
            "  ondrix Ф1.tdr [Ф2.tdr [Ф3.tdr]] открыть папку первого файла и показать файлы в П1, П2, П3\n"
            "  ondrix --report-pdf ОТЧЕТ.pdf Ф1.tdr [Ф2.tdr [Ф3.tdr]] [--ku КУ | --v2 V/2]\n"
            "                                  напечатать отчет этих рефлектограмм в файл PDF\n"
+           "  ondrix --events Ф1.tdr [Ф2.tdr ...] [--ku КУ | --v2 V/2]\n"
+           "                                  вывести неоднородности рефлектограмм (через табуляцию)\n"
            "  ondrix --export-texts ПАПКА     создать файлы с отчетами для всех рефлектограмм папки\n"
            "  ondrix --list ПАПКА             вывести список рефлектограмм папки (через табуляцию)\n"
            "  ondrix --help                   эта справка\n"
@@ -178,6 +189,8 @@ std::string UsageText()
            "  ondrix F1.tdr [F2.tdr [F3.tdr]] open the first file's folder and show the files in P1, P2, P3\n"
            "  ondrix --report-pdf OUT.pdf F1.tdr [F2.tdr [F3.tdr]] [--ku KU | --v2 V/2]\n"
            "                                  write the printed report of these traces to a PDF file\n"
+           "  ondrix --events F1.tdr [F2.tdr ...] [--ku KU | --v2 V/2]\n"
+           "                                  print the events found on the traces as tab-separated text\n"
            "  ondrix --export-texts FOLDER    write the reports files of every reflectogram of the folder\n"
            "  ondrix --list FOLDER            print the folder's reflectograms as tab-separated text\n"
            "  ondrix --help                   this help\n"

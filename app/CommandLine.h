@@ -13,6 +13,7 @@ enum class Job {
     ExportTexts, // reports files of every reflectogram of `folder`
     ReportPdf,   // one-page report of `paths` into `output`
     List,        // the library rows of `folder` as tab-separated text
+    Events,      // the events found on each of `paths` as tab-separated text
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
@@ -20,10 +21,10 @@ enum class SpeedOption { None, Ku, V2 };
 
 struct CommandLine {
     Job job = Job::Gui;
-    std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf: the reflectograms
+    std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf, Events: the reflectograms
     std::string folder;                    // ExportTexts, List
     std::string output;                    // ReportPdf
-    SpeedOption speed = SpeedOption::None; // ReportPdf: --ku or --v2
+    SpeedOption speed = SpeedOption::None; // ReportPdf, Events: --ku or --v2
     double speedValue = 0;                 // > 0 when `speed` is set
     std::string error;                     // Job::Error
 };

@@ -170,6 +170,19 @@ void ScaleGrid(QPainter& p)
         p.drawLine(QPointF(x, 6.5), QPointF(x, 8.5));
 }
 
+void FindEvents(QPainter& p)
+{
+    // The trace with numbered marks on its echoes.
+    Screen(p, QRectF(1.5, 1.5, 17, 17));
+    Trace(p, QRectF(2, 7, 16, 10), QColor(0, 200, 90), 1.1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kP1);
+    for (const qreal x : {6.5, 13.5}) {
+        const QPointF tri[] = {{x - 2.2, 3}, {x + 2.2, 3}, {x, 6}};
+        p.drawPolygon(tri, 3);
+    }
+}
+
 } // namespace
 
 QIcon CommandIcon(int id)
@@ -197,6 +210,8 @@ QIcon CommandIcon(int id)
         return MakeIcon(Printer);
     case cmd::UseGrid:
         return MakeIcon(ScaleGrid);
+    case cmd::FindEvents:
+        return MakeIcon(FindEvents);
     default:
         break;
     }

@@ -156,6 +156,9 @@ void CMainFrame::CreateActions()
         AddAction(id);
     AddAction(cmd::SaveReportPdf);
     AddAction(cmd::ReportDetails);
+    AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(cmd::PrevPane)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -206,7 +209,8 @@ void CMainFrame::CreateMenus()
         else
             settings->addAction(Action(id));
     }
-    addMenu(nullptr, QStringLiteral("Дополнительные режимы"), {cmd::Difference});
+    addMenu(nullptr, QStringLiteral("Дополнительные режимы"),
+            {cmd::Difference, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
     addMenu(nullptr, QStringLiteral("Управление"),
             {cmd::ModeZoom, 0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
              cmd::ModeMemory3});
@@ -237,7 +241,7 @@ void CMainFrame::CreateToolBars()
     makeBar(QStringLiteral("toolbar2"), Qt::TopToolBarArea, {cmd::VelocityMode, cmd::ReturnLoss});
     makeBar(QStringLiteral("toolbar3"), Qt::TopToolBarArea,
             {cmd::Approximation, cmd::TwoScreen, cmd::ChannelSettings, cmd::Memory, cmd::ChannelParams, 0,
-             cmd::Print, 0, cmd::UseGrid});
+             cmd::Print, 0, cmd::UseGrid, 0, cmd::FindEvents});
     QToolBar* ranges = makeBar(QStringLiteral("toolbar4"), Qt::LeftToolBarArea, {});
     ranges->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (int id : cmd::RangeCommands) {
@@ -295,6 +299,9 @@ FormView* CMainFrame::CommandOwner(int id) const
     case cmd::ReportDetails:
         return formDraw;
     case cmd::UseGrid:
+    case cmd::FindEvents:
+    case cmd::NextEvent:
+    case cmd::PrevEvent:
         return formMemory;
     default:
         return nullptr;
@@ -318,6 +325,9 @@ FormView* CMainFrame::UpdateOwner(int id) const
     case cmd::AddSite:
     case cmd::CommitSite:
     case cmd::DeleteSite:
+    case cmd::FindEvents:
+    case cmd::NextEvent:
+    case cmd::PrevEvent:
         return formMemory;
     default:
         return nullptr;
@@ -326,6 +336,9 @@ FormView* CMainFrame::UpdateOwner(int id) const
 
 bool CMainFrame::RouteCommand(int id)
 {
+    // The events appear in the library: open it.
+    if (id == cmd::FindEvents && !libraryShown)
+        OnAreaCommand(AreaLibrary);
     if (FormView* owner = CommandOwner(id))
         return owner->RouteCommand(id);
     if (id == cmd::WebSite || id == cmd::HelpContents || id == cmd::WriteUs)

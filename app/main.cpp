@@ -1,5 +1,6 @@
 #include "app/BatchJobs.h"
 #include "app/CommandLine.h"
+#include "app/EventsJob.h"
 #include "app/Icons.h"
 #include "app/QuitOnSignal.h"
 #include "app/VelmarApp.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
         return RunReportPdf(line);
     case Job::List:
         return RunList(line);
+    case Job::Events:
+        return RunEvents(line);
     case Job::Gui:
         break;
     }

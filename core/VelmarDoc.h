@@ -1,4 +1,5 @@
 #pragma once
+#include "core/DocEvents.h"
 #include "core/GridSite.h"
 #include "core/Hints.h"
 #include "core/TraceSlot.h"
@@ -104,6 +105,8 @@ public:
     CursorId activeCursor = CursorId::K1;
     double zoomCentre = 0;
     bool zoomCentreLatched = false;
+    // The event search's results per slot (core/DocEvents.h); nothing until it is asked for.
+    EventSearchState eventSearch;
 
     Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }
     const Cursor& CursorFor(CursorId id) const { return id == CursorId::K2 ? cursor2 : cursor1; }

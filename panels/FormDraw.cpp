@@ -4,6 +4,7 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/EventMarks.h"
 #include "panels/PrintedReport.h"
 #include "panels/ReportDetailsDlg.h"
 #include "panels/TraceSeries.h"
@@ -422,6 +423,8 @@ void CFormDraw::OnDraw(platform::Surface& surface)
     if (area.Width() < 1 || area.Height() < 1)
         surface.FillRect(platform::Rect{0, 0, width(), height()}, platform::Rgb{0, 0, 0});
     plot.DrawScreen(surface);
+    if (CVelmarDoc* doc = Doc())
+        DrawEventMarks(surface, *doc, plot);
 }
 
 void CFormDraw::OnPlotClicked()

@@ -5,6 +5,7 @@
 #include "core/TraceTexts.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/EventsPage.h"
 #include "panels/GridPage.h"
 #include "panels/LibraryIcons.h"
 #include "platform/Format.h"
@@ -135,6 +136,11 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     gridPage->CreateControls();
     // The panel opens on the reflectogram page.
     gridPage->SetShown(false);
+    eventsPage = std::make_unique<EventsPage>(*this);
+    eventsPage->CreateControls();
+    eventsPage->SetShown(false);
+    // A grid chosen in the list is told to the other views only: the distances of the events follow it.
+    connect(gridPage->GridList(), &CReportCtrl::ItemChanged, this, [this] { eventsPage->OnUpdate(hint::General); });
 
     filesToolbar = MakeToolbar(kFilesButtons);
     gridToolbar = MakeToolbar(kGridButtons);
@@ -152,6 +158,7 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->addTab(QStringLiteral("Рефлектограммы"));
     tabs->addTab(QStringLiteral("Сетка масштабов"));
+    tabs->addTab(QStringLiteral("Неоднородности"));
     connect(tabs, &QTabBar::currentChanged, this, &CFormMemory::SwitchPage);
 
     // Enter is handed to an open in-place editor before the widget with the focus sees it.
@@ -246,6 +253,7 @@ void CFormMemory::OnUpdate(platform::View* /*sender*/, long hint)
     if (hint == hint::Markers)
         LayoutFilesPage();
     gridPage->OnUpdate(hint);
+    eventsPage->OnUpdate(hint);
     // A step of the cursors or the magnifier leaves the preview's file as it was; the list below it
     // repaints itself when its rows change.
     if (previewShown && (restyled || (hint != hint::General && hint != hint::Range)))
@@ -296,6 +304,10 @@ bool CFormMemory::OnCommand(int id)
     case cmd::CommitSite:
     case cmd::DeleteSite:
         return gridPage->OnCommand(id);
+    case cmd::FindEvents:
+    case cmd::NextEvent:
+    case cmd::PrevEvent:
+        return eventsPage->OnCommand(id);
     default:
         return false;
     }
@@ -329,6 +341,10 @@ bool CFormMemory::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::CommitSite:
     case cmd::DeleteSite:
         return gridPage->OnUpdateCommandUi(id, ui);
+    case cmd::FindEvents:
+    case cmd::NextEvent:
+    case cmd::PrevEvent:
+        return eventsPage->OnUpdateCommandUi(id, ui);
     default:
         return false;
     }
@@ -368,7 +384,7 @@ void CFormMemory::ToggleSlot(int k)
         }
     }
     fileList.viewport()->update();
-    doc->UpdateAllViews(this, hint::Traces);
+    TracesChanged();
 }
 
 bool CFormMemory::ShowInSlot(int k, const std::string& name)
@@ -385,7 +401,7 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
             break;
         }
     fileList.viewport()->update();
-    doc->UpdateAllViews(this, hint::Traces);
+    TracesChanged();
     return slot.shown;
 }
 
@@ -465,7 +481,14 @@ void CFormMemory::OpenFolder(const std::string& folder)
     fileList.scrollToTop();
     fileList.viewport()->update();
     if (doc != nullptr)
+        TracesChanged();
+}
+
+void CFormMemory::TracesChanged()
+{
+    if (CVelmarDoc* doc = Doc())
         doc->UpdateAllViews(this, hint::Traces);
+    eventsPage->OnUpdate(hint::Traces);
 }
 
 QStatusBar* CFormMemory::StatusBar() const
@@ -529,8 +552,12 @@ void CFormMemory::LayoutPage(int W, int H)
     if (!initialised)
         return;
     tabs->setGeometry(0, H - kTabHeight, W, kTabHeight);
-    if (currentPage == 0) {
+    if (currentPage == kFilesPage) {
         LayoutFiles(W, H);
+        return;
+    }
+    if (currentPage == kEventsPage) {
+        eventsPage->Layout(W, H, kTabHeight);
         return;
     }
     const int h = ToolbarHeight(gridToolbar);
@@ -593,7 +620,7 @@ void CFormMemory::SetFileColumnWidths(int W, int listHeight)
 
 void CFormMemory::SwitchPage(int index)
 {
-    if (index == currentPage || index < 0 || index > 1)
+    if (index == currentPage || index < kFilesPage || index > kEventsPage)
         return;
     currentPage = index;
     if (tabs->currentIndex() != index) {
@@ -605,17 +632,23 @@ void CFormMemory::SwitchPage(int index)
     gridPage->SetShown(false);
     gridToolbar->hide();
     sitesToolbar->hide();
+    eventsPage->SetShown(false);
     preview.SetPlacement(0, 0, 0, 0);
-    if (index == 0) {
+    if (index == kFilesPage) {
         fileList.show();
         filesToolbar->show();
-    } else {
+    } else if (index == kGridPage) {
         gridPage->SetShown(true);
         gridToolbar->show();
         sitesToolbar->show();
+    } else {
+        eventsPage->SetShown(true);
     }
     LayoutPage(width(), height());
     update();
+    // Opening the page asks for the events, as the menu command does.
+    if (index == kEventsPage)
+        eventsPage->FindEvents();
 }
 
 void CFormMemory::PaintFileCell(int row, int column, bool selected, CellColours& colours) const
@@ -644,7 +677,9 @@ bool CFormMemory::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);
         const bool inPanel = widget != nullptr && (widget == this || isAncestorOf(widget));
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && inPanel) {
+        // The sensitivity field of the events page commits its own typed value.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && inPanel &&
+            !eventsPage->IsSensitivityField(widget)) {
             // The editor that takes the key gets it as its own key press: no second forwarding.
             const QScopedValueRollback guard(forwardingEnter, true);
             if (gridPage->TakeEnter(currentPage))

@@ -10,6 +10,7 @@
 #include <string>
 
 class CVelmarDoc;
+class EventsPage;
 class GridPage;
 class QLabel;
 class QStatusBar;
@@ -17,7 +18,8 @@ class QTabBar;
 class QToolBar;
 
 // The library: page 0 lists the reflectograms of a folder with a preview of the selected one and
-// switches files into the slots P1..P3; page 1 (GridPage) keeps the scale grids and their sites.
+// switches files into the slots P1..P3; page 1 (GridPage) keeps the scale grids and their sites;
+// page 2 (EventsPage) lists the events found on the shown traces.
 class CFormMemory : public FormView {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     // Preview series, in the order of creation.
     static constexpr int kPreviewTraceSeries = 2, kPreviewMarker1Series = 3, kPreviewMarker2Series = 4;
     static constexpr int kSlotCount = 3;
+    // Pages of the tab strip.
+    static constexpr int kFilesPage = 0, kGridPage = 1, kEventsPage = 2;
 
     explicit CFormMemory(QWidget* parent = nullptr);
     ~CFormMemory() override; // writes OPEN (and the grid page's keys)
@@ -68,6 +72,7 @@ public:
     QToolBar* GridToolbar() const { return gridToolbar; }
     QToolBar* SitesToolbar() const { return sitesToolbar; }
     GridPage& Grid() { return *gridPage; }
+    EventsPage& Events() { return *eventsPage; }
     // What the last export said in the status bar.
     const QString& ExportSummary() const { return exportSummary; }
 
@@ -90,6 +95,8 @@ private:
     void PaintFileCell(int row, int column, bool selected, CellColours& colours) const;
     QStatusBar* StatusBar() const;
     void ShowExportSummary(const QString& text);
+    // The set of shown traces changed here: every other view hears it, and the events page too.
+    void TracesChanged();
 
     CReportCtrl fileList;
     QToolBar* filesToolbar = nullptr; // children of the panel
@@ -102,6 +109,7 @@ private:
     int currentPage = 0;
     QTabBar* tabs = nullptr;
     std::unique_ptr<GridPage> gridPage;
+    std::unique_ptr<EventsPage> eventsPage;
     bool forwardingEnter = false;
     QString exportSummary;
     QPointer<QLabel> exportLabel; // lives in the frame's status bar

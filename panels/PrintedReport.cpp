@@ -5,6 +5,7 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "panels/EventReport.h"
 #include "panels/FormDraw.h"
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
@@ -168,6 +169,8 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
         page.TextOut(100, blockTop - 20 * static_cast<int>(i), values.left[i]);
     for (std::size_t i = 0; i < values.right.size(); ++i)
         page.TextOut(2 * r, blockTop - 20 * static_cast<int>(i), values.right[i]);
+    // Between the plot (down to -640) and the measurement block.
+    DrawEventList(page, doc, 100, right, -660, blockTop + 20);
 
     const Point origin = page.GetWindowOrigin();
     page.SetWindowOrigin(Point{-90, kTableTop});

@@ -62,7 +62,8 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
               (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
                            "8 км", "16 км", "32 км", "64 км", "128 км"}));
-    EXPECT_EQ(MenuTexts(menu(2)), QStringList{"Разность"});
+    EXPECT_EQ(MenuTexts(menu(2)), (QStringList{"Разность", "-", "Найти неоднородности", "Следующая неоднородность",
+                                               "Предыдущая неоднородность"}));
     EXPECT_EQ(MenuTexts(menu(3)),
               (QStringList{"Лупа", "-", "Курсор 1", "Курсор 2", "-", "Память 1", "Память 2", "Память 3"}));
     EXPECT_EQ(MenuTexts(menu(4)),
@@ -76,7 +77,7 @@ TEST_F(FrameTest, ToolBarsHoldTheirCommandsWhereTheyMayDock)
     EXPECT_EQ(ToolBarIds(frame->ToolBar(1)), (QStringList{"32820", "32821"}));
     EXPECT_EQ(ToolBarIds(frame->ToolBar(2)), (QStringList{"33000", "33002"}));
     EXPECT_EQ(ToolBarIds(frame->ToolBar(3)),
-              (QStringList{"32828", "32840", "32923", "32924", "32819", "0", "32976", "0", "33012"}));
+              (QStringList{"32828", "32840", "32923", "32924", "32819", "0", "32976", "0", "33012", "0", "33040"}));
     EXPECT_EQ(ToolBarIds(frame->ToolBar(4)).size(), 14);
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(frame->ToolBar(n)->allowedAreas(), Qt::TopToolBarArea);

@@ -71,14 +71,15 @@ TEST_F(FormMemoryTest, ResizeBeforeTheInitialUpdateChangesNothing)
     EXPECT_EQ(panel->FileList().geometry(), before);
 }
 
-TEST_F(FormMemoryTest, TabsSwitchBetweenTheTwoPages)
+TEST_F(FormMemoryTest, TabsSwitchBetweenThePages)
 {
     Put("a.tdr");
     Start(1200, 500);
     QTabBar* tabs = panel->Tabs();
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "Рефлектограммы");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "Сетка масштабов");
+    EXPECT_EQ(tabs->tabText(2).toStdString(), "Неоднородности");
     EXPECT_EQ(tabs->geometry(), QRect(0, 500 - 23, 1200, 23));
     panel->TogglePreview();
 

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/CommandLine.h"
+
+#include <cstdio>
+
+// --events: the events of each reflectogram as tab-separated text, one titled table for all files:
+// file, №, position, distance in metres, kind, polarity (+ the launch's sign), amplitude in % of the
+// launch, remark. Distances use --ku / --v2, else the operator's KU (settings read, never written).
+// A file that cannot be read is named on `err` and the rest go on; the exit code is then 1.
+int RunEvents(const CommandLine& line, std::FILE* out = stdout, std::FILE* err = stderr);

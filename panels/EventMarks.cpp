@@ -1,0 +1,81 @@
+#include "panels/EventMarks.h"
+
+#include "core/DocEvents.h"
+#include "core/VelmarDoc.h"
+#include "platform/Format.h"
+#include "platform/qt/Surface.h"
+#include "plot/PlotGeometry.h"
+#include "plot/ScreenWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kTriangleHalf = 4; // pixels
+constexpr int kTriangleHeight = 5;
+constexpr int kGap = 2;          // between the trace and the tip
+const platform::FontSpec kNumberFont{"Arial", 13, false};
+constexpr platform::Rgb kBackdrop{0, 0, 0}; // the plot's background: numbers stay readable over traces
+
+} // namespace
+
+std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
+{
+    std::vector<EventMark> marks;
+    if (!doc.showMarkers || !doc.eventSearch.active)
+        return marks;
+    events::RefreshEvents(doc);
+    const platform::Rect area = plot.CalcPlotArea();
+    const plot::DataWindow& window = plot.DataWindow();
+    const WindowSpan w = doc.VisibleWindow();
+    const double p = w.width / kDisplayPoints;
+    if (area.Width() < 1 || area.Height() < 1 || !std::isfinite(p) || p <= 0)
+        return marks;
+    for (const events::EventRow& row : events::EventRows(doc)) {
+        const TraceSlot& slot = doc.slots[static_cast<std::size_t>(row.slot)];
+        // Where the cursor put on this event is drawn: the nearest display point.
+        const double point = std::floor((row.position - w.left) / p + 0.5);
+        if (!(point >= 0 && point <= kDisplayPoints))
+            continue;
+        const double index = std::clamp(std::floor(row.event.sample + 0.5), 0.0, kTraceSamples - 1.0);
+        const int value = plot.ClampValue(slot.samples[static_cast<std::size_t>(index)] + slot.offsetY);
+        marks.push_back({row.number, row.slot,
+                         {plot::MapX(static_cast<int>(point), window, area), plot::MapY(value, window, area)}});
+    }
+    return marks;
+}
+
+void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWnd& plot)
+{
+    const std::vector<EventMark> marks = EventMarks(doc, plot);
+    if (marks.empty())
+        return;
+    const platform::Rect area = plot.CalcPlotArea();
+    const platform::FontSpec font = surface.SelectFont(kNumberFont);
+    const platform::BkMode mode = surface.SetBkMode(platform::BkMode::Opaque);
+    const platform::Rgb backdrop = surface.SetBkColour(kBackdrop);
+    const platform::Rgb text = surface.TextColour();
+    for (const EventMark& mark : marks) {
+        const platform::Rgb colour = doc.slots[static_cast<std::size_t>(mark.slot)].colour;
+        const std::string number = platform::Format("%d", mark.number);
+        const platform::Size size = surface.TextExtent(number);
+        // Above the trace; below it where the plot's top would cut the number off.
+        const bool above = mark.at.y - kGap - kTriangleHeight - size.cy >= area.top;
+        const int dir = above ? -1 : 1;
+        const int tip = mark.at.y + dir * kGap;
+        for (int r = 0; r < kTriangleHeight; ++r) {
+            const int half = kTriangleHalf * r / (kTriangleHeight - 1);
+            const int y = tip + dir * r;
+            surface.FillRect({mark.at.x - half, y, mark.at.x + half + 1, y + 1}, colour);
+        }
+        const int textTop = above ? tip - kTriangleHeight - size.cy : tip + kTriangleHeight;
+        surface.SetTextColour(colour);
+        surface.TextOut(mark.at.x - size.cx / 2, textTop, number);
+    }
+    surface.SetTextColour(text);
+    surface.SetBkColour(backdrop);
+    surface.SetBkMode(mode);
+    surface.SelectFont(font);
+}

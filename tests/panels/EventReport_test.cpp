@@ -1,0 +1,76 @@
+#include "FormDrawFixture.h"
+
+#include "panels/EventReport.h"
+#include "panels/PrintedReport.h"
+#include "support/SyntheticTraces.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The page's text as a reader extracts it; empty without pdftotext.
+QString PdfText(const std::string& pdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class EventReportTest : public FormDrawTest {
+protected:
+    // `count` open ends, 400 samples apart, in slot 0.
+    void ShowEchoes(int count)
+    {
+        testsupport::SyntheticTrace t;
+        t.sampleStep = 0.125;
+        t.width = 20;
+        for (int i = 0; i < count; ++i)
+            t.events.push_back({400.0 + 400 * i, i % 2 ? -0.5 : 0.5});
+        TraceSlot& slot = doc->slots[0];
+        const platform::Rgb colour = slot.colour;
+        slot = testsupport::MakeSyntheticSlot(t);
+        slot.colour = colour;
+        doc->range = 1000;
+    }
+};
+
+TEST_F(EventReportTest, PageListsUpToTwelveEventsAboveTheMeasurements)
+{
+    ShowEchoes(3);
+    // Not asked for: nothing on the page.
+    EXPECT_TRUE(report::EventLines(*doc).empty());
+    doc->eventSearch.active = true;
+    events::RefreshEvents(*doc);
+    const auto lines = report::EventLines(*doc);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1][1], "П1");
+    EXPECT_EQ(lines[1][3], "Обрыв / конец линии");
+    EXPECT_EQ(lines[1][2], events::DistanceText(events::EventRows(*doc)[1]) + " м");
+
+    ShowEchoes(18);
+    events::RefreshEvents(*doc);
+    EXPECT_EQ(report::EventLines(*doc).size(), static_cast<std::size_t>(report::kMaxPrintedEvents));
+
+    Start();
+    Refresh();
+    const std::string pdf = dir.File("report.pdf");
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), &error)) << error.toStdString();
+    const QString text = PdfText(pdf);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    for (const char* expected : {"Неоднородности", "Зондирующий импульс", "Короткое замыкание", "К1", "Лупа"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // The list stands between the plot and the measurement block.
+    EXPECT_LT(text.indexOf(QStringLiteral("Неоднородности")), text.indexOf(QStringLiteral("Лупа")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b12\\s+П1"))));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b13\\s+П1"))));
+}
+
+} // namespace
