@@ -22,6 +22,7 @@ inline constexpr int ModeZoom = 32941, ModeCursor1 = 32942, ModeCursor2 = 32943,
 inline constexpr int TwoScreen = 32840, ChannelSettings = 32923, Memory = 32924, ChannelParams = 32819,
                      Print = 32976, Difference = 32837;
 inline constexpr int SaveReportPdf = 32977;
+inline constexpr int KuFromLength = 33040;
 inline constexpr int HelpContents = 32996, WebSite = 32993, WriteUs = 32999, About = 57664;
 inline constexpr int NextPane = 57680, PrevPane = 57681;
 // Library panel

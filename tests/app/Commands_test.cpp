@@ -61,7 +61,7 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
               (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
                            "8 км", "16 км", "32 км", "64 км", "128 км"}));
-    EXPECT_EQ(MenuTexts(menu(2)), QStringList{"Разность"});
+    EXPECT_EQ(MenuTexts(menu(2)), (QStringList{"Разность", "КУ по известной длине..."}));
     EXPECT_EQ(MenuTexts(menu(3)),
               (QStringList{"Лупа", "-", "Курсор 1", "Курсор 2", "-", "Память 1", "Память 2", "Память 3"}));
     EXPECT_EQ(MenuTexts(menu(4)),
