@@ -4,12 +4,14 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 #include "app/StaticSplitter.h"
+#include "core/VelmarDoc.h"
 #include "panels/Form.h"
 #include "panels/FormDraw.h"
 #include "panels/FormKU.h"
 #include "panels/FormMemory.h"
 #include "panels/FormParams.h"
 #include "panels/FormSet.h"
+#include "panels/KuFromLengthDlg.h"
 #include "platform/DocView.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -159,6 +161,7 @@ void CMainFrame::CreateActions()
     AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
+    AddAction(cmd::KuFromLength);
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(cmd::PrevPane)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -210,7 +213,7 @@ void CMainFrame::CreateMenus()
             settings->addAction(Action(id));
     }
     addMenu(nullptr, QStringLiteral("Дополнительные режимы"),
-            {cmd::Difference, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
+            {cmd::Difference, cmd::KuFromLength, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
     addMenu(nullptr, QStringLiteral("Управление"),
             {cmd::ModeZoom, 0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
              cmd::ModeMemory3});
@@ -416,6 +419,12 @@ bool CMainFrame::OnCommand(int id)
     case cmd::PrevPane:
         ActivateNextPane(true);
         return true;
+    case cmd::KuFromLength:
+        if (auto* doc = dynamic_cast<CVelmarDoc*>(&document)) {
+            CKuFromLengthDlg dialog(*doc, formKu, this);
+            dialog.exec();
+        }
+        return true;
     default:
         return false;
     }
@@ -438,6 +447,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::WriteUs:
     case cmd::NextPane:
     case cmd::PrevPane:
+    case cmd::KuFromLength:
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:

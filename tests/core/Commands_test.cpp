@@ -224,7 +224,7 @@ TEST(CommandTexts, EveryCommandHasItsPromptAndTooltip)
                        cmd::SlotP1, cmd::SlotP2, cmd::SlotP3, cmd::Preview, cmd::ExportTexts,
                        cmd::OpenGridFolder, cmd::CreateGrid, cmd::AddSite, cmd::CommitSite, cmd::DeleteSite,
                        cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu, cmd::SaveReportPdf,
-                       cmd::ReportDetails};
+                       cmd::ReportDetails, cmd::KuFromLength};
     for (int id : ids) {
         EXPECT_FALSE(resources::CommandMenuText(id).empty()) << id;
         EXPECT_FALSE(resources::CommandTooltip(id).empty()) << id;

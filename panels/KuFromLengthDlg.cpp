@@ -1,0 +1,150 @@
+#include "panels/KuFromLengthDlg.h"
+
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "core/VelocityTable.h"
+#include "panels/FormKU.h"
+#include "platform/Format.h"
+#include "platform/qt/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kCaption = "КУ по известной длине";
+constexpr const char* kGridApplied =
+    "Применена сетка масштабов: КУ задают ее участки. Чтобы установить общий КУ, снимите сетку.";
+constexpr const char* kNoTable =
+    "Таблица КУ не открыта. Откройте ее кнопкой «Открыть файл» в панели таблицы КУ.";
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The velocity table panel has a table open when its path names a file (a new one included), not
+// the folder it starts with.
+bool TableOpen(const CFormKU* table)
+{
+    if (table == nullptr || table->TablePath().empty() || table->TablePath().back() == '/')
+        return false;
+    struct stat st {};
+    return stat(table->TablePath().c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+CKuFromLengthDlg::CKuFromLengthDlg(CVelmarDoc& document, CFormKU* velocityTable, QWidget* parent)
+    : QDialog(parent), doc(document), table(velocityTable)
+{
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setModal(true);
+    span = std::abs(doc.cursor1.position - doc.cursor2.position);
+
+    auto* grid = new QGridLayout(this);
+    const auto row = [&](int r, const char* title, QWidget* field) {
+        grid->addWidget(new QLabel(QString::fromUtf8(title), this), r, 0);
+        grid->addWidget(field, r, 1);
+    };
+    spanLabel = new QLabel(Utf8(platform::Format("%.3f", span)), this);
+    row(0, "Отрезок |К1 − К2|, позиций:", spanLabel);
+    lengthEdit = new QLineEdit(this);
+    row(1, "Известная длина, м:", lengthEdit);
+    kuLabel = new QLabel(this);
+    row(2, "КУ:", kuLabel);
+    halfSpeedLabel = new QLabel(this);
+    row(3, "V/2, м/мкс:", halfSpeedLabel);
+    messageLabel = new QLabel(this);
+    messageLabel->setWordWrap(true);
+    messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest reason, so the dialog does not jump as the reasons change.
+    messageLabel->setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+    messageLabel->setMinimumHeight(fontMetrics().lineSpacing() * 3);
+    grid->addWidget(messageLabel, 4, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    addButton = new QPushButton(QStringLiteral("Добавить в таблицу КУ..."), this);
+    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    for (QPushButton* b : {applyButton, addButton, closeButton}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    connect(applyButton, &QPushButton::clicked, this, &CKuFromLengthDlg::Apply);
+    connect(addButton, &QPushButton::clicked, this, &CKuFromLengthDlg::AddToTable);
+    connect(closeButton, &QPushButton::clicked, this, &CKuFromLengthDlg::reject);
+    connect(lengthEdit, &QLineEdit::textChanged, this, &CKuFromLengthDlg::Recompute);
+    // Enter in the length field applies, as the operator expects of the dialog's main action.
+    connect(lengthEdit, &QLineEdit::returnPressed, this, &CKuFromLengthDlg::Apply);
+
+    Recompute();
+    lengthEdit->setFocus();
+}
+
+CKuFromLengthDlg::~CKuFromLengthDlg() = default;
+
+void CKuFromLengthDlg::Say(const QString& text)
+{
+    messageLabel->setText(text);
+}
+
+void CKuFromLengthDlg::Recompute()
+{
+    result = KuFromKnownLength(span, lengthEdit->text().toStdString());
+    const bool usable = result.refusal == KnownLengthRefusal::None;
+    kuLabel->setText(usable ? Utf8(platform::Format("%.3f", result.ku)) : QStringLiteral("—"));
+    halfSpeedLabel->setText(usable ? Utf8(platform::Format("%.1f", result.halfSpeed)) : QStringLiteral("—"));
+    Say(Utf8(KnownLengthRefusalText(result.refusal)));
+    applyButton->setEnabled(usable);
+    addButton->setEnabled(usable);
+}
+
+void CKuFromLengthDlg::Apply()
+{
+    if (result.refusal != KnownLengthRefusal::None)
+        return; // the message already says why
+    if (doc.gridInUse) {
+        platform::CurrentDialogs().MessageBox(this, kGridApplied, kCaption, platform::MsgIcon::Information,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    if (!doc.SetKu(result.ku))
+        return;
+    doc.UpdateAllViews(nullptr, hint::General);
+    Say(Utf8(platform::Format("КУ %.3f установлен.", result.ku)));
+}
+
+void CKuFromLengthDlg::AddToTable()
+{
+    if (result.refusal != KnownLengthRefusal::None)
+        return;
+    if (!TableOpen(table)) {
+        platform::CurrentDialogs().MessageBox(this, kNoTable, kCaption, platform::MsgIcon::Information,
+                                              platform::MsgButtons::Ok);
+        return;
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Добавить в таблицу КУ"),
+                                               QStringLiteral("Название:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    // The table as the panel holds it, so rows shown there are kept even if a save of theirs failed.
+    std::vector<VelocityEntry> entries = table->Entries();
+    entries.push_back({name.toStdString(), platform::Format("%.3f", result.ku)});
+    if (!WriteVelocityTable(table->TablePath(), entries)) {
+        platform::CurrentDialogs().MessageBox(
+            this, "Не удалось записать таблицу КУ «" + table->TablePath() + "». Строка не добавлена.", kCaption,
+            platform::MsgIcon::Error, platform::MsgButtons::Ok);
+        return;
+    }
+    table->LoadTable();
+    Say(Utf8("Строка «" + name.toStdString() + "» добавлена в таблицу КУ."));
+}

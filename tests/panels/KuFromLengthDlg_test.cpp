@@ -1,0 +1,178 @@
+#include "core/Hints.h"
+#include "core/KnownLength.h"
+#include "core/VelmarDoc.h"
+#include "panels/FormKU.h"
+#include "panels/KuFromLengthDlg.h"
+#include "platform/Codecs.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/qt/Dialogs.h"
+#include "support/RecordingView.h"
+#include "support/TempDir.h"
+#include "support/gui/Modal.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+using platform::MsgIcon;
+
+// A document whose cursors stand 1000 positions apart, the velocity table panel on `table.tku`
+// (when a test writes it), and the dialog shown.
+class KuFromLengthTest : public ::testing::Test {
+protected:
+    KuFromLengthTest() { platform::SetExecutableDirForTests(dir.Path()); }
+    ~KuFromLengthTest() override
+    {
+        dialog.reset();
+        panel.reset();
+        doc.reset();
+        platform::SetExecutableDirForTests("");
+    }
+
+    void Start(double k1 = 1200, double k2 = 200, const std::string& tablePath = "")
+    {
+        if (!tablePath.empty())
+            platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath());
+        doc = std::make_unique<CVelmarDoc>();
+        doc->cursor1.position = k1;
+        doc->cursor2.position = k2;
+        panel = std::make_unique<CFormKU>();
+        doc->AddView(panel.get());
+        doc->AddView(&hints);
+        panel->OnInitialUpdate();
+        dialog = std::make_unique<CKuFromLengthDlg>(*doc, panel.get());
+        dialog->show();
+        QApplication::processEvents();
+    }
+
+    void Type(const char* text)
+    {
+        dialog->LengthEdit()->clear();
+        QTest::keyClicks(dialog->LengthEdit(), QString::fromUtf8(text));
+    }
+    std::string Shown(QLabel* label) const { return label->text().toStdString(); }
+    std::string Table() const { return platform::Utf16LeToUtf8(testsupport::ReadBytes(TablePath())); }
+    std::string TablePath() const { return dir.File("table.tku"); }
+
+    testsupport::TempDir dir;
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped{dialogs};
+    std::unique_ptr<CVelmarDoc> doc;
+    std::unique_ptr<CFormKU> panel;
+    std::unique_ptr<CKuFromLengthDlg> dialog;
+    testsupport::RecordingView hints;
+};
+
+TEST_F(KuFromLengthTest, ResultFollowsTheTypedLength)
+{
+    Start();
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "КУ по известной длине");
+    EXPECT_EQ(Shown(dialog->SpanLabel()), "1000.000");
+    Type("800");
+    EXPECT_EQ(Shown(dialog->KuLabel()), "1.875");
+    EXPECT_EQ(Shown(dialog->HalfSpeedLabel()), "80.0");
+    EXPECT_EQ(Shown(dialog->MessageLabel()), "");
+    EXPECT_TRUE(dialog->ApplyButton()->isEnabled());
+    EXPECT_TRUE(dialog->AddButton()->isEnabled());
+
+    // Bad lengths: the reason in the dialog, no numbers, nothing to apply.
+    for (const char* typed : {"", "abc", "0", "-800", "80x", "100"}) {
+        SCOPED_TRACE(typed);
+        Type(typed);
+        const KnownLengthRefusal why = std::string(typed) == "100" ? KnownLengthRefusal::OutOfRange
+                                                                   : KnownLengthRefusal::BadLength;
+        EXPECT_EQ(Shown(dialog->MessageLabel()), KnownLengthRefusalText(why));
+        EXPECT_EQ(Shown(dialog->KuLabel()), "—");
+        EXPECT_EQ(Shown(dialog->HalfSpeedLabel()), "—");
+        EXPECT_FALSE(dialog->ApplyButton()->isEnabled());
+        EXPECT_FALSE(dialog->AddButton()->isEnabled());
+        dialog->Apply(); // Enter in the field takes this road
+        EXPECT_DOUBLE_EQ(doc->ku, 1.5);
+    }
+}
+
+TEST_F(KuFromLengthTest, CursorsOnOnePointAreRefused)
+{
+    Start(300, 300);
+    Type("800");
+    EXPECT_EQ(Shown(dialog->MessageLabel()), KnownLengthRefusalText(KnownLengthRefusal::SamePoint));
+    EXPECT_FALSE(dialog->ApplyButton()->isEnabled());
+}
+
+TEST_F(KuFromLengthTest, ApplySetsTheDocumentsKuUnlessAGridIsApplied)
+{
+    Start();
+    Type("800");
+    doc->gridInUse = true;
+    QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Применена сетка масштабов: КУ задают ее участки. Чтобы установить общий КУ, снимите сетку.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.5);
+    EXPECT_TRUE(hints.hints.empty());
+
+    doc->gridInUse = false;
+    QTest::keyClick(dialog->LengthEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.875);
+    EXPECT_EQ(hints.hints, std::vector<long>{hint::General});
+    EXPECT_TRUE(dialog->isVisible()); // left open to add the value to the table too
+}
+
+TEST_F(KuFromLengthTest, AddsTheValueToTheOpenTable)
+{
+    testsupport::WriteBytes(TablePath(), platform::Utf8ToUtf16Le("A\n1.5\n"));
+    Start(1200, 200, TablePath());
+    Type("800");
+
+    // Cancelling the name adds nothing.
+    testsupport::WhenModalShows<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    EXPECT_EQ(Table(), "A\n1.5\n");
+
+    testsupport::WhenModalShows<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("Кабель 800 м"));
+        d->accept();
+    });
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    EXPECT_EQ(Table(), "A\n1.5\nКабель 800 м\n1.875\n");
+    ASSERT_EQ(panel->Entries().size(), 2u); // the panel shows the new row
+    EXPECT_EQ(panel->List().GetCellTextUtf8(1, 0), "Кабель 800 м");
+    EXPECT_DOUBLE_EQ(doc->ku, 1.5); // adding does not apply
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A table the operator protected is not written; the dialog says so.
+    ASSERT_EQ(chmod(TablePath().c_str(), 0444), 0);
+    testsupport::WhenModalShows<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("ещё"));
+        d->accept();
+    });
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать таблицу КУ «" + TablePath() + "». Строка не добавлена.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Table(), "A\n1.5\nКабель 800 м\n1.875\n");
+    EXPECT_EQ(panel->Entries().size(), 2u);
+}
+
+TEST_F(KuFromLengthTest, NoOpenTableIsSaidAtOnce)
+{
+    Start(); // OPEN_KU at its default: the Save folder
+    Type("800");
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton); // no name is asked: nothing waits here
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Таблица КУ не открыта. Откройте ее кнопкой «Открыть файл» в панели таблицы КУ.");
+
+    CKuFromLengthDlg withoutPanel(*doc, nullptr);
+    withoutPanel.LengthEdit()->setText(QStringLiteral("800"));
+    withoutPanel.AddToTable();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
