@@ -98,9 +98,14 @@ for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --
   check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
   [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
 done
-stdout_to=/dev/full
-check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help
-check "list into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --list "$data"
+if [ -w /dev/full ]; then
+  stdout_to=/dev/full
+  check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help
+  check "list into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --list "$data"
+  stdout_to=out
+else
+  echo "no /dev/full here: the full-disk cases are left out"
+fi
 
 # The unit and speed printed are the options', the window's when none is given.
 if command -v pdftotext >/dev/null; then

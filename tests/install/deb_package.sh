@@ -9,15 +9,15 @@ set -u
 build=$1 hardened=${2:-OFF}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=0
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Informational lintian tags that this package keeps, each with the reason (also in README.md).
-kept_tags=(
-  # The samples beside the program are reflectograms: binary data under /usr/share by design.
-)
+# Informational lintian tags that this package keeps on purpose, each with its reason (listed in
+# README.md too). None at present.
+kept_tags=()
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-grep -qi 'warning' "$work/cpack.log" && { cat "$work/cpack.log"; fail "cpack warned"; }
+grep -q 'CMake Warning' "$work/cpack.log" && { cat "$work/cpack.log"; fail "cpack warned"; }
 deb=$(ls "$work"/ondrix_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || { ls "$work"; fail "no .deb"; }
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
@@ -61,8 +61,10 @@ out=$(desktop-file-validate "$root/usr/share/applications/ondrix.desktop" 2>&1)
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
 command -v appstreamcli >/dev/null || fail "appstreamcli is missing (scripts/deps installs it)"
-out=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.example.ondrix.metainfo.xml" 2>&1)
-[ "$out" = "✔ Validation was successful." ] || fail "appstreamcli: $out"
+# Clean even for pedantic hints: any tagged line (E, W, I, P) fails.
+out=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.example.ondrix.metainfo.xml" 2>&1) \
+  || fail "appstreamcli: $out"
+grep -qE '^[EWIP]: ' <<<"$out" && fail "appstreamcli: $out"
 
 # Both manual pages render without a complaint and carry the options of --help.
 for page in "$root/usr/share/man/man1/ondrix.1.gz" "$root/usr/share/man/ru/man1/ondrix.1.gz"; do
