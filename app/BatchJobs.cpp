@@ -135,8 +135,8 @@ int RunList(const CommandLine& line)
         bool rowReplaced = false;
         AppendRow(out, row, &rowReplaced);
         if (rowReplaced)
-            Say(kJob, Quoted(folder + row[kFolderNameColumn] + ".tdr") +
-                          ": имя не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
+            Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
+                          " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
     }
     for (const std::string& name : unreadable)
         Say(kJob, Quoted(folder + name) + ": не вошел в список: " + ReadProblem(folder + name));

@@ -79,7 +79,7 @@ check "list=FOLDER" 0 $((traces + 1)) "$row" '' -- --list="$data"
 check "list -- -d" 0 2 "$row" '' -- --list -- -d
 check "export-texts -- -d" 0 0 '' 'создано файлов с отчетами: 1, пропущено: 0' -- --export-texts -- -d
 check "names escaped" 0 5 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
-  'bad.*имя не в кодировке UTF-8' -- --list names
+  '«names»: имя файла «bad.*» не в кодировке UTF-8' -- --list names
 check "missing folder" 2 0 '' '«nowhere»: нет такой папки' -- --list nowhere
 check "unreadable folder" 1 0 '' '«locked»: .*нет прав на чтение' -- --list locked
 check "unreadable folder, export" 1 0 '' '«locked»: .*нет прав на чтение' -- --export-texts locked
