@@ -1,5 +1,6 @@
 #include "app/BatchJobs.h"
 
+#include "app/Console.h"
 #include "core/RangeTable.h"
 #include "core/ReflectogramFolder.h"
 #include "core/TraceTexts.h"
@@ -7,22 +8,106 @@
 #include "panels/PrintedReport.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int kJobFailedExit = 1;
+using console::Access;
+using console::ErrorPhrase;
+using console::Say;
 
-// A job's folder argument must name an existing folder; otherwise one line names it.
-bool FolderArgumentOk(const char* option, const std::string& folder)
+std::string Quoted(const std::string& text)
+{
+    return "«" + text + "»";
+}
+
+// A job's folder must exist (kBadArgumentsExit otherwise) and be readable and enterable
+// (kJobFailedExit otherwise, since an unreadable folder would look empty); 0 when it is.
+int CheckFolder(const char* job, const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        const int error = errno;
+        Say(job, Quoted(folder) + ": " + (error == ENOENT ? "нет такой папки" : ErrorPhrase(error, Access::Read)));
+        return error == ENOENT || error == ENOTDIR ? kBadArgumentsExit : kJobFailedExit;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        Say(job, Quoted(folder) + ": это не папка");
+        return kBadArgumentsExit;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        Say(job, Quoted(folder) + ": не удается прочитать папку: " + ErrorPhrase(errno, Access::Read));
+        return kJobFailedExit;
+    }
+    ::closedir(dir);
+    // Without the right to enter, the names are seen but no file can be examined.
+    if (::access(folder.c_str(), X_OK) != 0) {
+        Say(job, Quoted(folder) + ": не удается войти в папку: " + ErrorPhrase(errno, Access::Read));
+        return kJobFailedExit;
+    }
+    return 0;
+}
+
+// Why a file that the listing found cannot be read.
+std::string ReadProblem(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ErrorPhrase(errno, Access::Read);
+    ::close(fd);
+    return "не удается прочитать заголовок";
+}
+
+// The report's folder must take a new file; empty when it does, else why not. Checked before the page
+// is drawn, with a real file, so the reason is the system's own.
+std::string OutputProblem(const std::string& output)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec))
-        return true;
-    std::fprintf(stderr, "ondrix: %s %s: нет такой папки\n", option, folder.c_str());
-    return false;
+    if (std::filesystem::is_directory(output, ec))
+        return "это папка";
+    const std::filesystem::path parent = std::filesystem::path(output).parent_path();
+    std::string probe = (parent.empty() ? std::string(".") : parent.string()) + "/.ondrix-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return ErrorPhrase(errno, Access::Write);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+void AppendRow(std::string& out, const FolderRow& cells, bool* replaced)
+{
+    // Column 0 is the slot colour swatch: nothing to read in text.
+    for (int c = 1; c < kFolderColumns; ++c) {
+        bool cellReplaced = false;
+        out += console::Escaped(cells[static_cast<std::size_t>(c)], &cellReplaced);
+        out += c + 1 < kFolderColumns ? '\t' : '\n';
+        *replaced = *replaced || cellReplaced;
+    }
+}
+
+std::string SkipReason(const ReportSkip& skip, const std::string& folder)
+{
+    switch (skip.step) {
+    case ReportSkip::Step::Size:
+        return "это не рефлектограмма: размер " + std::to_string(skip.size) + " байт, а нужно " +
+               std::to_string(kTraceFileSize);
+    case ReportSkip::Step::Read:
+        return "не удается прочитать: " + ErrorPhrase(skip.error, Access::Read);
+    case ReportSkip::Step::Write:
+        return "не удалось записать файл с отчетом " + Quoted(ReportPathFor(folder, skip.name)) + ": " +
+               (skip.error == 0 ? "он защищен от записи или не является файлом"
+                                : ErrorPhrase(skip.error, Access::Write));
+    }
+    return {};
 }
 
 // The operator's settings (speed unit, markers, cursors...), read but never written back.
@@ -33,50 +118,73 @@ struct ReadOnlyDocument {
 
 } // namespace
 
-int RunExportTexts(const CommandLine& line)
-{
-    if (!FolderArgumentOk("--export-texts", line.folder))
-        return kBadArgumentsExit;
-    const ReportCounts counts = WriteReportFiles(line.folder);
-    std::printf("ondrix: --export-texts %s: создано файлов с отчетами: %d, пропущено: %d%s\n",
-                line.folder.c_str(), counts.written, counts.skipped,
-                counts.skipped > 0 ? " (другой размер, нет доступа на чтение или запись)" : "");
-    return counts.skipped > 0 ? kJobFailedExit : 0;
-}
-
 int RunList(const CommandLine& line)
 {
-    if (!FolderArgumentOk("--list", line.folder))
-        return kBadArgumentsExit;
-    const ReadOnlyDocument settings;
-    const bool velocityMode = settings.doc.velocityMode;
-    // Column 0 is the slot colour swatch: nothing to read in text.
+    constexpr const char* kJob = "--list";
+    if (const int exit = CheckFolder(kJob, line.folder); exit != 0)
+        return exit;
+    // A fixed format for scripts: the unit is the option's, never the window's setting.
+    const bool velocityMode = line.speed == SpeedOption::V2;
+    const std::string folder = WithSeparator(line.folder);
+    std::vector<std::string> unreadable;
+    const std::vector<FolderRow> rows = ListReflectogramFolder(folder, velocityMode, &unreadable);
     std::string out;
-    const auto titles = FolderColumnTitles(velocityMode);
-    for (int c = 1; c < kFolderColumns; ++c)
-        out += titles[static_cast<std::size_t>(c)] + (c + 1 < kFolderColumns ? "\t" : "\n");
-    for (const FolderRow& row : ListReflectogramFolder(line.folder, velocityMode))
-        for (int c = 1; c < kFolderColumns; ++c)
-            out += row[static_cast<std::size_t>(c)] + (c + 1 < kFolderColumns ? "\t" : "\n");
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kJobFailedExit;
+    bool replaced = false;
+    AppendRow(out, FolderColumnTitles(velocityMode), &replaced);
+    for (const FolderRow& row : rows) {
+        bool rowReplaced = false;
+        AppendRow(out, row, &rowReplaced);
+        if (rowReplaced)
+            Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
+                          " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
+    }
+    for (const std::string& name : unreadable)
+        Say(kJob, Quoted(folder + name) + ": не вошел в список: " + ReadProblem(folder + name));
+    if (!console::WriteStdout(out, kJob))
+        return kJobFailedExit;
+    return unreadable.empty() ? 0 : kJobFailedExit;
+}
+
+int RunExportTexts(const CommandLine& line)
+{
+    constexpr const char* kJob = "--export-texts";
+    if (const int exit = CheckFolder(kJob, line.folder); exit != 0)
+        return exit;
+    const std::string folder = WithSeparator(line.folder);
+    const ReportCounts counts = WriteReportFiles(folder);
+    for (const ReportSkip& skip : counts.skips)
+        Say(kJob, Quoted(folder + skip.name) + ": пропущен: " + SkipReason(skip, folder));
+    Say(kJob, Quoted(line.folder) + ": создано файлов с отчетами: " + std::to_string(counts.written) +
+                  ", пропущено: " + std::to_string(counts.skipped));
+    return counts.skipped > 0 ? kJobFailedExit : 0;
 }
 
 int RunReportPdf(const CommandLine& line)
 {
+    constexpr const char* kJob = "--report-pdf";
     const StartupOpen traces = CheckStartupPaths(line.paths);
     if (!traces.problems.empty()) {
         for (const std::string& problem : traces.problems)
-            std::fprintf(stderr, "ondrix: --report-pdf: %s\n", problem.c_str());
+            Say(kJob, problem);
         return kJobFailedExit;
     }
     if (!traces.traces[0] && !traces.traces[1] && !traces.traces[2]) {
-        std::fputs("ondrix: --report-pdf: нужен хотя бы один файл рефлектограммы (.tdr)\n", stderr);
+        Say(kJob, "нужен хотя бы один файл рефлектограммы (.tdr)");
         return kBadArgumentsExit;
     }
+    const std::string cannotWrite = "Не удалось записать файл отчета: " + Quoted(line.output) + ": ";
+    if (const std::string why = OutputProblem(line.output); !why.empty()) {
+        Say(kJob, cannotWrite + why);
+        return kJobFailedExit;
+    }
 
-    // No display is needed: the page is drawn off screen.
+    // No display is needed: the page is drawn off screen. Qt's notes about the session (no runtime
+    // folder...) are not the job's business; its errors are.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            Say("--report-pdf", "Qt: " + message.toStdString());
+    });
     static char programName[] = "ondrix";
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
@@ -89,8 +197,7 @@ int RunReportPdf(const CommandLine& line)
         if (!trace)
             continue;
         if (!LoadTraceFile(doc.slots[k], trace->folder, trace->name)) {
-            std::fprintf(stderr, "ondrix: --report-pdf: %s: не удается прочитать рефлектограмму\n",
-                         trace->path.c_str());
+            Say(kJob, Quoted(trace->path) + ": не удается прочитать рефлектограмму");
             return kJobFailedExit;
         }
         doc.slots[k].shown = true;
@@ -101,19 +208,26 @@ int RunReportPdf(const CommandLine& line)
         doc.range = doc.slots[0].range;
         doc.zoomLevel = 0;
     }
-    if (line.speed == SpeedOption::Ku)
+    // A speed given here is printed in its own unit, whatever the window last showed.
+    if (line.speed == SpeedOption::Ku) {
         doc.SetKu(line.speedValue);
-    else if (line.speed == SpeedOption::V2)
+        doc.velocityMode = false;
+    } else if (line.speed == SpeedOption::V2) {
         doc.SetKu(150.0 / line.speedValue);
+        doc.velocityMode = true;
+    }
 
     QString error;
     // The organisation's lines as the window prints them.
     const ContactLines contacts = ReadContactLines(CVelmarDoc::SettingsPath());
     if (!WriteReportPdf(doc, QString::fromStdString(line.output), contacts, &error)) {
-        std::fprintf(stderr, "ondrix: --report-pdf %s: %s\n", line.output.c_str(),
-                     error.toLocal8Bit().constData());
+        // The folder took a file a moment ago: name what changed since, or the writer's failure.
+        std::string why = OutputProblem(line.output);
+        if (why.empty())
+            why = "ошибка при записи PDF";
+        Say(kJob, cannotWrite + why);
         return kJobFailedExit;
     }
-    std::printf("ondrix: --report-pdf: отчет записан в %s\n", line.output.c_str());
+    Say(kJob, "отчет записан в " + Quoted(line.output));
     return 0;
 }

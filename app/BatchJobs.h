@@ -1,8 +1,10 @@
 #pragma once
 #include "app/CommandLine.h"
 
-// Jobs that run without a window. Each returns the process exit code: 0 when everything was done,
-// non-zero on any failure, after one summary or error line.
+// Jobs that run without a window. Stdout carries only the data asked for; every message goes to
+// stderr as one line naming the path and the reason. Each returns the process exit code: 0 when
+// everything was done, kJobFailedExit when the job failed or left a file out, kBadArgumentsExit when
+// its folder does not exist.
 int RunExportTexts(const CommandLine& line);
 int RunReportPdf(const CommandLine& line);
 int RunList(const CommandLine& line);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -54,66 +55,183 @@ std::optional<double> PositiveNumber(const std::string& text)
     return value;
 }
 
-// --export-texts FOLDER and --list FOLDER.
-CommandLine FolderJob(Job job, const std::vector<std::string>& args)
+// An option that a job takes after its name.
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+};
+
+// The arguments after a job's name, sorted out: options with their values, in order, and the rest.
+struct JobArgs {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> operands;
+};
+
+// Fills the command line from the sorted arguments; the error text, or empty.
+using JobFinish = std::string (*)(const JobArgs& args, CommandLine& line);
+
+// One job of the command line. A new job is a row here, its finish function and its runner in main.
+struct JobRule {
+    std::string_view name; // the first argument; empty for the window
+    Job job;
+    std::vector<OptionRule> options;
+    JobFinish finish;
+};
+
+// --ku or --v2, at most one of them and once; `withValue`: each carries a positive number.
+std::string TakeSpeed(const JobArgs& args, bool withValue, CommandLine& line)
 {
-    const std::string& option = args[0];
-    if (args.size() < 2 || IsOption(args[1]))
-        return Error(option + ": не указана папка");
-    if (args.size() > 2)
-        return Error(option + ": лишний аргумент " + Quoted(args[2]));
-    CommandLine line;
-    line.job = job;
-    line.folder = args[1];
-    return line;
+    for (const auto& [name, value] : args.options) {
+        if (name != "--ku" && name != "--v2")
+            continue;
+        if (line.speed != SpeedOption::None)
+            return name + ": --ku и --v2 указываются не вместе и один раз";
+        line.speed = name == "--ku" ? SpeedOption::Ku : SpeedOption::V2;
+        if (!withValue)
+            continue;
+        const std::optional<double> number = PositiveNumber(value);
+        if (!number)
+            return name + ": " + Quoted(value) + " — не положительное число (пример: " +
+                   (name == "--ku" ? "1.5" : "100.0") + ")";
+        line.speedValue = *number;
+    }
+    return {};
 }
 
-// --report-pdf OUT.pdf F1 [F2 [F3]] and --events F1 [F2 …], each with [--ku KU | --v2 V/2].
-CommandLine TraceJob(Job job, const std::vector<std::string>& args)
+std::string FinishGui(const JobArgs& args, CommandLine& line)
 {
-    CommandLine line;
-    line.job = job;
-    const std::string& option = args[0];
-    std::size_t first = 1;
-    if (job == Job::ReportPdf) {
-        if (args.size() < 2 || IsOption(args[1]))
-            return Error("--report-pdf: не указан файл отчета (.pdf)");
-        line.output = args[1];
-        // A forgotten report name would take the first reflectogram's place and overwrite it.
-        if (!EndsWithNoCase(line.output, ".pdf"))
-            return Error("--report-pdf: имя отчета " + Quoted(line.output) + " должно оканчиваться на .pdf");
-        first = 2;
-    }
+    line.paths = args.operands;
+    return {};
+}
+
+std::string FinishVersion(const JobArgs& args, CommandLine& /*line*/)
+{
+    if (!args.operands.empty())
+        return "--version: лишний аргумент " + Quoted(args.operands[0]);
+    return {};
+}
+
+// --export-texts FOLDER and --list FOLDER.
+std::string FinishFolder(const char* job, const JobArgs& args, CommandLine& line)
+{
+    if (args.operands.empty() || args.operands[0].empty())
+        return std::string(job) + ": не указана папка";
+    if (args.operands.size() > 1)
+        return std::string(job) + ": лишний аргумент " + Quoted(args.operands[1]) +
+               (line.speed != SpeedOption::None ? " (--ku и --v2 здесь без значения)" : "");
+    line.folder = args.operands[0];
+    return {};
+}
+
+std::string FinishExportTexts(const JobArgs& args, CommandLine& line)
+{
+    return FinishFolder("--export-texts", args, line);
+}
+
+std::string FinishList(const JobArgs& args, CommandLine& line)
+{
+    if (std::string error = TakeSpeed(args, false, line); !error.empty())
+        return error;
+    return FinishFolder("--list", args, line);
+}
+
+std::string FinishReportPdf(const JobArgs& args, CommandLine& line)
+{
+    if (args.operands.empty())
+        return "--report-pdf: не указан файл отчета (.pdf)";
+    line.output = args.operands[0];
+    // A forgotten report name would take the first reflectogram's place and overwrite it.
+    if (!EndsWithNoCase(line.output, ".pdf"))
+        return "--report-pdf: имя отчета " + Quoted(line.output) + " должно оканчиваться на .pdf";
+    line.paths.assign(args.operands.begin() + 1, args.operands.end());
+    if (line.paths.empty())
+        return "--report-pdf: не указана ни одна рефлектограмма";
+    if (line.paths.size() > kMaxStartupTraces)
+        return "--report-pdf: больше трех рефлектограмм, лишняя " + Quoted(line.paths[kMaxStartupTraces]);
+    return TakeSpeed(args, true, line);
+}
+
+std::string FinishEvents(const JobArgs& args, CommandLine& line)
+{
+    line.paths = args.operands;
+    if (line.paths.empty())
+        return "--events: не указана ни одна рефлектограмма";
+    return TakeSpeed(args, true, line);
+}
+
+const std::vector<JobRule>& Jobs()
+{
+    static const std::vector<JobRule> jobs = {
+        {"", Job::Gui, {}, FinishGui},
+        {"--version", Job::Version, {}, FinishVersion},
+        {"--export-texts", Job::ExportTexts, {}, FinishExportTexts},
+        {"--list", Job::List, {{"--ku", false}, {"--v2", false}}, FinishList},
+        {"--report-pdf", Job::ReportPdf, {{"--ku", true}, {"--v2", true}}, FinishReportPdf},
+        {"--events", Job::Events, {{"--ku", true}, {"--v2", true}}, FinishEvents},
+    };
+    return jobs;
+}
+
+const JobRule* FindJob(std::string_view name)
+{
+    for (const JobRule& rule : Jobs())
+        if (!rule.name.empty() && rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+// "--ku=1.5" is "--ku" with the value "1.5"; other arguments have no inline value.
+std::pair<std::string, std::optional<std::string>> SplitInlineValue(const std::string& arg)
+{
+    const std::size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos)
+        return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+std::string UnknownOption(const JobRule& rule, const std::string& arg, const std::string& name)
+{
+    if (FindJob(name) != nullptr)
+        return Quoted(name) + " должен стоять первым";
+    if (rule.job == Job::Gui && (name == "--ku" || name == "--v2"))
+        return Quoted(name) + " действует только с --report-pdf, --events и --list";
+    return (rule.name.empty() ? std::string() : std::string(rule.name) + ": ") + "неизвестный параметр " +
+           Quoted(arg);
+}
+
+// Sorts out args[from...] by the job's options; "--" ends the options. The error text, or empty.
+std::string CollectArgs(const std::vector<std::string>& args, std::size_t from, const JobRule& rule,
+                        JobArgs& out)
+{
     bool optionsEnded = false;
-    for (std::size_t i = first; i < args.size(); ++i) {
+    for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--") {
+        if (optionsEnded || !IsOption(arg)) {
+            out.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
             optionsEnded = true;
             continue;
         }
-        if (!optionsEnded && (arg == "--ku" || arg == "--v2")) {
-            if (line.speed != SpeedOption::None)
-                return Error(arg + ": --ku и --v2 указываются не вместе и один раз");
-            if (i + 1 >= args.size())
-                return Error(arg + ": не указано значение");
-            const std::optional<double> value = PositiveNumber(args[i + 1]);
-            if (!value)
-                return Error(arg + ": " + Quoted(args[i + 1]) +
-                             " — не положительное число (пример: " + (arg == "--ku" ? "1.5" : "100.0") + ")");
-            line.speed = arg == "--ku" ? SpeedOption::Ku : SpeedOption::V2;
-            line.speedValue = *value;
-            ++i;
-            continue;
+        const auto [name, inlineValue] = SplitInlineValue(arg);
+        const auto option = std::find_if(rule.options.begin(), rule.options.end(),
+                                         [&name = name](const OptionRule& o) { return o.name == name; });
+        if (option == rule.options.end())
+            return UnknownOption(rule, arg, name);
+        if (!option->takesValue) {
+            if (inlineValue)
+                return Quoted(name) + " указывается без значения";
+            out.options.emplace_back(name, std::string());
+        } else if (inlineValue) {
+            out.options.emplace_back(name, *inlineValue);
+        } else if (i + 1 < args.size()) {
+            out.options.emplace_back(name, args[++i]);
+        } else {
+            return name + ": не указано значение";
         }
-        if (!optionsEnded && IsOption(arg))
-            return Error(option + ": неизвестный параметр " + Quoted(arg));
-        if (job == Job::ReportPdf && line.paths.size() == kMaxStartupTraces)
-            return Error("--report-pdf: больше трех рефлектограмм, лишняя " + Quoted(arg));
-        line.paths.push_back(arg);
     }
-    if (line.paths.empty())
-        return Error(option + ": не указана ни одна рефлектограмма");
-    return line;
+    return {};
 }
 
 } // namespace
@@ -126,76 +244,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         line.job = Job::Help;
         return line;
     }
-    if (args.empty())
-        return {};
-    const std::string& first = args[0];
-    if (first == "--version") {
-        if (args.size() > 1)
-            return Error("--version: лишний аргумент " + Quoted(args[1]));
-        CommandLine line;
-        line.job = Job::Version;
-        return line;
+    const JobRule* rule = &Jobs().front();
+    std::size_t from = 0;
+    JobArgs jobArgs;
+    if (!args.empty() && args[0] != "--") {
+        const auto [name, inlineValue] = SplitInlineValue(args[0]);
+        if (const JobRule* job = FindJob(name)) {
+            rule = job;
+            from = 1;
+            // "--list=FOLDER": the value is the job's first operand.
+            if (inlineValue)
+                jobArgs.operands.push_back(*inlineValue);
+        }
     }
-    if (first == "--export-texts")
-        return FolderJob(Job::ExportTexts, args);
-    if (first == "--list")
-        return FolderJob(Job::List, args);
-    if (first == "--report-pdf")
-        return TraceJob(Job::ReportPdf, args);
-    if (first == "--events")
-        return TraceJob(Job::Events, args);
-
+    if (std::string error = CollectArgs(args, from, *rule, jobArgs); !error.empty())
+        return Error(std::move(error));
     CommandLine line;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && IsOption(arg)) {
-            if (arg == "--export-texts" || arg == "--list" || arg == "--report-pdf" || arg == "--events" ||
-                arg == "--version")
-                return Error(Quoted(arg) + " должен стоять первым");
-            if (arg == "--ku" || arg == "--v2")
-                return Error(Quoted(arg) + " действует только с --report-pdf и --events");
-            return Error("неизвестный параметр " + Quoted(arg));
-        }
-        if (line.paths.size() == kMaxStartupTraces)
-            return Error("больше трех рефлектограмм, лишняя " + Quoted(arg));
-        line.paths.push_back(arg);
-    }
+    line.job = rule->job;
+    if (std::string error = rule->finish(jobArgs, line); !error.empty())
+        return Error(std::move(error));
     return line;
-}
-
-std::string UsageText()
-{
-    return "Использование:\n"
-           "  ondrix                          открыть программу\n"
-           "  ondrix ПАПКА                    открыть папку рефлектограмм в библиотеке\n"
-           "  ondrix Ф1.tdr [Ф2.tdr [Ф3.tdr]] открыть папку первого файла и показать файлы в П1, П2, П3\n"
-           "  ondrix --report-pdf ОТЧЕТ.pdf Ф1.tdr [Ф2.tdr [Ф3.tdr]] [--ku КУ | --v2 V/2]\n"
-           "                                  напечатать отчет этих рефлектограмм в файл PDF\n"
-           "  ondrix --events Ф1.tdr [Ф2.tdr ...] [--ku КУ | --v2 V/2]\n"
-           "                                  вывести неоднородности рефлектограмм (через табуляцию)\n"
-           "  ondrix --export-texts ПАПКА     создать файлы с отчетами для всех рефлектограмм папки\n"
-           "  ondrix --list ПАПКА             вывести список рефлектограмм папки (через табуляцию)\n"
-           "  ondrix --help                   эта справка\n"
-           "  ondrix --version                версия программы\n"
-           "Числа пишутся с точкой: --ku 1.5, --v2 100.0. Ошибка в аргументах: код выхода 2.\n"
-           "\n"
-           "Usage:\n"
-           "  ondrix                          start the program\n"
-           "  ondrix FOLDER                   open a folder of reflectograms in the library\n"
-           "  ondrix F1.tdr [F2.tdr [F3.tdr]] open the first file's folder and show the files in P1, P2, P3\n"
-           "  ondrix --report-pdf OUT.pdf F1.tdr [F2.tdr [F3.tdr]] [--ku KU | --v2 V/2]\n"
-           "                                  write the printed report of these traces to a PDF file\n"
-           "  ondrix --events F1.tdr [F2.tdr ...] [--ku KU | --v2 V/2]\n"
-           "                                  print the events found on the traces as tab-separated text\n"
-           "  ondrix --export-texts FOLDER    write the reports files of every reflectogram of the folder\n"
-           "  ondrix --list FOLDER            print the folder's reflectograms as tab-separated text\n"
-           "  ondrix --help                   this help\n"
-           "  ondrix --version                program version\n"
-           "Numbers use a decimal point: --ku 1.5, --v2 100.0. Bad arguments exit with code 2.\n";
 }
 
 std::string VersionText()
@@ -279,6 +347,17 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
         if (open.folder.empty())
             open.folder = trace.folder;
         open.traces[i] = std::move(trace);
+    }
+    if (paths.size() > kMaxStartupTraces) {
+        // A file manager passes every selected file; the box names the first few left out.
+        constexpr std::size_t kNamed = 5;
+        const std::size_t extra = paths.size() - kMaxStartupTraces;
+        std::string names;
+        for (std::size_t i = kMaxStartupTraces; i < paths.size() && i < kMaxStartupTraces + kNamed; ++i)
+            names += (names.empty() ? "" : ", ") + Quoted(paths[i]);
+        if (extra > kNamed)
+            names += " и еще " + std::to_string(extra - kNamed);
+        open.problems.push_back(names + ": открываются только три первые рефлектограммы (П1, П2, П3)");
     }
     return open;
 }

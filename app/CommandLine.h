@@ -17,6 +17,8 @@ enum class Job {
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
+// --ku or --v2: List prints the speed column in that unit (KU when none is given); ReportPdf sets the
+// speed to the value given and prints it in that unit.
 enum class SpeedOption { None, Ku, V2 };
 
 struct CommandLine {
@@ -24,19 +26,20 @@ struct CommandLine {
     std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf, Events: the reflectograms
     std::string folder;                    // ExportTexts, List
     std::string output;                    // ReportPdf
-    SpeedOption speed = SpeedOption::None; // ReportPdf, Events: --ku or --v2
-    double speedValue = 0;                 // > 0 when `speed` is set
+    SpeedOption speed = SpeedOption::None; // List, ReportPdf, Events: --ku or --v2
+    double speedValue = 0;                 // ReportPdf, Events: > 0 when `speed` is set
     std::string error;                     // Job::Error
 };
 
 inline constexpr int kMaxStartupTraces = 3;
+inline constexpr int kJobFailedExit = 1;
 inline constexpr int kBadArgumentsExit = 2;
 
-// `args` are the arguments after the program's name.
+// `args` are the arguments after the program's name. A job is named by the first argument; its
+// options may come anywhere after it until "--", and an option's value may follow it as the next
+// argument or after "=" (--ku=1.5, --list=FOLDER).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// Usage in Russian and then in English.
-std::string UsageText();
 std::string VersionText();
 
 // A reflectogram named on the command line and found fit to open.
@@ -48,7 +51,8 @@ struct StartupTrace {
 
 // What the window opens at start: a folder for the library and the traces for П1, П2, П3 (a slot
 // keeps the place of its argument, so a bad first file leaves П1 empty). `problems` holds one
-// Russian line per path that cannot be opened, naming the path and why.
+// Russian line per path that cannot be opened, naming the path and why; files beyond the third
+// share one line.
 struct StartupOpen {
     std::string folder; // absolute, ending with '/'; empty: the library keeps its own folder
     std::array<std::optional<StartupTrace>, kMaxStartupTraces> traces;
@@ -58,7 +62,8 @@ struct StartupOpen {
 };
 
 // Checks the paths of a Gui command line: one folder, or reflectograms (exactly 8706 bytes, readable,
-// named *.tdr). The folder opened for files is the first good file's folder.
+// named *.tdr), of which the first three are opened (a file manager may pass many). The folder
+// opened for files is the first good file's folder.
 StartupOpen CheckStartupPaths(const std::vector<std::string>& paths);
 
 // Why `path` cannot be read as a reflectogram, as a Russian phrase; empty when it can.

@@ -235,7 +235,11 @@ void AppGlyph(QPainter& p)
 
 QIcon AppIcon()
 {
-    return platform::IconFromPainter(AppGlyph, {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}, 20);
+    // One picture per size: the desktop picks the nearest, and a list with repeats confuses some docks.
+    QIcon icon;
+    for (const int size : kAppIconSizes)
+        icon.addPixmap(platform::RenderIcon(QSize(size, size), 1.0, AppGlyph, size / 20.0));
+    return icon;
 }
 
 QPixmap AboutPicture(int size, qreal devicePixelRatio)

@@ -1,12 +1,14 @@
 #include "app/VelmarApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/Icons.h"
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
 #include "panels/FormMemory.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +23,10 @@ CVelmarApp::~CVelmarApp()
 
 bool CVelmarApp::InitInstance(bool show)
 {
+    // Before any window exists: Wayland compositors and docks match windows to the desktop entry by
+    // this name when the window is created.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QApplication::setWindowIcon(icons::AppIcon());
     document = std::make_unique<CVelmarDoc>();
     frame = std::make_unique<CMainFrame>(*document, this);
     frame->InitialUpdateFrame();

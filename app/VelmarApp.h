@@ -15,8 +15,12 @@ public:
     CVelmarApp(const CVelmarApp&) = delete;
     CVelmarApp& operator=(const CVelmarApp&) = delete;
 
-    // Creates the document (reading param.ini) and the frame, runs the panels' initial update and,
-    // when `show` is set, shows the frame maximised.
+    // The installed desktop entry is share/applications/ondrix.desktop.
+    static constexpr const char* kDesktopFileName = "ondrix";
+
+    // Names the program to the desktop (entry and icon), creates the document (reading param.ini)
+    // and the frame, runs the panels' initial update and, when `show` is set, shows the frame
+    // maximised.
     // Then opens what the command line named (see SetStartupOpen).
     bool InitInstance(bool show = true);
 

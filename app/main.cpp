@@ -2,7 +2,9 @@
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
 #include "app/Icons.h"
+#include "app/Console.h"
 #include "app/QuitOnSignal.h"
+#include "app/Usage.h"
 #include "app/VelmarApp.h"
 #include "platform/Paths.h"
 #include "platform/qt/Translations.h"
@@ -50,13 +52,12 @@ void StartupHandler(QtMsgType type, const QMessageLogContext& /*context*/, const
 int RunGui(char* program, const CommandLine& line)
 {
     if (DisplayMissing()) {
-        std::fputs("ondrix: no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n",
-                   stderr);
+        console::Say("no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)");
         return 1;
     }
     StartupOpen startupOpen = CheckStartupPaths(line.paths);
     for (const std::string& problem : startupOpen.problems)
-        std::fprintf(stderr, "ondrix: %s\n", problem.c_str());
+        console::Say(problem);
     platform::PrepareUserFolders();
 
     // Qt sees no arguments: a file named like one of its options must stay a file.
@@ -95,13 +96,11 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.job) {
     case Job::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return console::WriteStdout(UsageText(), "--help") ? 0 : kJobFailedExit;
     case Job::Version:
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
+        return console::WriteStdout(VersionText(), "--version") ? 0 : kJobFailedExit;
     case Job::Error:
-        std::fprintf(stderr, "ondrix: %s (ondrix --help)\n", line.error.c_str());
+        console::Say(line.error + " (ondrix --help)");
         return kBadArgumentsExit;
     case Job::ExportTexts:
         return RunExportTexts(line);

@@ -41,7 +41,8 @@ std::string WithSeparator(const std::string& folder)
     return folder.empty() || folder.back() == '/' ? folder : folder + '/';
 }
 
-std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, bool velocityMode)
+std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, bool velocityMode,
+                                              std::vector<std::string>* unreadable)
 {
     const std::string folder = WithSeparator(folderPath);
     std::vector<FolderRow> rows;
@@ -51,8 +52,11 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
         if (entry.size != kTraceFileSize)
             continue;
         const std::optional<TraceHeader> header = ReadTraceHeader(folder + entry.name);
-        if (!header)
+        if (!header) {
+            if (unreadable != nullptr)
+                unreadable->push_back(entry.name);
             continue;
+        }
         rows.push_back(MakeFolderRow(entry.name, *header, entry.lastWrite, velocityMode));
     }
     return rows;

@@ -30,5 +30,6 @@ std::string WithSeparator(const std::string& folder);
 
 // One row per "*.tdr" file of `folder` that is exactly 8706 bytes long, in the
 // order of the folder listing. Only the header bytes of each file are read; a file that cannot be
-// read is left out. A missing folder gives no rows.
-std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode);
+// read is left out, and its name goes to `unreadable` when given. A missing folder gives no rows.
+std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode,
+                                              std::vector<std::string>* unreadable = nullptr);

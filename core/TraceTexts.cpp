@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,60 +51,82 @@ const LineTable& Lines()
     return table;
 }
 
-// The samples block of a file that the listing found to be 8706 bytes long; false when it cannot be
-// read whole.
-bool ReadSamples(const std::string& path, TraceSamples& samples)
+// The samples block of a file that the listing found to be 8706 bytes long; 0, or the errno of the
+// failure (EIO when the file ended early).
+int ReadSamples(const std::string& path, TraceSamples& samples)
 {
     // Non-blocking so a FIFO put in place of the file cannot hang the export.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    bool ok = true;
+        return errno;
+    int error = 0;
     std::size_t done = 0;
-    while (ok && done < samples.size()) {
+    while (error == 0 && done < samples.size()) {
         const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + done, samples.size() - done,
                                   static_cast<off_t>(kTraceSamplesOffset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
         else
             done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return ok;
+    return error;
 }
 
-// Creates or replaces the report. An existing report marked read-only, or anything that is not a
-// regular file, is not touched. A write that fails half-way removes the half-written file.
-bool WriteReport(const std::string& path, const char* text, std::size_t size)
+// Creates or replaces the report: 0, the errno of the failure, or -1 for an existing report marked
+// read-only or anything that is not a regular file, which is not touched. A write that fails
+// half-way removes the half-written file.
+int WriteReport(const std::string& path, const char* text, std::size_t size)
 {
     struct stat old {};
     if (stat(path.c_str(), &old) == 0) {
         // Checked by the mark itself, not by access rights, so the read-only mark holds for every user.
         if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return false;
+            return -1;
     }
     // Non-blocking: a FIFO put in the report's place without a reader fails instead of hanging.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        return false;
-    bool ok = true;
+        return errno;
+    int error = 0;
     std::size_t done = 0;
-    while (ok && done < size) {
+    while (error == 0 && done < size) {
         const ssize_t n = ::write(fd, text + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
         else
             done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok)
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
         ::unlink(path.c_str());
-    return ok;
+    return error;
+}
+
+// Writes the report of one listed entry; why not, when it could not.
+std::optional<ReportSkip> ExportEntry(const std::string& folder, const platform::FileEntry& entry,
+                                      TraceSamples& samples, char* text)
+{
+    const auto skip = [&](ReportSkip::Step step, int error) {
+        return ReportSkip{entry.name, step, entry.size, error};
+    };
+    if (entry.size != kTraceFileSize)
+        return skip(ReportSkip::Step::Size, 0);
+    if (const int error = ReadSamples(folder + entry.name, samples); error != 0)
+        return skip(ReportSkip::Step::Read, error);
+    const std::size_t size = WriteTraceText(samples, text);
+    if (const int error = WriteReport(ReportPathFor(folder, entry.name), text, size); error != 0)
+        return skip(ReportSkip::Step::Write, error < 0 ? 0 : error);
+    return std::nullopt;
 }
 
 } // namespace
@@ -145,12 +168,12 @@ ReportCounts WriteReportFiles(const std::string& folderPath, const ReportProgres
     const std::unique_ptr<char[]> text = std::make_unique<char[]>(kTraceTextRoom);
     int done = 0;
     for (const platform::FileEntry& entry : entries) {
-        bool written = false;
-        if (entry.size == kTraceFileSize && ReadSamples(folder + entry.name, samples)) {
-            const std::size_t size = WriteTraceText(samples, text.get());
-            written = WriteReport(ReportPathFor(folder, entry.name), text.get(), size);
+        if (std::optional<ReportSkip> skip = ExportEntry(folder, entry, samples, text.get())) {
+            ++counts.skipped;
+            counts.skips.push_back(std::move(*skip));
+        } else {
+            ++counts.written;
         }
-        ++(written ? counts.written : counts.skipped);
         ++done;
         if (progress)
             progress(done, total);

@@ -1,8 +1,10 @@
 #pragma once
 #include "core/TraceSlot.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Reports files: the 8000 samples of a reflectogram as decimal text, one per line, CR LF.
 
@@ -17,9 +19,20 @@ std::size_t WriteTraceText(const TraceSamples& samples, char* out);
 // folder + the reflectogram's file name without its last four characters + ".txt".
 std::string ReportPathFor(const std::string& folder, const std::string& traceFileName);
 
+// Why a "*.tdr" entry got no reports file.
+struct ReportSkip {
+    enum class Step { Size, Read, Write };
+    std::string name;       // the entry's file name
+    Step step = Step::Size; // other size; the reflectogram could not be read; the report not written
+    std::uint64_t size = 0; // the entry's size
+    int error = 0;          // Read, Write: errno; 0 when an existing report was left alone (read-only
+                            // mark, or not a regular file)
+};
+
 struct ReportCounts {
     int written = 0; // reports files written
     int skipped = 0; // "*.tdr" entries that got none: other sizes, unreadable, or not writable
+    std::vector<ReportSkip> skips; // one per skipped entry, in listing order
 };
 
 // Called after each "*.tdr" entry with the entries done so far and their total.

@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/Console.h"
+#include "app/Usage.h"
 #include "app/MainFrame.h"
 #include "app/VelmarApp.h"
 #include "core/VelmarDoc.h"
@@ -10,6 +12,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +36,8 @@ TEST(CommandLine, AcceptsEveryForm)
         {{}, Job::Gui, {}, "", "", SpeedOption::None, 0},
         {{"dir"}, Job::Gui, {"dir"}, "", "", SpeedOption::None, 0},
         {{"a.tdr", "b.tdr", "c.tdr"}, Job::Gui, {"a.tdr", "b.tdr", "c.tdr"}, "", "", SpeedOption::None, 0},
+        // A file manager passes every selected file; the window opens three and names the rest.
+        {{"a", "b", "c", "d"}, Job::Gui, {"a", "b", "c", "d"}, "", "", SpeedOption::None, 0},
         // After "--" a name may begin with a dash.
         {{"--", "-x.tdr"}, Job::Gui, {"-x.tdr"}, "", "", SpeedOption::None, 0},
         {{"--help"}, Job::Help, {}, "", "", SpeedOption::None, 0},
@@ -41,6 +46,20 @@ TEST(CommandLine, AcceptsEveryForm)
         {{"--version"}, Job::Version, {}, "", "", SpeedOption::None, 0},
         {{"--export-texts", "d"}, Job::ExportTexts, {}, "d", "", SpeedOption::None, 0},
         {{"--list", "d"}, Job::List, {}, "d", "", SpeedOption::None, 0},
+        {{"--list", "--v2", "d"}, Job::List, {}, "d", "", SpeedOption::V2, 0},
+        {{"--list", "d", "--ku"}, Job::List, {}, "d", "", SpeedOption::Ku, 0},
+        {{"--list=d"}, Job::List, {}, "d", "", SpeedOption::None, 0},
+        {{"--list", "--", "-d"}, Job::List, {}, "-d", "", SpeedOption::None, 0},
+        {{"--export-texts", "--", "--v2"}, Job::ExportTexts, {}, "--v2", "", SpeedOption::None, 0},
+        {{"--export-texts=a=b"}, Job::ExportTexts, {}, "a=b", "", SpeedOption::None, 0},
+        {{"--report-pdf=r.pdf", "a.tdr", "--v2=75"}, Job::ReportPdf, {"a.tdr"}, "", "r.pdf", SpeedOption::V2, 75},
+        {{"--report-pdf", "r.pdf", "--", "-a.tdr", "--ku"},
+         Job::ReportPdf,
+         {"-a.tdr", "--ku"},
+         "",
+         "r.pdf",
+         SpeedOption::None,
+         0},
         {{"--report-pdf", "r.pdf", "a.tdr"}, Job::ReportPdf, {"a.tdr"}, "", "r.pdf", SpeedOption::None, 0},
         {{"--report-pdf", "R.PDF", "a.tdr", "b.tdr", "c.tdr", "--ku", "1.47"},
          Job::ReportPdf,
@@ -76,13 +95,19 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
     const std::vector<std::pair<Args, std::string>> cases = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"a.tdr", "-x"}, "-x"},
-        {{"a.tdr", "b.tdr", "c.tdr", "d.tdr"}, "d.tdr"},
         {{"a.tdr", "--list", "d"}, "--list"},
         {{"a.tdr", "--ku", "1.5"}, "--ku"},
         {{"--version", "x"}, "x"},
         {{"--export-texts"}, "--export-texts"},
         {{"--list", "d", "e"}, "e"},
-        {{"--list", "--version"}, "--list"},
+        {{"--list", "--version"}, "--version"},
+        {{"--list="}, "--list"},
+        {{"--list", "d", "--v2", "75"}, "75"},
+        {{"--list", "--v2=1", "d"}, "--v2"},
+        {{"--list", "--ku", "--v2", "d"}, "--v2"},
+        {{"--export-texts", "d", "--ku"}, "--ku"},
+        {{"--version=1"}, "1"},
+        {{"--help=x"}, "--help=x"},
         {{"--report-pdf"}, "--report-pdf"},
         {{"--report-pdf", "r.pdf"}, "--report-pdf"},
         // A forgotten report name must not make the first reflectogram the output.
@@ -99,6 +124,8 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--report-pdf", "r.pdf", "a", "--ku", "1e999"}, "1e999"},
         {{"--report-pdf", "r.pdf", "a", "--ku", "1.5x"}, "1.5x"},
         {{"--report-pdf", "r.pdf", "a", "--zoom"}, "--zoom"},
+        {{"--report-pdf", "r.pdf", "a", "--ku="}, "--ku"},
+        {{"--report-pdf", "r.pdf", "a", "--zoom=2"}, "--zoom=2"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -109,14 +136,67 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
     }
 }
 
-TEST(CommandLine, UsageInBothLanguagesNamesEveryOption)
+// The help and the manual pages come from one text: both name every option, the help fits a
+// terminal, and no line of the page is taken by roff for a request it did not mean.
+TEST(CommandLine, HelpAndManualPagesNameEveryOption)
 {
     const std::string usage = UsageText();
     EXPECT_NE(usage.find("Использование"), std::string::npos);
     EXPECT_NE(usage.find("Usage"), std::string::npos);
-    for (const char* option :
-         {"--report-pdf", "--export-texts", "--list", "--ku", "--v2", "--help", "--version"})
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        const std::string line = usage.substr(start, end - start);
+        std::size_t columns = 0;
+        for (const char c : line)
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(columns, 80u) << line;
+        start = end + 1;
+    }
+    for (const UsageLanguage language : {UsageLanguage::Russian, UsageLanguage::English}) {
+        const std::string page = ManualPage(language);
+        EXPECT_EQ(page.rfind(".TH ONDRIX 1 ", 0), 0u);
+        std::string plain; // as roff prints it
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (page.compare(i, 2, "\\-") == 0 || page.compare(i, 2, "\\e") == 0) {
+                plain += page[i + 1] == '-' ? '-' : '\\';
+                ++i;
+            } else {
+                plain += page[i];
+            }
+        }
+        for (const char* option :
+             {"--report-pdf", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+            EXPECT_NE(plain.find(option), std::string::npos) << option;
+        }
+        std::size_t at = 0;
+        while ((at = page.find("\n.", at)) != std::string::npos) {
+            ++at;
+            const std::string request = page.substr(at, page.find_first_of(" \n", at) - at);
+            EXPECT_TRUE(request == ".SH" || request == ".TP" || request == ".B" || request == ".br") << request;
+        }
+    }
+    EXPECT_NE(ManualPage(UsageLanguage::Russian).find("ОПИСАНИЕ"), std::string::npos);
+}
+
+// What scripts read: one field per cell, one line per row, whatever the file name holds.
+TEST(Console, EscapesWhatWouldBreakALineOrAField)
+{
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"plain name", "plain name", false},
+        {"Кабель №1", "Кабель №1", false},
+        {"a\tb", "a\\tb", false},
+        {"cr\rlf\n", "cr\\rlf\\n", false},
+        {"back\\slash", "back\\\\slash", false},
+        {"bad\xff\xfe", "bad\xEF\xBF\xBD\xEF\xBF\xBD", true},
+        {"cut\xD0", "cut\xEF\xBF\xBD", true}, // half of a Cyrillic letter
+    };
+    for (const auto& [text, expected, replaced] : cases) {
+        bool wasReplaced = !replaced;
+        EXPECT_EQ(console::Escaped(text, &wasReplaced), expected) << text;
+        EXPECT_EQ(wasReplaced, replaced) << text;
+    }
 }
 
 class StartupPaths : public ::testing::Test {
@@ -148,6 +228,25 @@ TEST_F(StartupPaths, GoodFilesKeepTheirSlotsAndBadOnesAreNamedWithTheReason)
     ASSERT_EQ(open.problems.size(), 1u);
     EXPECT_NE(open.problems[0].find("short.tdr"), std::string::npos);
     EXPECT_NE(open.problems[0].find("100 байт"), std::string::npos) << open.problems[0];
+}
+
+// Beyond three, files are not opened but named together, the first few by name.
+TEST_F(StartupPaths, FilesBeyondThreeAreNamedInOneLine)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i"})
+        paths.push_back(Trace(std::string(name) + ".tdr"));
+    const StartupOpen open = CheckStartupPaths(paths);
+    for (std::size_t k = 0; k < kMaxStartupTraces; ++k) {
+        ASSERT_TRUE(open.traces[k]);
+        EXPECT_EQ(open.traces[k]->path, paths[k]);
+    }
+    ASSERT_EQ(open.problems.size(), 1u);
+    const std::string& line = open.problems[0];
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        EXPECT_EQ(line.find("«" + paths[k] + "»") != std::string::npos, k >= 3 && k < 8) << k << ": " << line;
+    EXPECT_NE(line.find("и еще 1"), std::string::npos) << line;
+    EXPECT_NE(line.find("три"), std::string::npos) << line;
 }
 
 TEST_F(StartupPaths, EachProblemNamesItsPath)

@@ -63,6 +63,10 @@ TEST(TraceTexts, FolderExportWritesReportsAndSkipsTheRest)
         WriteReportFiles(dir.Path(), [&](int done, int total) { steps.emplace_back(done, total); });
     EXPECT_EQ(counts.written, 3);
     EXPECT_EQ(counts.skipped, 1);
+    ASSERT_EQ(counts.skips.size(), 1u);
+    EXPECT_EQ(counts.skips[0].name, "b_x.tdr");
+    EXPECT_EQ(counts.skips[0].step, ReportSkip::Step::Size);
+    EXPECT_EQ(counts.skips[0].size, 9000u);
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
 
     EXPECT_EQ(ReadBytes(dir.File("abc.txt")), TraceText(Constant(-1)));
@@ -86,6 +90,14 @@ TEST(TraceTexts, UnwritableReportsAreSkipped)
     const ReportCounts counts = WriteReportFiles(dir.Path());
     EXPECT_EQ(counts.written, 1);
     EXPECT_EQ(counts.skipped, 2);
+    // Each skip says which step failed; a report left alone on purpose has no system error.
+    ASSERT_EQ(counts.skips.size(), 2u);
+    for (const ReportSkip& skip : counts.skips) {
+        EXPECT_EQ(skip.step, ReportSkip::Step::Write) << skip.name;
+        EXPECT_EQ(skip.error, 0) << skip.name;
+    }
+    EXPECT_EQ(counts.skips[0].name, "a.tdr");
+    EXPECT_EQ(counts.skips[1].name, "b.tdr");
     EXPECT_EQ(ReadBytes(dir.File("b.txt")), "kept");
     EXPECT_EQ(ReadBytes(dir.File("c.txt")), TraceText(Constant(3)));
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The jobs without a window on a generated folder: --list prints the library's rows, --export-texts
-# writes a reports file per reflectogram and counts what it skipped, --report-pdf writes a one-page
+# writes a reports file per reflectogram and names what it skipped, --report-pdf writes a one-page
 # report; a job that cannot start writes nothing. No display, and the settings are never written.
+# (Exit codes and streams of every form are in command_line.sh.)
 set -u
 ondrix=$1 make_samples=$2
 work=$(mktemp -d)
@@ -26,7 +27,9 @@ grep -q $'^short\t' "$work/out" && fail "--list shows a file of another size"
 
 run --export-texts "$data"
 [ $? -eq 1 ] || fail "--export-texts with a skipped file must fail"
-grep -q "создано файлов с отчетами: $traces, пропущено: 1" "$work/out" || fail "--export-texts summary: $(cat "$work/out")"
+grep -q "создано файлов с отчетами: $traces, пропущено: 1" "$work/err" || fail "--export-texts summary: $(cat "$work/err")"
+grep -q "short.tdr»: пропущен: это не рефлектограмма: размер 100 байт" "$work/err" || fail "--export-texts reason: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "--export-texts wrote to stdout"
 [ "$(ls "$data"/*.txt | wc -l)" -eq "$traces" ] || fail "reports files"
 [ "$(wc -l <"$data/line_A_open_1km.txt")" -eq 8000 ] || fail "reports file lines"
 head -1 "$data/line_A_open_1km.txt" | grep -q $'\r$' || fail "reports file line ends"

@@ -1,29 +1,122 @@
 #!/usr/bin/env bash
-# The real executable's dispatch, with no display at all: help and version on stdout with exit 0,
-# bad arguments as one line on stderr with exit 2, and nothing written beside the executable.
+# The real executable as a script sees it, one row per case: the exit code, stdout holding only the
+# data asked for, and every message on stderr as one line of its own. Runs with a window setting of
+# V/2 and KU 2.0 in param.ini, which no batch output may follow unless asked. No display.
+# Usage: command_line.sh ONDRIX MAKE_SAMPLES
 set -u
+ondrix=$(realpath "$1") make_samples=$(realpath "$2")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$1" "$work/ondrix"
-cd "$work"
-export ASAN_OPTIONS=detect_leaks=0
-fail() { echo "FAIL: $*"; exit 1; }
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/ondrix" "$@" >"$work/out" 2>"$work/err"; }
+trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
+cp "$ondrix" "$work/ondrix"
+cd "$work" || exit 1
+export ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8 HOME="$work/home"
+mkdir -p home
 
-run --help || fail "--help exit $?"
-grep -q 'Использование' "$work/out" && grep -q 'Usage' "$work/out" || fail "--help text"
-run --version || fail "--version exit $?"
-grep -q '^Ondrix' "$work/out" || fail "--version text"
+data=data
+mkdir -p "$data" -- -d names locked partly ro
+"$make_samples" "$data" >/dev/null || { echo "FAIL: make_samples"; exit 1; }
+rm -f "$data"/*.pie "$data"/*.tku
+trace="$data/line_A_open_1km.tdr"
+traces=$(ls "$data"/*.tdr | wc -l)
+cp "$trace" -- -d/
+for name in $'tab\there' $'new\nline' 'back\slash' $'bad\xff'; do cp "$trace" "names/$name.tdr"; done
+cp "$trace" locked/ && chmod 000 locked
+cp "$trace" partly/ && cp "$trace" partly/secret.tdr && chmod 000 partly/secret.tdr
+cp "$trace" ro/ && chmod 555 ro
+printf '[Zaltor]\nSPEED=1\nVFACTOR=2000\n' >param.ini
 
-for args in "--bogus" "a.tdr b.tdr c.tdr d.tdr" "--list" "--report-pdf r.pdf a.tdr --ku 1.5 --v2 100" \
-            "--report-pdf r.pdf a.tdr --ku -1"; do
+# Permission bits do not stop root, so root runs every case as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$work"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${as_user[@]}" ./ondrix "$@" >"$stdout_to" 2>err; }
+
+passed=0 failed=0
+# check NAME EXIT LINES OUT ERR -- ARGS...
+#   LINES: the number of stdout lines, or "-"; OUT, ERR: extended regular expressions, one per line,
+#   that stdout and stderr must each match; "" means the stream must be empty.
+stdout_to=out
+check() {
+  local name=$1 code=$2 lines=$3 out_re=$4 err_re=$5 problems=() pattern
+  shift 6
+  : >out
+  run "$@"
+  local rc=$?
+  [ "$rc" -eq "$code" ] || problems+=("exit $rc, expected $code")
+  [ "$lines" = - ] || [ "$(wc -l <out)" -eq "$lines" ] || problems+=("$(wc -l <out) lines on stdout, expected $lines")
+  for stream in out err; do
+    local want=$out_re
+    [ $stream = err ] && want=$err_re
+    if [ -z "$want" ]; then
+      [ -s $stream ] && problems+=("std$stream is not empty")
+    else
+      while IFS= read -r pattern; do
+        grep -Eq -- "$pattern" $stream || problems+=("std$stream lacks /$pattern/")
+      done <<<"$want"
+    fi
+  done
+  grep -v '^ondrix: ' err >/dev/null && problems+=("a stderr line is not a message of its own")
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name: ${problems[*]}"
+    sed 's/^/  stdout: /' out | head -5
+    sed 's/^/  stderr: /' err | head -5
+  fi
+}
+
+header=$'^Название файла\tМасштаб\tИмпульс\tКУ\tОсреднение\tУсиление\tСоглас.\tМ1\tМ2\tДата\tВремя$'
+row=$'^line_A_open_1km\t1000.000\t50\t1.500\t64\t4\t1\t310.000\t720.000\t'
+check "help" 0 - 'Использование' '' -- --help
+check "version" 0 1 '^Ondrix' '' -- --version
+check "list in KU whatever the window shows" 0 $((traces + 1)) "$header"$'\n'"$row" '' -- --list "$data"
+check "list in V/2 when asked" 0 - $'\tV/2\t'$'\n'$'^line_A_open_1km\t1000.000\t50\t100.0\t' '' -- --list --v2 "$data"
+check "list --ku" 0 - "$header" '' -- --list "$data" --ku
+check "list=FOLDER" 0 $((traces + 1)) "$row" '' -- --list="$data"
+check "list -- -d" 0 2 "$row" '' -- --list -- -d
+check "export-texts -- -d" 0 0 '' 'создано файлов с отчетами: 1, пропущено: 0' -- --export-texts -- -d
+check "names escaped" 0 5 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
+  '«names»: имя файла «bad.*» не в кодировке UTF-8' -- --list names
+check "missing folder" 2 0 '' '«nowhere»: нет такой папки' -- --list nowhere
+check "unreadable folder" 1 0 '' '«locked»: .*нет прав на чтение' -- --list locked
+check "unreadable folder, export" 1 0 '' '«locked»: .*нет прав на чтение' -- --export-texts locked
+check "unreadable file" 1 2 "$row" '«partly/secret.tdr»: .*нет прав на чтение' -- --list partly
+check "unreadable file, export" 1 0 '' $'«partly/secret.tdr»: пропущен: .*нет прав на чтение\nсоздано файлов с отчетами: 1, пропущено: 1' \
+  -- --export-texts partly
+check "read-only folder, export" 1 0 '' '«ro/line_A_open_1km.txt»: нет прав на запись' -- --export-texts ro
+check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не удалось записать файл отчета: «ro/r.pdf»: нет прав на запись$' \
+  -- --report-pdf ro/r.pdf "$trace"
+check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
+check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf "$trace" --ku=2
+check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --v2=1" "--report-pdf r.pdf $trace --ku 1.5 --v2 100" \
+            "--report-pdf r.pdf $trace --ku -1" "--export-texts $data --ku"; do
   # shellcheck disable=SC2086
-  run $args
-  rc=$?
-  [ "$rc" -eq 2 ] || fail "'$args' exit $rc"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "'$args' not one line"; }
-  [ -s "$work/out" ] && fail "'$args' wrote to stdout"
+  check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
+  [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
 done
-[ -e "$work/param.ini" ] && fail "settings written"
-[ -e "$work/r.pdf" ] && fail "report written"
-echo "command line: 1 passed, 0 failed"
+if [ -w /dev/full ]; then
+  stdout_to=/dev/full
+  check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help
+  check "list into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --list "$data"
+  stdout_to=out
+else
+  echo "no /dev/full here: the full-disk cases are left out"
+fi
+
+# The unit and speed printed are the options', the window's when none is given.
+if command -v pdftotext >/dev/null; then
+  for pdf in "v2.pdf:V/2 +75\.0" "ku.pdf:КУ +2\.000" "window.pdf:V/2 +75\.0"; do
+    file=${pdf%%:*} want=${pdf#*:}
+    if pdftotext -layout "$file" - 2>/dev/null | grep -Eq "^ *$want"; then passed=$((passed + 1)); else
+      failed=$((failed + 1)); echo "FAIL: $file lacks /$want/"; fi
+  done
+fi
+[ -e ro/r.pdf ] && { failed=$((failed + 1)); echo "FAIL: a report appeared in the read-only folder"; }
+grep -q '^\[Zaltor\]' param.ini && [ "$(wc -l <param.ini)" -eq 3 ] || { failed=$((failed + 1)); echo "FAIL: settings written"; }
+
+echo "command line: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

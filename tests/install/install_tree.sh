@@ -13,7 +13,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install"; }
 for f in bin/ondrix share/applications/ondrix.desktop share/mime/packages/ondrix.xml \
-         share/icons/hicolor/scalable/apps/ondrix.svg share/icons/hicolor/64x64/apps/ondrix.png \
+         share/metainfo/org.example.ondrix.metainfo.xml share/icons/hicolor/scalable/apps/ondrix.svg \
+         share/icons/hicolor/48x48/apps/ondrix.png share/icons/hicolor/64x64/apps/ondrix.png \
+         share/man/man1/ondrix.1.gz share/man/ru/man1/ondrix.1.gz \
          share/ondrix/samples/cables.tku share/ondrix/samples/grid_city.pie; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
@@ -26,8 +28,13 @@ for line in '^Exec=ondrix %F$' '^Icon=ondrix$' '^Comment\[ru\]=.' '^Categories=.
 done
 grep -q 'type="application/x-ondrix-reflectogram"' "$prefix/share/mime/packages/ondrix.xml" || fail "mime type"
 grep -q 'glob pattern="\*.tdr"' "$prefix/share/mime/packages/ondrix.xml" || fail "mime glob"
-[ "$(head -c 8 "$prefix/share/icons/hicolor/64x64/apps/ondrix.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] \
-  || fail "icon is not a PNG"
+for size in 48 64; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/ondrix.png"
+  [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$size px icon is not a PNG"
+  # Width and height: big-endian words at 16 and 20.
+  [ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "0 0 0 $size 0 0 0 $size" ] \
+    || fail "$size px icon has another size"
+done
 
 "$prefix/bin/ondrix" --version | grep -q '^Ondrix' || fail "--version"
 

@@ -1,6 +1,8 @@
 // Renders the pictures of the user guide from the program itself: the main graph with sample traces,
-// the library and the scale-grid page.
-// Usage: render_guide SAMPLES_FOLDER OUT_FOLDER   (writes main_graph.png, library.png, grids.png)
+// the library and the scale-grid page; and, when asked, the whole window for software centres
+// (resources/desktop/ondrix-window.png).
+// Usage: render_guide SAMPLES_FOLDER OUT_FOLDER [WINDOW.png]
+//   (writes main_graph.png, library.png, grids.png into OUT_FOLDER)
 #include "app/MainFrame.h"
 #include "controls/ReportCtrl.h"
 #include "core/TraceSlot.h"
@@ -20,8 +22,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: render_guide SAMPLES_FOLDER OUT_FOLDER\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: render_guide SAMPLES_FOLDER OUT_FOLDER [WINDOW.png]\n", stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,14 +68,16 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         doc.UpdateAllViews(nullptr, 4);
         QApplication::processEvents();
-        const auto save = [&](QWidget* widget, const char* name) {
-            const QImage picture = widget->grab().toImage().scaledToWidth(640, Qt::SmoothTransformation);
-            const std::string out = std::string(argv[2]) + "/" + name;
+        const auto write = [&](const QImage& picture, const std::string& out) {
             if (!picture.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither)
                      .save(QString::fromLocal8Bit(out.c_str()), "PNG", 9)) {
                 std::fprintf(stderr, "render_guide: cannot write %s\n", out.c_str());
                 result = 1;
             }
+        };
+        const auto save = [&](QWidget* widget, const char* name) {
+            write(widget->grab().toImage().scaledToWidth(640, Qt::SmoothTransformation),
+                  std::string(argv[2]) + "/" + name);
         };
         save(frame.FormDraw(), "main_graph.png");
 
@@ -96,6 +100,15 @@ int main(int argc, char** argv)
         library->Grid().ToggleGrid();
         QApplication::processEvents();
         save(library, "grids.png");
+
+        if (argc == 4) {
+            // 16:9 at a size software centres show: the graph over the reflectogram list.
+            library->Grid().ToggleGrid();
+            library->SwitchPage(0);
+            frame.resize(1280, 720);
+            QApplication::processEvents();
+            write(frame.grab().toImage(), argv[3]);
+        }
     }
     platform::SetExecutableDirForTests("");
     std::filesystem::remove_all(scratch);
