@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 #include "app/StaticSplitter.h"
+#include "core/VelmarDoc.h"
 #include "panels/Form.h"
 #include "panels/FormDraw.h"
 #include "panels/FormKU.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(platform::Document& doc, platform::CommandTarget* app, QW
     CreateToolBars();
     CreateStatusBar();
     twoScreen = platform::ReadProfileInt(kSection, "TWOSCREEN", 0, SettingsPath()) != 0;
+    twoScreenChoice = twoScreen;
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     // Idle: the loop is about to wait for events, so toolbars show the state the last event left.
@@ -89,8 +91,11 @@ CMainFrame::~CMainFrame()
     clientReady = false;
     std::unique_ptr<QWidget> client(takeCentralWidget());
     client.reset();
-    platform::WriteProfileString(kSection, "TWOSCREEN", platform::Format("%d", twoScreen ? 1 : 0),
-                                 SettingsPath());
+    // The operator's choice, not what a small screen made of it for this run.
+    const platform::WriteResult written = platform::WriteProfileString(
+        kSection, "TWOSCREEN", platform::Format("%d", twoScreenChoice ? 1 : 0), SettingsPath());
+    if (auto* doc = dynamic_cast<CVelmarDoc*>(&document))
+        doc->NoteSettingsWrite(written);
 }
 
 void CMainFrame::CreateClient()
@@ -446,6 +451,7 @@ void CMainFrame::OnAreaCommand(Area area)
             HideSidePanels();
         }
         twoScreen ? HideOverview() : ShowOverview();
+        twoScreenChoice = twoScreen;
         break;
     case AreaSidePanels:
         if (compactLayout) {

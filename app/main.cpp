@@ -53,7 +53,7 @@ int RunGui(char* program, const CommandLine& line)
     StartupOpen startupOpen = CheckStartupPaths(line.paths);
     for (const std::string& problem : startupOpen.problems)
         std::fprintf(stderr, "ondrix: %s\n", problem.c_str());
-    platform::PrepareUserFolders();
+    platform::PrepareFolders({platform::InstalledSamplesFolder(), ONDRIX_SOURCE_SAMPLES});
 
     // Qt sees no arguments: a file named like one of its options must stay a file.
     static char fallbackName[] = "ondrix";
@@ -72,7 +72,9 @@ int RunGui(char* program, const CommandLine& line)
     app.SetStartupOpen(std::move(startupOpen));
     if (!app.InitInstance())
         return 1;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    app.ExitInstance(!quitOnSignal.Signalled());
+    return code;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,60 +49,35 @@ const LineTable& Lines()
     return table;
 }
 
-// The samples block of a file that the listing found to be 8706 bytes long; false when it cannot be
-// read whole.
-bool ReadSamples(const std::string& path, TraceSamples& samples)
+// The samples block of a file that the listing found to be 8706 bytes long: 0 when it was read
+// whole, else the errno of the failure.
+int ReadSamples(const std::string& path, TraceSamples& samples)
 {
     // Non-blocking so a FIFO put in place of the file cannot hang the export.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    bool ok = true;
+        return errno;
+    int error = 0;
     std::size_t done = 0;
-    while (ok && done < samples.size()) {
+    while (error == 0 && done < samples.size()) {
         const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + done, samples.size() - done,
                                   static_cast<off_t>(kTraceSamplesOffset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO; // shorter than the listing said: it changed meanwhile
         else
             done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return ok;
+    return error;
 }
 
-// Creates or replaces the report. An existing report marked read-only, or anything that is not a
-// regular file, is not touched. A write that fails half-way removes the half-written file.
-bool WriteReport(const std::string& path, const char* text, std::size_t size)
+std::string ReadReason(int error)
 {
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        // Checked by the mark itself, not by access rights, so the read-only mark holds for every user.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return false;
-    }
-    // Non-blocking: a FIFO put in the report's place without a reader fails instead of hanging.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = ::write(fd, text + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(path.c_str());
-    return ok;
+    return error == EACCES || error == EPERM ? "нет прав на чтение" : "ошибка чтения";
 }
 
 } // namespace
@@ -145,15 +119,45 @@ ReportCounts WriteReportFiles(const std::string& folderPath, const ReportProgres
     const std::unique_ptr<char[]> text = std::make_unique<char[]>(kTraceTextRoom);
     int done = 0;
     for (const platform::FileEntry& entry : entries) {
-        bool written = false;
-        if (entry.size == kTraceFileSize && ReadSamples(folder + entry.name, samples)) {
+        if (entry.size != kTraceFileSize) {
+            ++counts.otherSize;
+        } else if (const int error = ReadSamples(folder + entry.name, samples); error != 0) {
+            if (counts.unreadable++ == 0)
+                counts.firstReadError = error;
+        } else {
+            const std::string path = ReportPathFor(folder, entry.name);
             const std::size_t size = WriteTraceText(samples, text.get());
-            written = WriteReport(ReportPathFor(folder, entry.name), text.get(), size);
+            // Reports are made again at will: not worth a sync per file.
+            const platform::WriteResult result =
+                platform::WriteFileAtomic(path, std::string_view(text.get(), size), false);
+            if (result) {
+                ++counts.written;
+            } else if (counts.unwritten++ == 0) {
+                counts.firstUnwritten = path;
+                counts.firstWriteFailure = result;
+            }
         }
-        ++(written ? counts.written : counts.skipped);
         ++done;
         if (progress)
             progress(done, total);
     }
+    counts.skipped = counts.otherSize + counts.unreadable + counts.unwritten;
+    if (total > 0)
+        platform::RemoveStaleTemporaries(folder);
     return counts;
+}
+
+std::string ReportSkipReasons(const ReportCounts& counts)
+{
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+    if (counts.otherSize > 0)
+        add("другой размер: " + std::to_string(counts.otherSize));
+    if (counts.unreadable > 0)
+        add("не удалось прочитать: " + std::to_string(counts.unreadable) + " — " +
+            ReadReason(counts.firstReadError));
+    if (counts.unwritten > 0)
+        add("не удалось записать: " + std::to_string(counts.unwritten) + " — " +
+            counts.firstWriteFailure.Reason());
+    return text;
 }

@@ -159,9 +159,12 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
 
 CFormDraw::~CFormDraw()
 {
-    // A failed write loses nothing: the key only records the default folder.
-    if (keepsSettings)
+    if (!keepsSettings)
+        return;
+    const platform::WriteResult written =
         platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
+    if (CVelmarDoc* doc = Doc())
+        doc->NoteSettingsWrite(written);
 }
 
 CVelmarDoc* CFormDraw::Doc() const

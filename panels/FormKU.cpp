@@ -75,7 +75,10 @@ CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 
 CFormKU::~CFormKU()
 {
-    platform::WriteProfileString(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+    const platform::WriteResult written =
+        platform::WriteProfileString(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+    if (CVelmarDoc* doc = Doc())
+        doc->NoteSettingsWrite(written);
 }
 
 CVelmarDoc* CFormKU::Doc() const

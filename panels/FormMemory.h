@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CVelmarDoc;
 class GridPage;
@@ -70,6 +71,10 @@ public:
     GridPage& Grid() { return *gridPage; }
     // What the last export said in the status bar.
     const QString& ExportSummary() const { return exportSummary; }
+    // What the status bar says about "*.tdr" files the list leaves out; empty when none was.
+    const QString& LeftOutNote() const { return leftOutNote; }
+    // False for a listed file whose header cannot be a recording (its row is grey).
+    bool RowIsRecording(int row) const;
 
 Q_SIGNALS:
     // Emitted after the preview was switched on or off, so the frame can give the row its new height.
@@ -89,7 +94,10 @@ private:
     void SetFileColumnWidths(int W, int listHeight);
     void PaintFileCell(int row, int column, bool selected, CellColours& colours) const;
     QStatusBar* StatusBar() const;
-    void ShowExportSummary(const QString& text);
+    // A lasting text in the frame's status bar (a passing message would be wiped by the next prompt).
+    void ShowStatusNote(QPointer<QLabel>& label, const QString& text);
+    // The first trace switched in shows at the range it was recorded at.
+    void FollowRecordedRange(bool tracesWereShown, const TraceSlot& slot);
 
     CReportCtrl fileList;
     QToolBar* filesToolbar = nullptr; // children of the panel
@@ -104,5 +112,8 @@ private:
     std::unique_ptr<GridPage> gridPage;
     bool forwardingEnter = false;
     QString exportSummary;
-    QPointer<QLabel> exportLabel; // lives in the frame's status bar
+    QString leftOutNote;
+    std::vector<bool> recordingRows; // per listed row: its header can be a recording
+    QPointer<QLabel> exportLabel;    // both live in the frame's status bar
+    QPointer<QLabel> leftOutLabel;
 };

@@ -398,7 +398,7 @@ std::string IniFile::Serialise() const
     return out;
 }
 
-bool IniFile::Save(const std::string& path) const
+WriteResult IniFile::Save(const std::string& path) const
 {
     return WriteFileAtomic(path, Serialise());
 }
@@ -427,22 +427,24 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
     return ini.ReadString(section, key, def, maxChars);
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path, TextEncoding newFileEncoding)
+WriteResult WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, TextEncoding newFileEncoding)
 {
     IniFile ini(newFileEncoding);
     if (!ini.Load(path)) {
         // Only a file that is truly absent may be created; an unreadable one must not be replaced.
         struct stat st {};
-        if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
-            return false;
+        if (stat(path.c_str(), &st) == 0)
+            return WriteResult::Failed(S_ISREG(st.st_mode) ? WriteError::Unreadable : WriteError::NotAFile);
+        if (errno != ENOENT)
+            return WriteResult::FromErrno(errno);
     }
     const std::string before = ini.Serialise();
     ini.WriteString(section, key, value);
     const std::string after = ini.Serialise();
     // Writing the value the file already holds leaves the file (and its time) alone.
     if (after == before && !before.empty())
-        return true;
+        return {};
     return ini.Save(path);
 }
 

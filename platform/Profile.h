@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/WriteResult.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +52,7 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Serialise() const;            // bytes in the file's encoding
-    bool Save(const std::string& path) const; // atomic; false on failure, old file untouched
+    WriteResult Save(const std::string& path) const; // atomic; on failure the old file is untouched
     TextEncoding Encoding() const { return encoding; }
 
 private:
@@ -89,7 +91,8 @@ std::uint32_t ReadProfileUInt(std::string_view section, std::string_view key, st
                               const std::string& path);
 std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view def,
                               std::size_t maxChars, const std::string& path);
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
+// A file that is there but cannot be read is not replaced (WriteError::Unreadable).
+WriteResult WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
 
 } // namespace platform
