@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,13 @@ namespace {
 constexpr int kTitleLimit = 255; // header titles are read back into a buffer of 256
 constexpr int kPrintFontHeight = 12;
 constexpr int kTextMargin = 3;
+
+// The text as a cell of `room` pixels shows it: whole, or cut and ended by "…", never cut to
+// something that reads as another value.
+QString ElidedCellText(const QString& text, const QFontMetrics& metrics, int room)
+{
+    return room > 0 ? metrics.elidedText(text, Qt::ElideRight, room) : QString();
+}
 
 Qt::Alignment AlignmentFromCode(int code)
 {
@@ -71,6 +80,9 @@ public:
             return titles[static_cast<size_t>(section)];
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        // A title its column cuts shows whole as the tooltip.
+        if (role == Qt::ToolTipRole && ctrl->TitleCut(section))
+            return titles[static_cast<size_t>(section)];
         return {};
     }
 
@@ -175,23 +187,51 @@ public:
 
         painter->save();
         painter->fillRect(option.rect, colours.background);
-        const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const QRect textRect = ctrl->CellTextRect(option.rect);
         if (textRect.width() > 0 && !text.isEmpty()) {
             painter->setFont(option.font);
             painter->setPen(colours.text);
-            const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
             painter->drawText(textRect, AlignmentFromCode(ctrl->reportModel->AlignmentCode(index.column())),
-                              shown);
+                              ElidedCellText(text, option.fontMetrics, textRect.width()));
         }
         painter->restore();
+    }
+
+    // A cell whose text is cut shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event == nullptr || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = ctrl->CellToolTip(index.row(), index.column());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
     }
 
 private:
     CReportCtrl* ctrl;
 };
 
+// Column titles: a section cut by the list's edge is drawn as far as it shows, so its title ends in
+// "…" there like any title too wide for its column.
+class ReportHeader : public QHeaderView {
+public:
+    explicit ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const QRect inView = rect & viewport()->rect();
+        QHeaderView::paintSection(painter, inView.isEmpty() ? rect : inView, logicalIndex);
+    }
+};
+
 CReportCtrl::CReportCtrl(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new ReportHeader(this));
     reportModel = new ReportModel(this);
     reportDelegate = new ReportDelegate(this);
     setModel(reportModel);
@@ -218,6 +258,8 @@ CReportCtrl::CReportCtrl(QWidget* parent) : QTableView(parent)
 
     QHeaderView* header = horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
+    // A title wider than its column ends in "…" instead of losing both ends.
+    header->setTextElideMode(Qt::ElideRight);
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
@@ -505,6 +547,49 @@ bool CReportCtrl::HitTestCell(const QPoint& pos, int& row, int& column) const
     row = index.row();
     column = index.column();
     return true;
+}
+
+QRect CReportCtrl::CellTextRect(const QRect& cell) const
+{
+    // Only the part of the cell in view counts: a cell cut by the list's edge ends in "…" too.
+    const QRect visible = cell & viewport()->rect();
+    return visible.isEmpty() ? QRect() : visible.adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
+QString CReportCtrl::ShownText(int row, int column) const
+{
+    if (row < 0 || row >= shownCount || column < 0 || column >= GetColumnCount() || GetColumnWidth(column) == 0)
+        return QString();
+    const QRect textRect = CellTextRect(visualRect(reportModel->index(row, column)));
+    return ElidedCellText(GetCellText(row, column), fontMetrics(), textRect.width());
+}
+
+QString CReportCtrl::CellToolTip(int row, int column) const
+{
+    const QString text = GetCellText(row, column);
+    return ShownText(row, column) == text ? QString() : text;
+}
+
+bool CReportCtrl::TitleCut(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    if (column < 0 || column >= GetColumnCount() || header->isSectionHidden(column))
+        return false;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int room = header->sectionSize(column) - 2 * margin;
+    const QRect inView(header->sectionViewportPosition(column), 0, header->sectionSize(column), 1);
+    return header->fontMetrics().horizontalAdvance(GetColumnTitle(column)) > room ||
+           (inView & header->viewport()->rect()).width() < inView.width();
+}
+
+void CReportCtrl::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Cells cut by the edge are elided to what shows: moved pixels would carry an old cut.
+    if (dx != 0) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
 }
 
 void CReportCtrl::SetCellColourHook(CellColourHook hook)

@@ -93,6 +93,14 @@ class CReportCtrl : public QTableView {
 
     void SetCellColourHook(CellColourHook hook);
 
+    // What a cell shows with the list's present widths and scroll position: its text, or the part
+    // that fits the cell's visible width ended by "…"; empty for a cell out of view.
+    QString ShownText(int row, int column) const;
+    // The whole text when the cell shows it cut, else empty (no tooltip).
+    QString CellToolTip(int row, int column) const;
+    // The column's title does not fit its section or its section is cut by the list's edge.
+    bool TitleCut(int column) const;
+
     // The table as a ruled grid on a printer-mode surface, rows going to negative y.
     void PrintTable(platform::Surface& surface) const;
     // Shortens `text` with "..." to fit `widthLimit`, measured in this list's screen font.
@@ -116,11 +124,14 @@ class CReportCtrl : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     friend class ReportModel;
     friend class ReportDelegate;
     void ApplyRowHeight();
+    // Where a cell's text goes: the part of `cell` in view, less the text margins.
+    QRect CellTextRect(const QRect& cell) const;
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void ReportItemChanged(int row);

@@ -140,7 +140,7 @@ TEST_F(FrameTest, AreaCommandsToggleAndTick)
 TEST_F(FrameTest, TwoScreenSettingOpensTheOverviewAndIsWrittenBack)
 {
     const std::string ini = dir.File("param.ini");
-    platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", ini);
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", ini));
     MakeFrame(1000, 800);
     EXPECT_TRUE(frame->TwoScreen());
     EXPECT_EQ(frame->Form()->height(), 120);
@@ -157,7 +157,7 @@ TEST_F(FrameTest, SmallScreenStartsCompact)
     const QSize screen = QGuiApplication::primaryScreen()->size();
     if (screen.width() > 800 && screen.height() > 600)
         GTEST_SKIP() << "screen larger than 800 x 600";
-    platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", dir.File("param.ini"));
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", dir.File("param.ini")));
     doc = std::make_unique<CVelmarDoc>();
     frame = std::make_unique<CMainFrame>(*doc);
     EXPECT_TRUE(frame->CompactLayout());

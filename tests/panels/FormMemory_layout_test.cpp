@@ -145,7 +145,8 @@ TEST_F(FormMemoryTest, ExportSaysInTheStatusBarWhatWasWrittenAndSkipped)
     QApplication::processEvents();
 
     library->RouteCommand(cmd::ExportTexts);
-    EXPECT_EQ(library->ExportSummary().toStdString(), "Создано файлов с отчетами: 2, пропущено: 1");
+    EXPECT_EQ(library->ExportSummary().toStdString(),
+              "Создано файлов с отчетами: 2, пропущено: 1 (другой размер: 1)");
     const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>();
     bool shown = false;
     for (const QLabel* label : labels)
