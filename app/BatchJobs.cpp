@@ -38,9 +38,12 @@ int RunExportTexts(const CommandLine& line)
     if (!FolderArgumentOk("--export-texts", line.folder))
         return kBadArgumentsExit;
     const ReportCounts counts = WriteReportFiles(line.folder);
+    const std::string reasons = counts.skipped > 0 ? " (" + ReportSkipReasons(counts) + ")" : "";
     std::printf("ondrix: --export-texts %s: создано файлов с отчетами: %d, пропущено: %d%s\n",
-                line.folder.c_str(), counts.written, counts.skipped,
-                counts.skipped > 0 ? " (другой размер, нет доступа на чтение или запись)" : "");
+                line.folder.c_str(), counts.written, counts.skipped, reasons.c_str());
+    if (counts.unwritten > 0)
+        std::fprintf(stderr, "ondrix: --export-texts: %s\n",
+                     platform::WriteFailureText(counts.firstUnwritten, counts.firstWriteFailure).c_str());
     return counts.skipped > 0 ? kJobFailedExit : 0;
 }
 

@@ -73,6 +73,24 @@ TEST(HelpGuide, PicturesAreBuiltIn)
     EXPECT_GT(pictures, 0);
 }
 
+// The guide speaks of every command the operator finds in the menus and toolbars of the library and
+// of every command-line job.
+TEST(HelpGuide, DescribesTheCommandsAndTheCommandLine)
+{
+    QFile guide(QStringLiteral(":/help/guide.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guide.readAll());
+    for (const int id : {cmd::Print, cmd::SaveReportPdf, cmd::ExportTexts, cmd::OpenGridFolder, cmd::CreateGrid,
+                         cmd::AddSite, cmd::CommitSite, cmd::DeleteSite}) {
+        const std::string_view menu = resources::CommandMenuText(id);
+        const QString text =
+            QString::fromUtf8(menu.data(), static_cast<qsizetype>(menu.size())).remove(QLatin1Char('&'));
+        EXPECT_TRUE(html.contains(text)) << id << " " << text.toStdString();
+    }
+    for (const char* option : {"--list", "--export-texts", "--report-pdf", "--ku", "--v2", "--help", "--version"})
+        EXPECT_TRUE(html.contains(QLatin1String(option))) << option;
+}
+
 // A help file beside the program is still handed to the desktop; when the desktop cannot open it,
 // the guide is shown instead of nothing.
 TEST_F(FrameTest, HelpFileBesideTheProgramGoesToTheDesktop)

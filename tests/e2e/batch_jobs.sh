@@ -26,7 +26,19 @@ grep -q $'^short\t' "$work/out" && fail "--list shows a file of another size"
 
 run --export-texts "$data"
 [ $? -eq 1 ] || fail "--export-texts with a skipped file must fail"
-grep -q "создано файлов с отчетами: $traces, пропущено: 1" "$work/out" || fail "--export-texts summary: $(cat "$work/out")"
+grep -q "создано файлов с отчетами: $traces, пропущено: 1 (другой размер: 1)" "$work/out" ||
+  fail "--export-texts summary: $(cat "$work/out")"
+# A report that cannot be written is named with the reason, and the old one stays.
+printf 'kept' >"$data/line_A_open_1km.txt"
+chmod 444 "$data/line_A_open_1km.txt"
+run --export-texts "$data"
+[ $? -eq 1 ] || fail "--export-texts with an unwritable report must fail"
+grep -q "пропущено: 2 (другой размер: 1; не удалось записать: 1 — файл только для чтения)" "$work/out" ||
+  fail "--export-texts reasons: $(cat "$work/out")"
+grep -q "line_A_open_1km.txt»: файл только для чтения" "$work/err" || fail "--export-texts names the file: $(cat "$work/err")"
+[ "$(cat "$data/line_A_open_1km.txt")" = kept ] || fail "read-only report was changed"
+chmod 644 "$data/line_A_open_1km.txt"
+run --export-texts "$data"
 [ "$(ls "$data"/*.txt | wc -l)" -eq "$traces" ] || fail "reports files"
 [ "$(wc -l <"$data/line_A_open_1km.txt")" -eq 8000 ] || fail "reports file lines"
 head -1 "$data/line_A_open_1km.txt" | grep -q $'\r$' || fail "reports file line ends"
