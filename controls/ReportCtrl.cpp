@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
@@ -215,17 +216,48 @@ private:
     CReportCtrl* ctrl;
 };
 
-// Column titles: a section cut by the list's edge is drawn as far as it shows, so its title ends in
-// "…" there like any title too wide for its column.
+// Column titles: a title wider than its section, or than the part of it in view at the list's edge,
+// ends in "…" there (the header draws the section as far as it shows).
 class ReportHeader : public QHeaderView {
 public:
     explicit ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // The title as the section paints it: whole, or cut and ended by "…"; empty out of view.
+    QString ShownTitle(int logicalIndex) const
+    {
+        const QRect inView = SectionRect(logicalIndex) & viewport()->rect();
+        return inView.isEmpty() || model() == nullptr ? QString() : SectionOption(logicalIndex, inView).text;
+    }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
+        if (!rect.isValid())
+            return;
         const QRect inView = rect & viewport()->rect();
-        QHeaderView::paintSection(painter, inView.isEmpty() ? rect : inView, logicalIndex);
+        const QStyleOptionHeaderV2 option = SectionOption(logicalIndex, inView.isEmpty() ? rect : inView);
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+
+private:
+    QRect SectionRect(int logicalIndex) const
+    {
+        return QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), viewport()->height());
+    }
+
+    // The style's own title elision varies between versions and styles: the text comes cut already.
+    QStyleOptionHeaderV2 SectionOption(int logicalIndex, const QRect& rect) const
+    {
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        option.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, label.width(), Qt::TextShowMnemonic);
+        option.textElideMode = Qt::ElideNone;
+        return option;
     }
 };
 
@@ -570,16 +602,18 @@ QString CReportCtrl::CellToolTip(int row, int column) const
     return ShownText(row, column) == text ? QString() : text;
 }
 
+QString CReportCtrl::ShownTitle(int column) const
+{
+    if (column < 0 || column >= GetColumnCount() || horizontalHeader()->isSectionHidden(column))
+        return QString();
+    const auto* header = dynamic_cast<const ReportHeader*>(horizontalHeader());
+    return header != nullptr ? header->ShownTitle(column) : GetColumnTitle(column);
+}
+
 bool CReportCtrl::TitleCut(int column) const
 {
-    const QHeaderView* header = horizontalHeader();
-    if (column < 0 || column >= GetColumnCount() || header->isSectionHidden(column))
-        return false;
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int room = header->sectionSize(column) - 2 * margin;
-    const QRect inView(header->sectionViewportPosition(column), 0, header->sectionSize(column), 1);
-    return header->fontMetrics().horizontalAdvance(GetColumnTitle(column)) > room ||
-           (inView & header->viewport()->rect()).width() < inView.width();
+    const QString shown = ShownTitle(column);
+    return !shown.isEmpty() && shown != GetColumnTitle(column);
 }
 
 void CReportCtrl::scrollContentsBy(int dx, int dy)

@@ -98,7 +98,10 @@ class CReportCtrl : public QTableView {
     QString ShownText(int row, int column) const;
     // The whole text when the cell shows it cut, else empty (no tooltip).
     QString CellToolTip(int row, int column) const;
-    // The column's title does not fit its section or its section is cut by the list's edge.
+    // A column title as it shows: whole, or the part that fits the visible section ended by "…";
+    // empty for a hidden column or one out of view.
+    QString ShownTitle(int column) const;
+    // The title shows cut (its tooltip is then the whole title).
     bool TitleCut(int column) const;
 
     // The table as a ruled grid on a printer-mode surface, rows going to negative y.

@@ -7,6 +7,7 @@
 #include "panels/FormDraw.h"
 #include "panels/FormMemory.h"
 #include "platform/Profile.h"
+#include "resources/Commands.h"
 #include "support/TraceFixtures.h"
 
 #include <QHelpEvent>
@@ -24,18 +25,28 @@ struct CutCell {
     int column;
 };
 
-// Checks every cell of every shown list of the frame; returns the cells that show cut.
-std::vector<CutCell> CheckCells(QWidget& frame, const std::string& size)
+// Checks every title and cell of every shown list of the frame; returns the cells that show cut and
+// counts the titles.
+std::vector<CutCell> CheckCells(QWidget& frame, const std::string& size, int& titlesCut)
 {
     std::vector<CutCell> cut;
     for (CReportCtrl* list : frame.findChildren<CReportCtrl*>()) {
         if (!list->isVisible() || list->width() == 0 || list->height() == 0)
             continue;
         for (int column = 0; column < list->GetColumnCount(); ++column) {
-            // A title cut by its column or by the list's edge shows whole as the tooltip.
+            // A title cut by its column or by the list's edge ends in "…" and shows whole as the tooltip.
+            const QString full = list->GetColumnTitle(column);
+            const QString shown = list->ShownTitle(column);
+            const std::string where = size + " list " + std::to_string(list->GetId()) + " title \"" +
+                                      full.toStdString() + "\" shows \"" + shown.toStdString() + "\"";
             const QVariant tip = list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole);
-            EXPECT_EQ(tip.toString(), list->TitleCut(column) ? list->GetColumnTitle(column) : QString())
-                << size << " list " << list->GetId() << " title " << column;
+            if (shown == full || shown.isEmpty()) {
+                EXPECT_FALSE(tip.isValid()) << where;
+                continue;
+            }
+            EXPECT_TRUE(shown.endsWith(kEllipsis) && full.startsWith(shown.chopped(1))) << where;
+            EXPECT_EQ(tip.toString(), full) << where;
+            ++titlesCut;
         }
         for (int row = 0; row < list->GetItemCount(); ++row)
             for (int column = 0; column < list->GetColumnCount(); ++column) {
@@ -91,18 +102,28 @@ TEST_F(FrameTest, CutCellsEndInAnEllipsisAndShowTheirTextAsTooltip)
     QApplication::processEvents();
     ASSERT_EQ(frame->FormDraw()->Table().GetCellTextUtf8(1, 11), "1589.500");
 
-    int cutSeen = 0;
+    int cutSeen = 0, titlesCut = 0;
     for (const QSize size : {QSize(1280, 1000), QSize(1024, 768), QSize(640, 480)}) {
         ResizeClient(size.width(), size.height());
         QApplication::processEvents();
-        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
-        const std::vector<CutCell> cut = CheckCells(*frame, name);
-        cutSeen += static_cast<int>(cut.size());
-        if (!cut.empty()) {
-            EXPECT_EQ(ToolTipOver(cut.front()), cut.front().list->GetCellText(cut.front().row, cut.front().column))
-                << name;
+        // Both pages of the library, with the library open (a small window shows one area at a time).
+        if (!frame->LibraryShown())
+            Trigger(cmd::Memory);
+        for (const int page : {0, 1}) {
+            frame->FormMemory()->SwitchPage(page);
+            QApplication::processEvents();
+            const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                     " page " + std::to_string(page);
+            const std::vector<CutCell> cut = CheckCells(*frame, name, titlesCut);
+            cutSeen += static_cast<int>(cut.size());
+            if (!cut.empty()) {
+                EXPECT_EQ(ToolTipOver(cut.front()),
+                          cut.front().list->GetCellText(cut.front().row, cut.front().column))
+                    << name;
+            }
         }
     }
     // The narrow windows cut something, or the test would prove nothing.
     EXPECT_GT(cutSeen, 0);
+    EXPECT_GT(titlesCut, 0);
 }
