@@ -290,8 +290,6 @@ CReportCtrl::CReportCtrl(QWidget* parent) : QTableView(parent)
 
     QHeaderView* header = horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
-    // A title wider than its column ends in "…" instead of losing both ends.
-    header->setTextElideMode(Qt::ElideRight);
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
@@ -612,8 +610,11 @@ QString CReportCtrl::ShownTitle(int column) const
 
 bool CReportCtrl::TitleCut(int column) const
 {
-    const QString shown = ShownTitle(column);
-    return !shown.isEmpty() && shown != GetColumnTitle(column);
+    const QHeaderView* header = horizontalHeader();
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), 1);
+    if (column < 0 || column >= GetColumnCount() || (section & header->viewport()->rect()).isEmpty())
+        return false;
+    return ShownTitle(column) != GetColumnTitle(column);
 }
 
 void CReportCtrl::scrollContentsBy(int dx, int dy)

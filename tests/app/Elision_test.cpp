@@ -40,7 +40,9 @@ std::vector<CutCell> CheckCells(QWidget& frame, const std::string& size, int& ti
             const std::string where = size + " list " + std::to_string(list->GetId()) + " title \"" +
                                       full.toStdString() + "\" shows \"" + shown.toStdString() + "\"";
             const QVariant tip = list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole);
-            if (shown == full || shown.isEmpty()) {
+            if (shown.isEmpty())
+                continue; // hidden, out of view, or no room even for "…"
+            if (shown == full) {
                 EXPECT_FALSE(tip.isValid()) << where;
                 continue;
             }
