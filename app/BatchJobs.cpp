@@ -83,7 +83,7 @@ std::string OutputProblem(const std::string& output)
     return {};
 }
 
-void AppendRow(std::string& out, const FolderRow& cells, bool* replaced)
+void AppendRow(std::string& out, const std::array<std::string, kFolderColumns>& cells, bool* replaced)
 {
     // Column 0 is the slot colour swatch: nothing to read in text.
     for (int c = 1; c < kFolderColumns; ++c) {
@@ -104,8 +104,7 @@ std::string SkipReason(const ReportSkip& skip, const std::string& folder)
         return "не удается прочитать: " + ErrorPhrase(skip.error, Access::Read);
     case ReportSkip::Step::Write:
         return "не удалось записать файл с отчетом " + Quoted(ReportPathFor(folder, skip.name)) + ": " +
-               (skip.error == 0 ? "он защищен от записи или не является файлом"
-                                : ErrorPhrase(skip.error, Access::Write));
+               skip.written.Reason();
     }
     return {};
 }
@@ -126,14 +125,15 @@ int RunList(const CommandLine& line)
     // A fixed format for scripts: the unit is the option's, never the window's setting.
     const bool velocityMode = line.speed == SpeedOption::V2;
     const std::string folder = WithSeparator(line.folder);
-    std::vector<std::string> unreadable;
-    const std::vector<FolderRow> rows = ListReflectogramFolder(folder, velocityMode, &unreadable);
+    FolderLeftOut leftOut;
+    const std::vector<FolderRow> rows = ListReflectogramFolder(folder, velocityMode, &leftOut);
+    const std::vector<std::string>& unreadable = leftOut.unreadableNames;
     std::string out;
     bool replaced = false;
     AppendRow(out, FolderColumnTitles(velocityMode), &replaced);
     for (const FolderRow& row : rows) {
         bool rowReplaced = false;
-        AppendRow(out, row, &rowReplaced);
+        AppendRow(out, row.cells, &rowReplaced);
         if (rowReplaced)
             Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
                           " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
@@ -155,7 +155,8 @@ int RunExportTexts(const CommandLine& line)
     for (const ReportSkip& skip : counts.skips)
         Say(kJob, Quoted(folder + skip.name) + ": пропущен: " + SkipReason(skip, folder));
     Say(kJob, Quoted(line.folder) + ": создано файлов с отчетами: " + std::to_string(counts.written) +
-                  ", пропущено: " + std::to_string(counts.skipped));
+                  ", пропущено: " + std::to_string(counts.skipped) +
+                  (counts.skipped > 0 ? " (" + ReportSkipReasons(counts) + ")" : ""));
     return counts.skipped > 0 ? kJobFailedExit : 0;
 }
 

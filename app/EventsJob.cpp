@@ -1,5 +1,6 @@
 #include "app/EventsJob.h"
 
+#include "app/Console.h"
 #include "core/DisplayFormats.h"
 #include "core/DocEvents.h"
 #include "core/VelmarDoc.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kJobFailedExit = 1;
 constexpr const char* kTitles = "Файл\t№\tПозиция\tРасстояние, м\tТип\tПолярность\tАмплитуда, %\tПримечание\n";
 
 } // namespace
@@ -39,9 +39,11 @@ int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
             continue;
         }
         ApplyTraceFile(slot, *file);
+        bool replaced = false;
+        const std::string name = console::Escaped(path, &replaced);
         events::RefreshEvents(doc);
         for (const events::EventRow& row : events::EventRows(doc))
-            text += path + platform::Format("\t%d\t", row.number) + FormatFiniteValue("%.3f", row.position) + "\t" +
+            text += name + platform::Format("\t%d\t", row.number) + FormatFiniteValue("%.3f", row.position) + "\t" +
                     events::DistanceText(row) + "\t" + std::string(events::EventKindText(row.event.kind)) + "\t" +
                     std::string(events::PolarityText(row.event.polarity)) + "\t" + events::AmplitudeText(row) +
                     "\t" + row.remark + "\n";

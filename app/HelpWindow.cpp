@@ -84,14 +84,10 @@ void CHelpWindow::ShowHeading(QTreeWidgetItem* item)
 
 namespace help {
 
-CHelpWindow* ShowHelp(QWidget* owner)
+namespace {
+
+CHelpWindow* ShowGuide(QWidget* owner)
 {
-    for (const char* name : {"help.html", "help.chm"}) {
-        const std::string path = platform::ExecutableDir() + name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec) && platform::ShellOpen(path))
-            return nullptr;
-    }
     static QPointer<CHelpWindow> window;
     if (!window || window->parentWidget() != owner)
         window = new CHelpWindow(owner);
@@ -101,15 +97,45 @@ CHelpWindow* ShowHelp(QWidget* owner)
     return window;
 }
 
-void OpenAddress(QWidget* owner, const std::string& target, const std::string& address)
+void ShowAddress(QWidget* owner, const std::string& address)
 {
-    if (platform::ShellOpen(target))
-        return;
     platform::CurrentDialogs().MessageBox(owner,
                                           "Не удалось открыть адрес: на этом компьютере нет программы для "
                                           "него.\nАдрес можно скопировать отсюда:\n\n" +
                                               address,
                                           "Ondrix", platform::MsgIcon::Information, platform::MsgButtons::Ok);
+}
+
+} // namespace
+
+CHelpWindow* ShowHelp(QWidget* owner)
+{
+    const QPointer<QWidget> guard(owner);
+    const bool owned = owner != nullptr;
+    for (const char* name : {"help.html", "help.chm"}) {
+        const std::string path = platform::ExecutableDir() + name;
+        std::error_code ec;
+        // A desktop that finds nothing to open the file with shows the built-in guide after all.
+        if (std::filesystem::is_regular_file(path, ec) && platform::ShellOpen(path, [guard, owned] {
+                if (guard || !owned)
+                    ShowGuide(guard);
+            }))
+            return nullptr;
+    }
+    return ShowGuide(owner);
+}
+
+void OpenAddress(QWidget* owner, const std::string& target, const std::string& address)
+{
+    const QPointer<QWidget> guard(owner);
+    const bool owned = owner != nullptr;
+    // Also when the desktop takes the address but then finds no browser or mail program for it.
+    if (platform::ShellOpen(target, [guard, owned, address] {
+            if (guard || !owned)
+                ShowAddress(guard, address);
+        }))
+        return;
+    ShowAddress(owner, address);
 }
 
 } // namespace help

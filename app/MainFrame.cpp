@@ -74,6 +74,7 @@ CMainFrame::CMainFrame(platform::Document& doc, platform::CommandTarget* app, QW
     CreateToolBars();
     CreateStatusBar();
     twoScreen = platform::ReadProfileInt(kSection, "TWOSCREEN", 0, SettingsPath()) != 0;
+    twoScreenChoice = twoScreen;
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     // Idle: the loop is about to wait for events, so toolbars show the state the last event left.
@@ -90,8 +91,11 @@ CMainFrame::~CMainFrame()
     clientReady = false;
     std::unique_ptr<QWidget> client(takeCentralWidget());
     client.reset();
-    platform::WriteProfileString(kSection, "TWOSCREEN", platform::Format("%d", twoScreen ? 1 : 0),
-                                 SettingsPath());
+    // The operator's choice, not what a small screen made of it for this run.
+    const platform::WriteResult written = platform::WriteProfileString(
+        kSection, "TWOSCREEN", platform::Format("%d", twoScreenChoice ? 1 : 0), SettingsPath());
+    if (auto* doc = dynamic_cast<CVelmarDoc*>(&document))
+        doc->NoteSettingsWrite(written);
 }
 
 void CMainFrame::CreateClient()
@@ -471,6 +475,7 @@ void CMainFrame::OnAreaCommand(Area area)
             HideSidePanels();
         }
         twoScreen ? HideOverview() : ShowOverview();
+        twoScreenChoice = twoScreen;
         break;
     case AreaSidePanels:
         if (compactLayout) {

@@ -60,6 +60,7 @@ public:
     void HideLibrary();
 
     bool TwoScreen() const { return twoScreen; }
+    bool TwoScreenChoice() const { return twoScreenChoice; }
     bool LibraryShown() const { return libraryShown; }
     bool SidePanelsShown() const { return sidePanelsShown; }
     bool CompactLayout() const { return compactLayout; }
@@ -110,6 +111,9 @@ private:
     bool compactLayout = false;
     int lastToggledArea = AreaNone;
     bool twoScreen = false;
+    // What TWOSCREEN keeps: the overview as the operator last chose it; the compact layout hides
+    // the overview for the run without changing this.
+    bool twoScreenChoice = false;
 
     CStaticSplitter* outerSplitter = nullptr;
     CStaticSplitter* middleSplitter = nullptr;

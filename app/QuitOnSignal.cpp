@@ -52,6 +52,7 @@ void QuitOnSignal::OnSignal()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+    signalled = true;
     QApplication::closeAllWindows();
     QApplication::quit();
 }

@@ -11,7 +11,11 @@ public:
     explicit QuitOnSignal(QObject* parent = nullptr);
     ~QuitOnSignal() override;
 
+    // A signal asked the program to end.
+    bool Signalled() const { return signalled; }
+
 private:
     void OnSignal();
     QSocketNotifier* notifier = nullptr;
+    bool signalled = false;
 };

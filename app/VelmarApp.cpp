@@ -12,13 +12,32 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 CVelmarApp::CVelmarApp() = default;
 
 CVelmarApp::~CVelmarApp()
 {
+    ExitInstance(false);
+}
+
+void CVelmarApp::ExitInstance(bool tellOperator)
+{
     frame.reset();
+    if (!document)
+        return;
+    document->NoteSettingsWrite(document->SaveSettings());
+    document->saveSettingsOnClose = false;
+    const platform::WriteResult failure = document->SettingsWriteFailure();
     document.reset();
+    if (failure.Ok())
+        return;
+    const std::string text =
+        "Настройки не сохранены.\n" + platform::WriteFailureText(CVelmarDoc::SettingsPath(), failure);
+    std::fprintf(stderr, "ondrix: %s\n", text.c_str());
+    if (tellOperator)
+        platform::CurrentDialogs().MessageBox(nullptr, text, "Ошибка", platform::MsgIcon::Error,
+                                              platform::MsgButtons::Ok);
 }
 
 bool CVelmarApp::InitInstance(bool show)

@@ -11,7 +11,8 @@ class CVelmarDoc;
 class CVelmarApp : public platform::CommandTarget {
 public:
     CVelmarApp();
-    ~CVelmarApp() override; // the frame goes first, then the document (each writes its keys)
+    ~CVelmarApp() override; // ExitInstance(false) unless it ran
+
     CVelmarApp(const CVelmarApp&) = delete;
     CVelmarApp& operator=(const CVelmarApp&) = delete;
 
@@ -23,6 +24,10 @@ public:
     // maximised.
     // Then opens what the command line named (see SetStartupOpen).
     bool InitInstance(bool show = true);
+    // Lets the frame go, then the document, each writing its keys to param.ini. A write that failed
+    // is named on stderr and, when `tellOperator`, in one message box (not after a signal: nobody
+    // may be there to close it).
+    void ExitInstance(bool tellOperator);
 
     // The folder and reflectograms named on the command line, checked, with the problems found;
     // set before InitInstance.

@@ -58,7 +58,7 @@ int RunGui(char* program, const CommandLine& line)
     StartupOpen startupOpen = CheckStartupPaths(line.paths);
     for (const std::string& problem : startupOpen.problems)
         console::Say(problem);
-    platform::PrepareUserFolders();
+    platform::PrepareFolders({platform::InstalledSamplesFolder(), ONDRIX_SOURCE_SAMPLES});
 
     // Qt sees no arguments: a file named like one of its options must stay a file.
     static char fallbackName[] = "ondrix";
@@ -86,7 +86,9 @@ int RunGui(char* program, const CommandLine& line)
     }
     // The window's icon (eight pictures drawn in code) is not part of the first frame.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(icons::AppIcon()); });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    app.ExitInstance(!quitOnSignal.Signalled());
+    return code;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -12,7 +13,9 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <tuple>
@@ -23,6 +26,13 @@ namespace {
 constexpr int kTitleLimit = 255; // header titles are read back into a buffer of 256
 constexpr int kPrintFontHeight = 12;
 constexpr int kTextMargin = 3;
+
+// The text as a cell of `room` pixels shows it: whole, or cut and ended by "…", never cut to
+// something that reads as another value.
+QString ElidedCellText(const QString& text, const QFontMetrics& metrics, int room)
+{
+    return room > 0 ? metrics.elidedText(text, Qt::ElideRight, room) : QString();
+}
 
 Qt::Alignment AlignmentFromCode(int code)
 {
@@ -74,6 +84,9 @@ public:
             return titles[static_cast<size_t>(section)];
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        // A title its column cuts shows whole as the tooltip.
+        if (role == Qt::ToolTipRole && ctrl->TitleCut(section))
+            return titles[static_cast<size_t>(section)];
         return {};
     }
 
@@ -178,23 +191,82 @@ public:
 
         painter->save();
         painter->fillRect(option.rect, colours.background);
-        const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const QRect textRect = ctrl->CellTextRect(option.rect);
         if (textRect.width() > 0 && !text.isEmpty()) {
             painter->setFont(option.font);
             painter->setPen(colours.text);
-            const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
             painter->drawText(textRect, AlignmentFromCode(ctrl->reportModel->AlignmentCode(index.column())),
-                              shown);
+                              ElidedCellText(text, option.fontMetrics, textRect.width()));
         }
         painter->restore();
+    }
+
+    // A cell whose text is cut shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event == nullptr || event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = ctrl->CellToolTip(index.row(), index.column());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
     }
 
 private:
     CReportCtrl* ctrl;
 };
 
+// Column titles: a title wider than its section, or than the part of it in view at the list's edge,
+// ends in "…" there (the header draws the section as far as it shows).
+class ReportHeader : public QHeaderView {
+public:
+    explicit ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    // The title as the section paints it: whole, or cut and ended by "…"; empty out of view.
+    QString ShownTitle(int logicalIndex) const
+    {
+        const QRect inView = SectionRect(logicalIndex) & viewport()->rect();
+        return inView.isEmpty() || model() == nullptr ? QString() : SectionOption(logicalIndex, inView).text;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const QRect inView = rect & viewport()->rect();
+        const QStyleOptionHeaderV2 option = SectionOption(logicalIndex, inView.isEmpty() ? rect : inView);
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+
+private:
+    QRect SectionRect(int logicalIndex) const
+    {
+        return QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), viewport()->height());
+    }
+
+    // The style's own title elision varies between versions and styles: the text comes cut already.
+    QStyleOptionHeaderV2 SectionOption(int logicalIndex, const QRect& rect) const
+    {
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        option.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, label.width(), Qt::TextShowMnemonic);
+        option.textElideMode = Qt::ElideNone;
+        return option;
+    }
+};
+
 CReportCtrl::CReportCtrl(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new ReportHeader(this));
     reportModel = new ReportModel(this);
     reportDelegate = new ReportDelegate(this);
     setModel(reportModel);
@@ -508,6 +580,54 @@ bool CReportCtrl::HitTestCell(const QPoint& pos, int& row, int& column) const
     row = index.row();
     column = index.column();
     return true;
+}
+
+QRect CReportCtrl::CellTextRect(const QRect& cell) const
+{
+    // Only the part of the cell in view counts: a cell cut by the list's edge ends in "…" too.
+    const QRect visible = cell & viewport()->rect();
+    return visible.isEmpty() ? QRect() : visible.adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
+QString CReportCtrl::ShownText(int row, int column) const
+{
+    if (row < 0 || row >= shownCount || column < 0 || column >= GetColumnCount() || GetColumnWidth(column) == 0)
+        return QString();
+    const QRect textRect = CellTextRect(visualRect(reportModel->index(row, column)));
+    return ElidedCellText(GetCellText(row, column), fontMetrics(), textRect.width());
+}
+
+QString CReportCtrl::CellToolTip(int row, int column) const
+{
+    const QString text = GetCellText(row, column);
+    return ShownText(row, column) == text ? QString() : text;
+}
+
+QString CReportCtrl::ShownTitle(int column) const
+{
+    if (column < 0 || column >= GetColumnCount() || horizontalHeader()->isSectionHidden(column))
+        return QString();
+    const auto* header = dynamic_cast<const ReportHeader*>(horizontalHeader());
+    return header != nullptr ? header->ShownTitle(column) : GetColumnTitle(column);
+}
+
+bool CReportCtrl::TitleCut(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), 1);
+    if (column < 0 || column >= GetColumnCount() || (section & header->viewport()->rect()).isEmpty())
+        return false;
+    return ShownTitle(column) != GetColumnTitle(column);
+}
+
+void CReportCtrl::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Cells cut by the edge are elided to what shows: moved pixels would carry an old cut.
+    if (dx != 0) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
 }
 
 void CReportCtrl::SetCellColourHook(CellColourHook hook)

@@ -101,6 +101,17 @@ class CReportCtrl : public QTableView {
 
     void SetCellColourHook(CellColourHook hook);
 
+    // What a cell shows with the list's present widths and scroll position: its text, or the part
+    // that fits the cell's visible width ended by "…"; empty for a cell out of view.
+    QString ShownText(int row, int column) const;
+    // The whole text when the cell shows it cut, else empty (no tooltip).
+    QString CellToolTip(int row, int column) const;
+    // A column title as it shows: whole, or the part that fits the visible section ended by "…";
+    // empty for a hidden column or one out of view.
+    QString ShownTitle(int column) const;
+    // The title shows cut (its tooltip is then the whole title).
+    bool TitleCut(int column) const;
+
     // The table as a ruled grid on a printer-mode surface, rows going to negative y, across the
     // page's printable width less 120. Every column is as wide as its title and texts, so no number
     // is cut; when they do not fit together the whole table is printed smaller, down to 6 pt.
@@ -126,11 +137,14 @@ class CReportCtrl : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     friend class ReportModel;
     friend class ReportDelegate;
     void ApplyRowHeight();
+    // Where a cell's text goes: the part of `cell` in view, less the text margins.
+    QRect CellTextRect(const QRect& cell) const;
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void ReportItemChanged(int row);

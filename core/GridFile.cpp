@@ -233,7 +233,7 @@ bool GridFile::Save(const std::string& path) const
 {
     if (IsReadOnlyFile(path))
         return false;
-    return ini.Save(path);
+    return ini.Save(path).Ok();
 }
 
 std::string ScaleCellText(std::string_view scaleText)
@@ -274,7 +274,7 @@ bool CreateGridFile(const std::string& path, int scaleIndex)
     ini.WriteString(kPiece, "SCALE", platform::Format("%d", scaleIndex));
     if (IsReadOnlyFile(path))
         return false;
-    return ini.Save(path);
+    return ini.Save(path).Ok();
 }
 
 bool IsReadOnlyFile(const std::string& path)

@@ -22,18 +22,30 @@ FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& h, long 
     const platform::LocalTime time = platform::ToLocalTime(lastWrite);
     // Names shorter than the extension cannot come from "*.tdr"; they keep what is there.
     const std::string name = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
-    return {" ",
-            name,
-            FormatRange(h.range),
-            FormatPulse(h.pulse),
-            FormatSpeed(h.ku, velocityMode),
-            FormatInteger(h.averaging),
-            FormatInteger(h.gain),
-            FormatInteger(h.matching),
-            FormatMarkerDistance(h.marker1, h.ku),
-            FormatMarkerDistance(h.marker2, h.ku),
-            FormatDate(time, true),
-            FormatTime(time)};
+    if (!IsRecordingHeader(h)) {
+        // Random bytes would read as numbers that look like a recording's: show none of them.
+        FolderRow row{{" ", name, kNoValueText, kNoValueText, kNoValueText, kNoValueText, kNoValueText,
+                       kNoValueText, kNoValueText, kNoValueText, FormatDate(time, true), FormatTime(time)}};
+        row.recording = false;
+        return row;
+    }
+    return {{" ", name, FormatRange(h.range), FormatPulse(h.pulse), FormatSpeed(h.ku, velocityMode),
+             FormatInteger(h.averaging), FormatInteger(h.gain), FormatInteger(h.matching),
+             FormatMarkerDistance(h.marker1, h.ku), FormatMarkerDistance(h.marker2, h.ku), FormatDate(time, true),
+             FormatTime(time)}};
+}
+
+std::string LeftOutText(const FolderLeftOut& leftOut)
+{
+    if (leftOut.Total() == 0)
+        return {};
+    std::string reasons;
+    if (leftOut.otherSize > 0)
+        reasons = "другой размер: " + std::to_string(leftOut.otherSize);
+    if (leftOut.unreadable > 0)
+        reasons += (reasons.empty() ? "" : "; ") + std::string("не удалось прочитать: ") +
+                   std::to_string(leftOut.unreadable);
+    return "Не показаны файлы .tdr: " + std::to_string(leftOut.Total()) + " (" + reasons + ")";
 }
 
 std::string WithSeparator(const std::string& folder)
@@ -42,22 +54,27 @@ std::string WithSeparator(const std::string& folder)
 }
 
 std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, bool velocityMode,
-                                              std::vector<std::string>* unreadable)
+                                              FolderLeftOut* leftOut)
 {
     const std::string folder = WithSeparator(folderPath);
     std::vector<FolderRow> rows;
+    FolderLeftOut counts;
     const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
     rows.reserve(entries.size());
     for (const platform::FileEntry& entry : entries) {
-        if (entry.size != kTraceFileSize)
+        if (entry.size != kTraceFileSize) {
+            ++counts.otherSize;
             continue;
+        }
         const std::optional<TraceHeader> header = ReadTraceHeader(folder + entry.name);
         if (!header) {
-            if (unreadable != nullptr)
-                unreadable->push_back(entry.name);
+            ++counts.unreadable;
+            counts.unreadableNames.push_back(entry.name);
             continue;
         }
         rows.push_back(MakeFolderRow(entry.name, *header, entry.lastWrite, velocityMode));
     }
+    if (leftOut)
+        *leftOut = std::move(counts);
     return rows;
 }

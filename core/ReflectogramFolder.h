@@ -14,14 +14,32 @@ inline constexpr int kFolderSpeedColumn = 4;
 inline constexpr int kFolderMarker1Column = 8;
 inline constexpr int kFolderMarker2Column = 9;
 
-using FolderRow = std::array<std::string, kFolderColumns>; // UTF-8 cell texts
+// One listed file: its cell texts (UTF-8) and whether its header can be a recording at all.
+struct FolderRow {
+    std::array<std::string, kFolderColumns> cells;
+    bool recording = true; // false: random or damaged header; its values read "—" and the row is grey
+    const std::string& operator[](std::size_t column) const { return cells[column]; }
+    friend bool operator==(const FolderRow&, const FolderRow&) = default;
+};
+
+// "*.tdr" entries of a folder that the list leaves out, by reason.
+struct FolderLeftOut {
+    int otherSize = 0;  // not 8706 bytes long
+    int unreadable = 0; // the header could not be read (no read permission, gone meanwhile)
+    std::vector<std::string> unreadableNames; // their file names, in listing order
+    int Total() const { return otherSize + unreadable; }
+};
+
+// "Не показаны файлы .tdr: 3 (другой размер: 2; не удалось прочитать: 1)"; empty when none was left out.
+std::string LeftOutText(const FolderLeftOut& leftOut);
 
 // Column titles in order; the speed column is "V/2" in V/2 mode, else "КУ".
 std::array<std::string, kFolderColumns> FolderColumnTitles(bool velocityMode);
 std::string SpeedColumnTitle(bool velocityMode);
 
 // The row of one file: " ", its name without the last four characters (the ".tdr"), the header
-// values, and the date (four-digit year) and time of `lastWrite` in local time.
+// values, and the date (four-digit year) and time of `lastWrite` in local time. A header that
+// cannot be a recording (IsRecordingHeader) gives "—" for every header value.
 FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& header, long long lastWrite,
                         bool velocityMode);
 
@@ -30,6 +48,6 @@ std::string WithSeparator(const std::string& folder);
 
 // One row per "*.tdr" file of `folder` that is exactly 8706 bytes long, in the
 // order of the folder listing. Only the header bytes of each file are read; a file that cannot be
-// read is left out, and its name goes to `unreadable` when given. A missing folder gives no rows.
+// read is left out. A missing folder gives no rows. `leftOut`, when given, counts what was left out.
 std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode,
-                                              std::vector<std::string>* unreadable = nullptr);
+                                              FolderLeftOut* leftOut = nullptr);

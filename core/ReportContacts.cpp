@@ -30,12 +30,12 @@ ContactLines ReadContactLines(const std::string& settingsPath)
     return lines;
 }
 
-bool WriteContactLines(const std::string& settingsPath, const ContactLines& lines)
+platform::WriteResult WriteContactLines(const std::string& settingsPath, const ContactLines& lines)
 {
     platform::IniFile ini;
     // A file that is there but cannot be read would be replaced by these keys alone: keep it.
     if (!ini.Load(settingsPath) && platform::StatFile(settingsPath))
-        return false;
+        return platform::WriteResult::Failed(platform::WriteError::Unreadable);
     for (std::size_t i = 0; i < lines.size(); ++i)
         ini.WriteString(kSection, kKeys[i], lines[i]);
     return ini.Save(settingsPath);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/WriteResult.h"
+
 #include <array>
 #include <string>
 
@@ -10,6 +12,5 @@ using ContactLines = std::array<std::string, 3>;
 ContactLines DefaultContactLines();
 // Each line that the file does not hold reads its default; a line kept empty stays empty.
 ContactLines ReadContactLines(const std::string& settingsPath);
-// Writes the three lines as typed (line breaks become blanks); false when the file could not be
-// written, which then stays as it was.
-bool WriteContactLines(const std::string& settingsPath, const ContactLines& lines);
+// Writes the three lines as typed (line breaks become blanks); on failure the file stays as it was.
+platform::WriteResult WriteContactLines(const std::string& settingsPath, const ContactLines& lines);

@@ -69,15 +69,71 @@ std::size_t SkipTextLines(std::string_view bytes)
     return at;
 }
 
+TraceProblem ProblemOfReadError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return TraceProblem::Missing;
+    case EACCES:
+    case EPERM:
+        return TraceProblem::NoReadPermission;
+    case EISDIR:
+    case ENODEV:
+        return TraceProblem::NotAFile;
+    default:
+        return TraceProblem::ReadFailed;
+    }
+}
+
+void Tell(TraceProblem* out, TraceProblem problem)
+{
+    if (out)
+        *out = problem;
+}
+
 } // namespace
 
-std::optional<TraceFile> ParseTraceFile(std::string_view bytes)
+std::string TraceProblemText(const std::string& path, TraceProblem problem)
 {
-    if (bytes.size() != kTraceFileSize)
+    const std::string file = "Файл «" + path + "»";
+    switch (problem) {
+    case TraceProblem::None:
+        return {};
+    case TraceProblem::Missing:
+        break;
+    case TraceProblem::NotAFile:
+        return "«" + path + "» не является файлом рефлектограммы (это папка или устройство).";
+    case TraceProblem::NoReadPermission:
+        return file + " не удается прочитать: нет прав на чтение.";
+    case TraceProblem::ReadFailed:
+        return file + " не удается прочитать: ошибка чтения.";
+    case TraceProblem::WrongSize:
+        return file + " не является рефлектограммой или поврежден: его размер не 8706 байт.";
+    case TraceProblem::BadTextLines:
+        return file + " не является рефлектограммой или поврежден: текстовые строки заголовка повреждены.";
+    }
+    return "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.";
+}
+
+bool IsRecordingHeader(const TraceHeader& h)
+{
+    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    return positive(h.range) && positive(h.sampleStep) && h.ku > 0 && h.ku <= 10;
+}
+
+std::optional<TraceFile> ParseTraceFile(std::string_view bytes, TraceProblem* problem)
+{
+    if (bytes.size() != kTraceFileSize) {
+        Tell(problem, TraceProblem::WrongSize);
         return std::nullopt;
+    }
     // Text lines of another total length would shift the samples: such a file is not trusted.
-    if (SkipTextLines(bytes) != kTextLinesEnd)
+    if (SkipTextLines(bytes) != kTextLinesEnd) {
+        Tell(problem, TraceProblem::BadTextLines);
         return std::nullopt;
+    }
+    Tell(problem, TraceProblem::None);
     TraceFile file;
     file.header = ParseHeader(bytes);
     std::memcpy(file.samples.data(), bytes.data() + kTraceSamplesOffset, kTraceSamples);
@@ -91,14 +147,17 @@ std::optional<TraceHeader> ParseTraceHeader(std::string_view bytes)
     return ParseHeader(bytes);
 }
 
-std::optional<TraceFile> ReadTraceFile(const std::string& path)
+std::optional<TraceFile> ReadTraceFile(const std::string& path, TraceProblem* problem)
 {
     std::string bytes;
     std::int64_t lastWrite = 0;
+    int error = 0;
     // One byte more than a reflectogram has: a longer file is refused without reading it whole.
-    if (!platform::ReadFileHead(path, kTraceFileSize + 1, bytes, &lastWrite))
+    if (!platform::ReadFileHead(path, kTraceFileSize + 1, bytes, &lastWrite, &error)) {
+        Tell(problem, ProblemOfReadError(error));
         return std::nullopt;
-    std::optional<TraceFile> file = ParseTraceFile(bytes);
+    }
+    std::optional<TraceFile> file = ParseTraceFile(bytes, problem);
     if (file)
         file->lastWrite = lastWrite;
     return file;
@@ -119,10 +178,10 @@ void ApplyTraceFile(TraceSlot& slot, const TraceFile& file)
     slot.samples = file.samples;
 }
 
-bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name)
+bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name, TraceProblem* problem)
 {
     slot.name = name;
-    const std::optional<TraceFile> file = ReadTraceFile(platform::ResolvePath(folder, name + ".tdr"));
+    const std::optional<TraceFile> file = ReadTraceFile(platform::ResolvePath(folder, name + ".tdr"), problem);
     if (!file)
         return false;
     ApplyTraceFile(slot, *file);

@@ -61,17 +61,38 @@ struct TraceSlot {
     platform::LocalTime fileTime{};
 };
 
+// Why a file could not be read as a reflectogram.
+enum class TraceProblem {
+    None,
+    Missing,          // no such file
+    NotAFile,         // a folder, FIFO or device
+    NoReadPermission, // this user may not read it
+    ReadFailed,       // any other error while reading
+    WrongSize,        // not exactly 8706 bytes
+    BadTextLines,     // the three text lines do not take 66 bytes: the header is damaged
+};
+
+// The operator's message for a reflectogram at `path` that could not be loaded: for a missing file
+// the library's "not found" text, otherwise the file and what is wrong with it.
+std::string TraceProblemText(const std::string& path, TraceProblem problem);
+
+// Header values that no recording can have: range or sample step not finite or not positive, KU
+// outside (0, 10]. The library shows "—" for such a file's values.
+bool IsRecordingHeader(const TraceHeader& header);
+
 // The file at `path` when it is a regular file of exactly 8706 bytes whose three text lines take
-// 66 bytes; nullopt otherwise.
-std::optional<TraceFile> ReadTraceFile(const std::string& path);
+// 66 bytes; nullopt otherwise, and `problem` (when given) says why.
+std::optional<TraceFile> ReadTraceFile(const std::string& path, TraceProblem* problem = nullptr);
 
 // Copies the file's header values and samples into the slot; name, fileTime and the display
 // state (shown, offsetY, colour, point arrays, cursor values) are left alone.
 void ApplyTraceFile(TraceSlot& slot, const TraceFile& file);
 
 // Reads folder + name + ".tdr" (letter case of the name on disk may differ). The slot takes the
-// new name even when the load fails; everything else changes only on success.
-bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name);
+// new name even when the load fails; everything else changes only on success. `problem`, when
+// given, says why a load failed.
+bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name,
+                   TraceProblem* problem = nullptr);
 
 // The first 72 bytes of a file, for the library list; nullopt when they cannot be read.
 std::optional<TraceHeader> ReadTraceHeader(const std::string& path);
@@ -79,7 +100,7 @@ std::optional<TraceHeader> ReadTraceHeader(const std::string& path);
 // The same readers over bytes already in memory (what the file readers wrap). ParseTraceFile
 // wants the whole file (exactly 8706 bytes, lastWrite left 0); ParseTraceHeader the file's start,
 // at least 72 bytes.
-std::optional<TraceFile> ParseTraceFile(std::string_view bytes);
+std::optional<TraceFile> ParseTraceFile(std::string_view bytes, TraceProblem* problem = nullptr);
 std::optional<TraceHeader> ParseTraceHeader(std::string_view bytes);
 
 // Library preview: point i = sample trunc(range / sampleStep / 500) * i + trunc(previewStart /

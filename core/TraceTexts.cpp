@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,8 +50,8 @@ const LineTable& Lines()
     return table;
 }
 
-// The samples block of a file that the listing found to be 8706 bytes long; 0, or the errno of the
-// failure (EIO when the file ended early).
+// The samples block of a file that the listing found to be 8706 bytes long: 0 when it was read
+// whole, else the errno of the failure.
 int ReadSamples(const std::string& path, TraceSamples& samples)
 {
     // Non-blocking so a FIFO put in place of the file cannot hang the export.
@@ -69,7 +68,7 @@ int ReadSamples(const std::string& path, TraceSamples& samples)
         if (n < 0)
             error = errno;
         else if (n == 0)
-            error = EIO;
+            error = EIO; // shorter than the listing said: it changed meanwhile
         else
             done += static_cast<std::size_t>(n);
     }
@@ -77,56 +76,9 @@ int ReadSamples(const std::string& path, TraceSamples& samples)
     return error;
 }
 
-// Creates or replaces the report: 0, the errno of the failure, or -1 for an existing report marked
-// read-only or anything that is not a regular file, which is not touched. A write that fails
-// half-way removes the half-written file.
-int WriteReport(const std::string& path, const char* text, std::size_t size)
+std::string ReadReason(int error)
 {
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        // Checked by the mark itself, not by access rights, so the read-only mark holds for every user.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return -1;
-    }
-    // Non-blocking: a FIFO put in the report's place without a reader fails instead of hanging.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    std::size_t done = 0;
-    while (error == 0 && done < size) {
-        const ssize_t n = ::write(fd, text + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        else if (n == 0)
-            error = EIO;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(path.c_str());
-    return error;
-}
-
-// Writes the report of one listed entry; why not, when it could not.
-std::optional<ReportSkip> ExportEntry(const std::string& folder, const platform::FileEntry& entry,
-                                      TraceSamples& samples, char* text)
-{
-    const auto skip = [&](ReportSkip::Step step, int error) {
-        return ReportSkip{entry.name, step, entry.size, error};
-    };
-    if (entry.size != kTraceFileSize)
-        return skip(ReportSkip::Step::Size, 0);
-    if (const int error = ReadSamples(folder + entry.name, samples); error != 0)
-        return skip(ReportSkip::Step::Read, error);
-    const std::size_t size = WriteTraceText(samples, text);
-    if (const int error = WriteReport(ReportPathFor(folder, entry.name), text, size); error != 0)
-        return skip(ReportSkip::Step::Write, error < 0 ? 0 : error);
-    return std::nullopt;
+    return error == EACCES || error == EPERM ? "нет прав на чтение" : "ошибка чтения";
 }
 
 } // namespace
@@ -168,15 +120,50 @@ ReportCounts WriteReportFiles(const std::string& folderPath, const ReportProgres
     const std::unique_ptr<char[]> text = std::make_unique<char[]>(kTraceTextRoom);
     int done = 0;
     for (const platform::FileEntry& entry : entries) {
-        if (std::optional<ReportSkip> skip = ExportEntry(folder, entry, samples, text.get())) {
-            ++counts.skipped;
-            counts.skips.push_back(std::move(*skip));
+        if (entry.size != kTraceFileSize) {
+            ++counts.otherSize;
+            counts.skips.push_back(ReportSkip{entry.name, ReportSkip::Step::Size, entry.size, 0, {}});
+        } else if (const int error = ReadSamples(folder + entry.name, samples); error != 0) {
+            if (counts.unreadable++ == 0)
+                counts.firstReadError = error;
+            counts.skips.push_back(ReportSkip{entry.name, ReportSkip::Step::Read, entry.size, error, {}});
         } else {
-            ++counts.written;
+            const std::string path = ReportPathFor(folder, entry.name);
+            const std::size_t size = WriteTraceText(samples, text.get());
+            // Reports are made again at will: not worth a sync per file.
+            const platform::WriteResult result =
+                platform::WriteFileAtomic(path, std::string_view(text.get(), size), false);
+            if (result) {
+                ++counts.written;
+            } else {
+                if (counts.unwritten++ == 0) {
+                    counts.firstUnwritten = path;
+                    counts.firstWriteFailure = result;
+                }
+                counts.skips.push_back(ReportSkip{entry.name, ReportSkip::Step::Write, entry.size, 0, result});
+            }
         }
         ++done;
         if (progress)
             progress(done, total);
     }
+    counts.skipped = counts.otherSize + counts.unreadable + counts.unwritten;
+    if (total > 0)
+        platform::RemoveStaleTemporaries(folder);
     return counts;
+}
+
+std::string ReportSkipReasons(const ReportCounts& counts)
+{
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+    if (counts.otherSize > 0)
+        add("другой размер: " + std::to_string(counts.otherSize));
+    if (counts.unreadable > 0)
+        add("не удалось прочитать: " + std::to_string(counts.unreadable) + " — " +
+            ReadReason(counts.firstReadError));
+    if (counts.unwritten > 0)
+        add("не удалось записать: " + std::to_string(counts.unwritten) + " — " +
+            counts.firstWriteFailure.Reason());
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/TraceSlot.h"
+#include "platform/WriteResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,20 +26,31 @@ struct ReportSkip {
     std::string name;       // the entry's file name
     Step step = Step::Size; // other size; the reflectogram could not be read; the report not written
     std::uint64_t size = 0; // the entry's size
-    int error = 0;          // Read, Write: errno; 0 when an existing report was left alone (read-only
-                            // mark, or not a regular file)
+    int error = 0;          // Read: errno
+    platform::WriteResult written; // Write: why the report was not written
 };
 
 struct ReportCounts {
-    int written = 0; // reports files written
-    int skipped = 0; // "*.tdr" entries that got none: other sizes, unreadable, or not writable
-    std::vector<ReportSkip> skips; // one per skipped entry, in listing order
+    int written = 0;    // reports files written
+    int skipped = 0;    // "*.tdr" entries that got none, for one of the three reasons below
+    int otherSize = 0;  // not 8706 bytes long
+    int unreadable = 0; // the reflectogram could not be read
+    int unwritten = 0;  // its report could not be written
+    int firstReadError = 0;                  // errno of the first reflectogram that could not be read
+    std::string firstUnwritten;              // path of the first report that could not be written
+    platform::WriteResult firstWriteFailure; // and why
+    std::vector<ReportSkip> skips;           // one per skipped entry, in listing order
 };
+
+// Why entries were skipped, for a status line or the command line: "другой размер: 1; не удалось
+// прочитать: 1 — нет прав на чтение; не удалось записать: 2 — нет прав на запись". Empty when none was.
+std::string ReportSkipReasons(const ReportCounts& counts);
 
 // Called after each "*.tdr" entry with the entries done so far and their total.
 using ReportProgress = std::function<void(int done, int total)>;
 
 // Writes a reports file beside every reflectogram file (exactly 8706 bytes) of `folder`, replacing
-// an existing one. A file that cannot be read, or whose report cannot be written, is skipped and
-// the rest go on; an existing report marked read-only is left as it is.
+// an existing one through a temporary file, so a report that cannot be written whole keeps what it
+// held. A file that cannot be read, or whose report cannot be written, is skipped and the rest go
+// on; an existing report marked read-only is left as it is.
 ReportCounts WriteReportFiles(const std::string& folder, const ReportProgress& progress = {});

@@ -56,8 +56,16 @@ CVelmarDoc::CVelmarDoc()
 
 CVelmarDoc::~CVelmarDoc()
 {
+    // The application saves and reports before it lets the document go; a document closed any
+    // other way (a panel's test, a batch job) has no one left to tell.
     if (saveSettingsOnClose)
-        SaveSettings();
+        NoteSettingsWrite(SaveSettings());
+}
+
+void CVelmarDoc::NoteSettingsWrite(const platform::WriteResult& result)
+{
+    if (settingsFailure.Ok())
+        settingsFailure = result;
 }
 
 std::string CVelmarDoc::SettingsPath() { return platform::SettingsFile(); }
@@ -85,13 +93,13 @@ void CVelmarDoc::LoadSettings()
     returnLossMode = ini.ReadInt(kSection, "RL", 0) != 0;
 }
 
-bool CVelmarDoc::SaveSettings() const
+platform::WriteResult CVelmarDoc::SaveSettings() const
 {
     const std::string path = SettingsPath();
     platform::IniFile ini;
     // A file that is there but cannot be read would be replaced by our keys alone: keep it.
     if (!ini.Load(path) && platform::StatFile(path))
-        return false;
+        return platform::WriteResult::Failed(platform::WriteError::Unreadable);
     const int index = rangetable::IndexOf(range);
     ini.WriteString(kSection, "SCALE", IntText(index < 0 ? 0 : index));
     ini.WriteString(kSection, "MOUSE", IntText(mouseMode));

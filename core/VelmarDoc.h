@@ -6,6 +6,7 @@
 #include "platform/CommandUi.h"
 #include "platform/DocView.h"
 #include "platform/Geometry.h"
+#include "platform/WriteResult.h"
 
 #include <array>
 #include <cstdint>
@@ -78,7 +79,11 @@ public:
     // param.ini beside the executable, section "Zaltor".
     static std::string SettingsPath();
     void LoadSettings();
-    bool SaveSettings() const; // false when the file could not be written (ignored on exit)
+    platform::WriteResult SaveSettings() const;
+    // At exit every owner writes its keys and hands the outcome here; the application then tells
+    // the operator about the first failure, once.
+    void NoteSettingsWrite(const platform::WriteResult& result);
+    const platform::WriteResult& SettingsWriteFailure() const { return settingsFailure; }
     // Jobs without a window read the operator's settings but must not change them.
     bool saveSettingsOnClose = true;
 
@@ -156,6 +161,8 @@ public:
     bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
 
 private:
+    platform::WriteResult settingsFailure;
+
     double CurrentKu() const;
     double SiteKu(const GridSite& site) const;
     void LatchZoomCentre();

@@ -107,7 +107,7 @@ bool WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry
     if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
         return false;
-    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries));
+    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries)).Ok();
 }
 
 std::string VelocityDisplayText(std::string_view kuText, bool velocityMode)

@@ -164,9 +164,12 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
 
 CFormDraw::~CFormDraw()
 {
-    // A failed write loses nothing: the key only records the default folder.
-    if (keepsSettings)
+    if (!keepsSettings)
+        return;
+    const platform::WriteResult written =
         platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
+    if (CVelmarDoc* doc = Doc())
+        doc->NoteSettingsWrite(written);
 }
 
 CVelmarDoc* CFormDraw::Doc() const
@@ -573,10 +576,10 @@ void CFormDraw::EditReportDetails()
         return; // nothing changed, nothing written
     contacts = lines;
     const std::string path = CVelmarDoc::SettingsPath();
-    if (!WriteContactLines(path, contacts))
+    if (const platform::WriteResult written = WriteContactLines(path, contacts); !written)
         platform::CurrentDialogs().MessageBox(
             this,
-            "Не удалось сохранить реквизиты в файле настроек:\n" + path +
+            platform::WriteFailureText(path, written) +
                 "\nДо закрытия программы отчет печатается с новыми реквизитами.",
             "Реквизиты для отчета", platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }

@@ -78,7 +78,10 @@ CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 
 CFormKU::~CFormKU()
 {
-    platform::WriteProfilePath(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+    const platform::WriteResult written =
+        platform::WriteProfilePath(kSection, kPathKey, tablePath, CVelmarDoc::SettingsPath());
+    if (CVelmarDoc* doc = Doc())
+        doc->NoteSettingsWrite(written);
 }
 
 CVelmarDoc* CFormKU::Doc() const

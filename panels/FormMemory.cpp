@@ -1,6 +1,7 @@
 #include "panels/FormMemory.h"
 
 #include "core/Hints.h"
+#include "core/RangeTable.h"
 #include "core/ReflectogramFolder.h"
 #include "core/TraceTexts.h"
 #include "core/VelmarDoc.h"
@@ -169,8 +170,11 @@ CFormMemory::~CFormMemory()
 {
     qApp->removeEventFilter(this);
     delete exportLabel.data();
-    // A failed write loses nothing the operator cannot pick again.
-    platform::WriteProfilePath(kSection, kOpenKey, reflectogramFolder, CVelmarDoc::SettingsPath());
+    delete leftOutLabel.data();
+    const platform::WriteResult written =
+        platform::WriteProfilePath(kSection, kOpenKey, reflectogramFolder, CVelmarDoc::SettingsPath());
+    if (CVelmarDoc* doc = Doc())
+        doc->NoteSettingsWrite(written);
     gridPage->WriteSettings();
 }
 
@@ -356,11 +360,17 @@ void CFormMemory::ListReflectograms()
 {
     const CVelmarDoc* doc = Doc();
     fileList.RemoveAllRows();
+    recordingRows.clear();
+    FolderLeftOut leftOut;
     for (const FolderRow& row :
-         ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode))
+         ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode, &leftOut)) {
         for (int column = 0; column < kFolderColumns; ++column)
             fileList.AddCell(0, column, std::string_view(row[static_cast<std::size_t>(column)]));
+        recordingRows.push_back(row.recording);
+    }
     fileList.UpdateItemCount();
+    leftOutNote = Utf8(LeftOutText(leftOut));
+    ShowStatusNote(leftOutLabel, leftOutNote);
     // The scroll bar may have come or gone with the new row count.
     if (initialised && currentPage == 0)
         SetFileColumnWidths(width(), fileList.height());
@@ -371,16 +381,22 @@ void CFormMemory::ToggleSlot(int k)
     CVelmarDoc* doc = Doc();
     if (doc == nullptr || k < 0 || k >= kSlotCount)
         return;
+    const bool tracesWereShown = std::any_of(doc->slots.begin(), doc->slots.end(),
+                                             [](const TraceSlot& s) { return s.shown; });
     TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
     slot.shown = !slot.shown;
     if (slot.shown) {
         const int row = fileList.GetFirstSelected();
-        if (row < 0 ||
-            !LoadTraceFile(slot, reflectogramFolder, fileList.GetCellTextUtf8(row, kFolderNameColumn))) {
+        const std::string name = row >= 0 ? fileList.GetCellTextUtf8(row, kFolderNameColumn) : std::string();
+        TraceProblem problem = TraceProblem::Missing;
+        if (row >= 0 && LoadTraceFile(slot, reflectogramFolder, name, &problem)) {
+            FollowRecordedRange(tracesWereShown, slot);
+        } else {
             slot.shown = false;
-            platform::CurrentDialogs().MessageBox(
-                this, "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.",
-                "Ошибка", platform::MsgIcon::Error, platform::MsgButtons::Ok);
+            // A file that is there but is no reflectogram says so; only a missing one is "not found".
+            const std::string path = platform::ResolvePath(reflectogramFolder, name + ".tdr");
+            platform::CurrentDialogs().MessageBox(this, TraceProblemText(path, problem), "Ошибка",
+                                                  platform::MsgIcon::Error, platform::MsgButtons::Ok);
         }
     }
     fileList.viewport()->update();
@@ -392,8 +408,12 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
     CVelmarDoc* doc = Doc();
     if (doc == nullptr || k < 0 || k >= kSlotCount)
         return false;
+    const bool tracesWereShown = std::any_of(doc->slots.begin(), doc->slots.end(),
+                                             [](const TraceSlot& s) { return s.shown; });
     TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
     slot.shown = LoadTraceFile(slot, reflectogramFolder, name);
+    if (slot.shown)
+        FollowRecordedRange(tracesWereShown, slot);
     fileList.clearSelection();
     for (int row = 0; row < fileList.GetRowCount(); ++row)
         if (fileList.GetCellTextUtf8(row, kFolderNameColumn) == name) {
@@ -403,6 +423,22 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
     fileList.viewport()->update();
     TracesChanged();
     return slot.shown;
+}
+
+void CFormMemory::FollowRecordedRange(bool tracesWereShown, const TraceSlot& slot)
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr || tracesWereShown || rangetable::IndexOf(slot.range) < 0)
+        return;
+    // As the range buttons do: the whole range, no magnifier.
+    doc->range = slot.range;
+    doc->zoomLevel = 0;
+    doc->zoomCentreLatched = false;
+}
+
+bool CFormMemory::RowIsRecording(int row) const
+{
+    return row < 0 || row >= static_cast<int>(recordingRows.size()) || recordingRows[static_cast<std::size_t>(row)];
 }
 
 void CFormMemory::TogglePreview()
@@ -517,25 +553,39 @@ void CFormMemory::ExportTraceTexts()
         };
         counts = WriteReportFiles(reflectogramFolder, progress);
     }
-    ShowExportSummary(QStringLiteral("Создано файлов с отчетами: %1, пропущено: %2")
-                          .arg(counts.written)
-                          .arg(counts.skipped));
+    QString summary =
+        QStringLiteral("Создано файлов с отчетами: %1, пропущено: %2").arg(counts.written).arg(counts.skipped);
+    if (counts.skipped > 0)
+        summary += QStringLiteral(" (%1)").arg(Utf8(ReportSkipReasons(counts)));
+    exportSummary = summary;
+    ShowStatusNote(exportLabel, summary);
+    // Files of other sizes are the folder's business; a report that could not be written is ours.
+    if (counts.unwritten > 0) {
+        std::string text = platform::WriteFailureText(counts.firstUnwritten, counts.firstWriteFailure);
+        if (counts.unwritten > 1)
+            text += "\nНе записано файлов с отчетами: " + std::to_string(counts.unwritten) + ".";
+        platform::CurrentDialogs().MessageBox(this, text, "Ошибка", platform::MsgIcon::Error,
+                                              platform::MsgButtons::Ok);
+    }
 }
 
-void CFormMemory::ShowExportSummary(const QString& text)
+void CFormMemory::ShowStatusNote(QPointer<QLabel>& label, const QString& text)
 {
-    exportSummary = text;
     QStatusBar* bar = StatusBar();
     if (bar == nullptr)
         return;
-    bar->clearMessage();
-    // A label rather than a passing message: the next status-bar prompt would wipe that at once.
-    if (exportLabel == nullptr) {
-        exportLabel = new QLabel;
-        bar->addWidget(exportLabel);
+    if (text.isEmpty()) {
+        if (label != nullptr)
+            label->hide();
+        return;
     }
-    exportLabel->setText(text);
-    exportLabel->show();
+    bar->clearMessage();
+    if (label == nullptr) {
+        label = new QLabel;
+        bar->addWidget(label);
+    }
+    label->setText(text);
+    label->show();
 }
 
 // ---- layout and pages ----
@@ -667,6 +717,9 @@ void CFormMemory::PaintFileCell(int row, int column, bool selected, CellColours&
     const QPalette& colourSet = fileList.palette();
     colours.background = colourSet.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
     colours.text = colourSet.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+    // A file that cannot be a recording stands back from those that can.
+    if (!selected && !RowIsRecording(row))
+        colours.text = colourSet.color(QPalette::Disabled, QPalette::Text);
 }
 
 // ---- keys ----

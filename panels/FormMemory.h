@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CVelmarDoc;
 class EventsPage;
@@ -75,6 +76,10 @@ public:
     EventsPage& Events() { return *eventsPage; }
     // What the last export said in the status bar.
     const QString& ExportSummary() const { return exportSummary; }
+    // What the status bar says about "*.tdr" files the list leaves out; empty when none was.
+    const QString& LeftOutNote() const { return leftOutNote; }
+    // False for a listed file whose header cannot be a recording (its row is grey).
+    bool RowIsRecording(int row) const;
 
 Q_SIGNALS:
     // Emitted after the preview was switched on or off, so the frame can give the row its new height.
@@ -94,7 +99,10 @@ private:
     void SetFileColumnWidths(int W, int listHeight);
     void PaintFileCell(int row, int column, bool selected, CellColours& colours) const;
     QStatusBar* StatusBar() const;
-    void ShowExportSummary(const QString& text);
+    // A lasting text in the frame's status bar (a passing message would be wiped by the next prompt).
+    void ShowStatusNote(QPointer<QLabel>& label, const QString& text);
+    // The first trace switched in shows at the range it was recorded at.
+    void FollowRecordedRange(bool tracesWereShown, const TraceSlot& slot);
     // The set of shown traces changed here: every other view hears it, and the events page too.
     void TracesChanged();
 
@@ -112,5 +120,8 @@ private:
     std::unique_ptr<EventsPage> eventsPage;
     bool forwardingEnter = false;
     QString exportSummary;
-    QPointer<QLabel> exportLabel; // lives in the frame's status bar
+    QString leftOutNote;
+    std::vector<bool> recordingRows; // per listed row: its header can be a recording
+    QPointer<QLabel> exportLabel;    // both live in the frame's status bar
+    QPointer<QLabel> leftOutLabel;
 };

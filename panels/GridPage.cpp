@@ -102,8 +102,12 @@ void GridPage::ReadSettings()
 void GridPage::WriteSettings() const
 {
     const std::string path = CVelmarDoc::SettingsPath();
-    platform::WriteProfileString(kSection, kFolderKey, gridFolder, path);
-    platform::WriteProfileString(kSection, kCreatedKey, lastCreatedGrid, path);
+    const platform::WriteResult folder = platform::WriteProfileString(kSection, kFolderKey, gridFolder, path);
+    const platform::WriteResult created = platform::WriteProfileString(kSection, kCreatedKey, lastCreatedGrid, path);
+    if (CVelmarDoc* doc = Doc()) {
+        doc->NoteSettingsWrite(folder);
+        doc->NoteSettingsWrite(created);
+    }
 }
 
 void GridPage::CreateControls()

@@ -93,7 +93,8 @@ bool IsDigitChar(char c)
     return c >= '0' && c <= '9';
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+// 0 when every byte was written, else the errno of the failing write.
+int WriteAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -101,13 +102,13 @@ bool WriteAll(int fd, const std::string& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return errno;
         }
         if (n == 0)
-            return false;
+            return ENOSPC; // nothing taken and no error: the disk has no room
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -193,16 +194,25 @@ LocalTime ToLocalTime(std::int64_t secondsSinceEpoch)
 
 namespace {
 
-// Opens a regular file for reading without ever blocking on it; -1 for anything else.
+// Opens a regular file for reading without ever blocking on it; -1 for anything else, with errno
+// saying why (EISDIR for a folder, ENODEV for a FIFO, device or socket).
 int OpenRegular(const std::string& path, struct stat& st)
 {
-    if (path.empty())
+    if (path.empty()) {
+        errno = ENOENT;
         return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int why = 0;
+    if (fstat(fd, &st) != 0)
+        why = errno;
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    if (why != 0) {
         ::close(fd);
+        errno = why;
         return -1;
     }
     return fd;
@@ -256,18 +266,26 @@ bool ReadFileBytes(const std::string& path, std::string& out)
     return true;
 }
 
-bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out, std::int64_t* lastWrite)
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out, std::int64_t* lastWrite,
+                  int* error)
 {
     out.clear();
     struct stat st {};
     const int fd = OpenRegular(path, st);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return false;
+    }
     std::string data;
     const bool ok = ReadUpTo(fd, maxBytes, data);
+    const int readError = errno;
     ::close(fd);
-    if (!ok)
+    if (!ok) {
+        if (error)
+            *error = readError != 0 ? readError : EIO;
         return false;
+    }
     if (lastWrite)
         *lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     out = std::move(data);
@@ -297,6 +315,86 @@ bool OurTemporaryName(const std::string& name, long& pid)
     return i > countStart && i == name.size();
 }
 
+// Makes the rename itself durable; a folder that cannot be opened or synced is no failure of
+// the write, which has already replaced the file.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable)
+{
+    if (path.empty())
+        return WriteResult::FromErrno(ENOENT);
+    if (path.back() == '/')
+        return WriteResult::Failed(WriteError::NotAFile);
+    std::string target = path;
+    // Write through a symbolic link to its file instead of replacing the link.
+    struct stat lst {};
+    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            target = real;
+            free(real);
+        }
+    }
+    struct stat old {};
+    const bool hadOld = stat(target.c_str(), &old) == 0;
+    if (hadOld) {
+        if (!S_ISREG(old.st_mode))
+            return WriteResult::Failed(WriteError::NotAFile);
+        // The rename would replace a file its write bits protect: the read-only mark holds for
+        // every user, root too, and a file this user may not write stays as it is.
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return WriteResult::Failed(WriteError::ReadOnlyFile);
+        if (access(target.c_str(), W_OK) != 0)
+            return WriteResult::FromErrno(errno);
+    }
+
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()),
+                      counter.fetch_add(1));
+        tmp = folder + "." + base + suffix;
+        // Mode 0666 lets the umask decide, as for any newly created file.
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return WriteResult::FromErrno(errno);
+    }
+    if (fd < 0)
+        return WriteResult::FromErrno(EEXIST);
+
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && hadOld)
+        fchmod(fd, old.st_mode & 07777); // keeping the old mode is best effort
+    // Data must be on disk before the rename makes it the only copy.
+    if (error == 0 && durable && fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(tmp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(tmp.c_str());
+        return WriteResult::FromErrno(error);
+    }
+    if (durable) {
+        SyncFolder(folder);
+        RemoveStaleTemporaries(folder);
+    }
+    return {};
+}
+
 // Temporary files of a process that no longer runs can never be renamed into place.
 void RemoveStaleTemporaries(const std::string& folder)
 {
@@ -313,74 +411,6 @@ void RemoveStaleTemporaries(const std::string& folder)
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             ::unlink(path.c_str());
     }
-}
-
-// Makes the rename itself durable; a folder that cannot be opened or synced is no failure of
-// the write, which has already replaced the file.
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes)
-{
-    if (path.empty() || path.back() == '/')
-        return false;
-    std::string target = path;
-    // Write through a symbolic link to its file instead of replacing the link.
-    struct stat lst {};
-    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            target = real;
-            free(real);
-        }
-    }
-    struct stat old {};
-    const bool hadOld = stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode))
-        return false;
-
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(target);
-    const std::string base = target.substr(folder.size());
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()),
-                      counter.fetch_add(1));
-        tmp = folder + "." + base + suffix;
-        // Mode 0666 lets the umask decide, as for any newly created file.
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    bool ok = WriteAll(fd, bytes);
-    if (ok && hadOld)
-        fchmod(fd, old.st_mode & 07777); // keeping the old mode is best effort
-    // Data must be on disk before the rename makes it the only copy.
-    if (ok)
-        ok = fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = std::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    RemoveStaleTemporaries(folder);
-    return true;
 }
 
 std::string FolderOf(const std::string& path)

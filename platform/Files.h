@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/WriteResult.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -37,15 +40,22 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 
 // At most `maxBytes` bytes from the start of a regular file (same refusals as ReadFileBytes).
 // A reader that expects N bytes asks for N + 1 to tell a longer file without reading it whole.
-// `lastWrite`, when given, receives the file's modification time from the same open file.
+// `lastWrite`, when given, receives the file's modification time from the same open file;
+// `error`, when given, receives why a read failed: the errno of the failing call, EISDIR for a
+// folder and ENODEV for anything else that is not a regular file.
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out,
-                  std::int64_t* lastWrite = nullptr);
+                  std::int64_t* lastWrite = nullptr, int* error = nullptr);
 
 // Writes to a temporary file in the same folder and renames it over `path`, so a failed
-// write never leaves a half-written or emptied file. False on any failure. The folder is synced
-// after the rename, and temporary files of this naming left in the folder by a killed process
-// are removed.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// write never leaves a half-written or emptied file, and says why it failed. A file marked
+// read-only, or one this user may not write, is not replaced; a symbolic link is written through.
+// `durable`: the data and the rename are synced to disk and temporary files of this naming left in
+// the folder by a killed process are removed. Files made again in bulk (reports) skip that and
+// call RemoveStaleTemporaries once.
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable = true);
+
+// Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
+void RemoveStaleTemporaries(const std::string& folder);
 
 // Folder part of a path, up to and including the last '/' (empty when there is none).
 std::string FolderOf(const std::string& path);

@@ -137,20 +137,30 @@ std::string DefaultFolder()
     return UserFolder("XDG_DATA_HOME", ".local/share") + "Save/";
 }
 
-bool PrepareUserFolders()
+bool PrepareFolders(const std::vector<std::string>& sampleFolders)
 {
-    if (!UsesUserFolders())
-        return true;
     namespace fs = std::filesystem;
     std::error_code ec;
+    const bool user = UsesUserFolders();
     bool ok = true;
-    const fs::path settingsFolder = fs::path(SettingsFile()).parent_path();
-    fs::create_directories(settingsFolder, ec);
-    ok = ok && fs::is_directory(settingsFolder, ec);
+    if (user) {
+        const fs::path settingsFolder = fs::path(SettingsFile()).parent_path();
+        fs::create_directories(settingsFolder, ec);
+        ok = fs::is_directory(settingsFolder, ec);
+    }
 
     const fs::path save(DefaultFolder());
     if (fs::exists(save, ec))
         return ok && fs::is_directory(save, ec);
+    std::string samples;
+    for (const std::string& folder : sampleFolders)
+        if (!folder.empty() && fs::is_directory(folder, ec)) {
+            samples = folder;
+            break;
+        }
+    // Beside the executable without samples there is nothing to seed: the folder stays a choice.
+    if (samples.empty() && !user)
+        return ok;
     // Seed into a temporary folder renamed at the end, so a start that stops half-way seeds again.
     const fs::path parent = save.parent_path().parent_path();
     const fs::path seeding = parent / ".Save.seeding";
@@ -158,10 +168,11 @@ bool PrepareUserFolders()
     fs::remove_all(seeding, ec);
     if (!fs::create_directory(seeding, ec))
         return false;
-    for (fs::directory_iterator it(InstalledSamplesFolder(), ec), end; !ec && it != end; it.increment(ec))
-        if (std::error_code fileEc; it->is_regular_file(fileEc))
-            fs::copy_file(it->path(), seeding / it->path().filename(), fs::copy_options::skip_existing,
-                          fileEc);
+    if (!samples.empty())
+        for (fs::directory_iterator it(samples, ec), end; !ec && it != end; it.increment(ec))
+            if (std::error_code fileEc; it->is_regular_file(fileEc))
+                fs::copy_file(it->path(), seeding / it->path().filename(), fs::copy_options::skip_existing,
+                              fileEc);
     ec.clear();
     fs::rename(seeding, save.parent_path(), ec);
     if (ec) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,9 +20,11 @@ std::string DefaultFolder(); // ends with '/'
 // The installed samples: ../share/ondrix/samples/ from the executable's folder.
 std::string InstalledSamplesFolder();
 
-// With user folders: creates the settings folder and, when the default folder does not exist yet,
-// creates it with a copy of the installed samples. False when a folder could not be made.
-bool PrepareUserFolders();
+// First start: when the default folder does not exist yet, creates it with a copy of the files of
+// the first of `sampleFolders` that exists (the installed samples, then the source tree's for a
+// build tree). With user folders it also creates the settings folder, and the default folder even
+// when no samples are found. False when a folder could not be made.
+bool PrepareFolders(const std::vector<std::string>& sampleFolders);
 
 // Tests decide whether a folder counts as writable (root may write anywhere); empty restores.
 using WritableCheck = std::function<bool(const std::string& folder)>;

@@ -388,7 +388,7 @@ std::string IniFile::Serialise() const
     return out;
 }
 
-bool IniFile::Save(const std::string& path) const
+WriteResult IniFile::Save(const std::string& path) const
 {
     return WriteFileAtomic(path, Serialise());
 }
@@ -419,26 +419,29 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 
 namespace {
 
-// Writes one key; `keeps` may refuse the file as it would be written (nothing is saved then).
+// Writes one key; `keeps` may refuse the file as it would be written (nothing is saved then, which
+// is no failure: the key keeps what it held).
 template <typename Check>
-bool WriteProfileChecked(std::string_view section, std::string_view key, std::string_view value,
-                         const std::string& path, TextEncoding newFileEncoding, Check keeps)
+WriteResult WriteProfileChecked(std::string_view section, std::string_view key, std::string_view value,
+                                const std::string& path, TextEncoding newFileEncoding, Check keeps)
 {
     IniFile ini(newFileEncoding);
     if (!ini.Load(path)) {
         // Only a file that is truly absent may be created; an unreadable one must not be replaced.
         struct stat st {};
-        if (stat(path.c_str(), &st) == 0 || errno != ENOENT)
-            return false;
+        if (stat(path.c_str(), &st) == 0)
+            return WriteResult::Failed(S_ISREG(st.st_mode) ? WriteError::Unreadable : WriteError::NotAFile);
+        if (errno != ENOENT)
+            return WriteResult::FromErrno(errno);
     }
     const std::string before = ini.Serialise();
     ini.WriteString(section, key, value);
     const std::string after = ini.Serialise();
     if (!keeps(after))
-        return false;
+        return {};
     // Writing the value the file already holds leaves the file (and its time) alone.
     if (after == before && !before.empty())
-        return true;
+        return {};
     return ini.Save(path);
 }
 
@@ -449,8 +452,8 @@ bool IsWholePath(std::string_view value)
 
 } // namespace
 
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path, TextEncoding newFileEncoding)
+WriteResult WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, TextEncoding newFileEncoding)
 {
     return WriteProfileChecked(section, key, value, path, newFileEncoding,
                                [](const std::string&) { return true; });
@@ -465,11 +468,11 @@ std::string ReadProfilePath(std::string_view section, std::string_view key, std:
     return IsWholePath(value) ? value : IniFile().ReadString(section, key, def);
 }
 
-bool WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
-                      const std::string& path)
+WriteResult WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
+                             const std::string& path)
 {
     if (!IsWholePath(value))
-        return false;
+        return {};
     // Whatever the writer would change (a line break, a character the file's code page lacks)
     // shows in the text as it reads back.
     return WriteProfileChecked(section, key, value, path, TextEncoding::Utf8, [&](const std::string& bytes) {

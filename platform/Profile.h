@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/WriteResult.h"
+
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -51,7 +53,7 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Serialise() const;            // bytes in the file's encoding
-    bool Save(const std::string& path) const; // atomic; false on failure, old file untouched
+    WriteResult Save(const std::string& path) const; // atomic; on failure the old file is untouched
     TextEncoding Encoding() const { return encoding; }
 
 private:
@@ -90,8 +92,9 @@ std::uint32_t ReadProfileUInt(std::string_view section, std::string_view key, st
                               const std::string& path);
 std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view def,
                               std::size_t maxChars, const std::string& path);
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
+// A file that is there but cannot be read is not replaced (WriteError::Unreadable).
+WriteResult WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
 
 // The longest path the platform opens, in bytes.
 inline constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
@@ -100,8 +103,8 @@ inline constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
 std::string ReadProfilePath(std::string_view section, std::string_view key, std::string_view def,
                             const std::string& path);
 // Writes `value` only when it reads back exactly (no line break, not longer than kMaxPathBytes,
-// representable in the file's encoding); false and the file untouched otherwise.
-bool WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
-                      const std::string& path);
+// representable in the file's encoding); otherwise the file is left untouched, which is no failure.
+WriteResult WriteProfilePath(std::string_view section, std::string_view key, std::string_view value,
+                             const std::string& path);
 
 } // namespace platform

@@ -4,11 +4,14 @@
 #include "resources/Commands.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QImage>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +73,24 @@ TEST(HelpGuide, PicturesAreBuiltIn)
     EXPECT_GT(pictures, 0);
 }
 
+// The guide speaks of every command the operator finds in the menus and toolbars of the library and
+// of every command-line job.
+TEST(HelpGuide, DescribesTheCommandsAndTheCommandLine)
+{
+    QFile guide(QStringLiteral(":/help/guide.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guide.readAll());
+    for (const int id : {cmd::Print, cmd::SaveReportPdf, cmd::ExportTexts, cmd::OpenGridFolder, cmd::CreateGrid,
+                         cmd::AddSite, cmd::CommitSite, cmd::DeleteSite}) {
+        const std::string_view menu = resources::CommandMenuText(id);
+        const QString text =
+            QString::fromUtf8(menu.data(), static_cast<qsizetype>(menu.size())).remove(QLatin1Char('&'));
+        EXPECT_TRUE(html.contains(text)) << id << " " << text.toStdString();
+    }
+    for (const char* option : {"--list", "--export-texts", "--report-pdf", "--ku", "--v2", "--help", "--version"})
+        EXPECT_TRUE(html.contains(QLatin1String(option))) << option;
+}
+
 // A help file beside the program is still handed to the desktop; when the desktop cannot open it,
 // the guide is shown instead of nothing.
 TEST_F(FrameTest, HelpFileBesideTheProgramGoesToTheDesktop)
@@ -107,6 +128,43 @@ TEST_F(FrameTest, AddressThatCannotBeOpenedIsShown)
     EXPECT_NE(dialogs.messages[0].text.find("https://ondrix.example/"), std::string::npos);
     EXPECT_NE(dialogs.messages[1].text.find("support@ondrix.example"), std::string::npos);
     EXPECT_EQ(dialogs.messages[1].text.find("mailto:"), std::string::npos);
+}
+
+// A desktop that takes the address but finds no browser or mail program for it (xdg-open ends with
+// an error) shows the address to be copied as well; one that opens it shows nothing.
+TEST_F(FrameTest, AddressTheDesktopTakesButCannotOpenIsShownToo)
+{
+    MakeFrame();
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped(dialogs);
+    platform::SetShellOpenHookForTests({});
+    const std::string bin = dir.File("bin/");
+    std::filesystem::create_directory(bin);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin) + ":" + path);
+    const auto opener = [&](int status) {
+        testsupport::WriteBytes(bin + "xdg-open", "#!/bin/sh\necho \"$1\" >> '" + bin + "asked'\nexit " +
+                                                      std::to_string(status) + "\n");
+        chmod((bin + "xdg-open").c_str(), 0755);
+    };
+    // Until the handler has ended and its outcome was taken in.
+    const auto waitForHandler = [] {
+        for (int i = 0; i < 500 && !qApp->findChildren<QProcess*>().isEmpty(); ++i)
+            RunIdle();
+    };
+
+    opener(0);
+    Trigger(cmd::WebSite);
+    waitForHandler();
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    opener(3); // "no method available for opening"
+    Trigger(cmd::WriteUs);
+    waitForHandler();
+    qputenv("PATH", path);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("support@ondrix.example"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadBytes(bin + "asked"), "https://ondrix.example/\nmailto:support@ondrix.example\n");
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(FrameTest, AreaCommandsToggleAndTick)
 TEST_F(FrameTest, TwoScreenSettingOpensTheOverviewAndIsWrittenBack)
 {
     const std::string ini = dir.File("param.ini");
-    platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", ini);
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", ini));
     MakeFrame(1000, 800);
     EXPECT_TRUE(frame->TwoScreen());
     EXPECT_EQ(frame->Form()->height(), 120);
@@ -157,7 +157,7 @@ TEST_F(FrameTest, SmallScreenStartsCompact)
     const QSize screen = QGuiApplication::primaryScreen()->size();
     if (screen.width() > 800 && screen.height() > 600)
         GTEST_SKIP() << "screen larger than 800 x 600";
-    platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", dir.File("param.ini"));
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", dir.File("param.ini")));
     doc = std::make_unique<CVelmarDoc>();
     frame = std::make_unique<CMainFrame>(*doc);
     EXPECT_TRUE(frame->CompactLayout());
@@ -178,6 +178,33 @@ TEST_F(FrameTest, SmallScreenStartsCompact)
     EXPECT_FALSE(Open(frame->Form()));
     EXPECT_FALSE(frame->Action(cmd::TwoScreen)->isChecked());
     EXPECT_TRUE(frame->Action(cmd::Memory)->isChecked());
+}
+
+// One run on a small screen hides the overview for that run; the saved choice stays, and only the
+// operator's own toggle changes it.
+TEST_F(FrameTest, CompactLayoutKeepsTheSavedOverviewChoice)
+{
+    const std::string ini = dir.File("param.ini");
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "TWOSCREEN", "1", ini));
+    MakeFrame(700, 500);
+    ASSERT_TRUE(frame->CompactLayout());
+    EXPECT_FALSE(Open(frame->Form()));
+    frame.reset();
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "TWOSCREEN", "", 10, ini), "1");
+
+    // The library opened in compact layout hides the overview: still the operator's choice is kept.
+    MakeFrame(700, 500);
+    Trigger(cmd::Memory);
+    frame.reset();
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "TWOSCREEN", "", 10, ini), "1");
+
+    // The overview shown and then switched off by its own command: that is a choice.
+    MakeFrame(700, 500);
+    Trigger(cmd::TwoScreen);
+    EXPECT_TRUE(Open(frame->Form()));
+    Trigger(cmd::TwoScreen);
+    frame.reset();
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "TWOSCREEN", "", 10, ini), "0");
 }
 
 } // namespace

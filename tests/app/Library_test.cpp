@@ -5,6 +5,8 @@
 #include "resources/Commands.h"
 #include "support/TraceFixtures.h"
 
+#include <QLabel>
+#include <QStatusBar>
 #include <filesystem>
 
 // The operator's road: a file switched into P1 from the library shows in the main graph; the
@@ -34,4 +36,28 @@ TEST_F(FrameTest, LibraryFeedsTheMainGraphAndGrowsForItsPreview)
     QApplication::processEvents();
     EXPECT_EQ(library->height(), height + 250);
     EXPECT_EQ(library->Preview().Placement().Height(), 250);
+}
+
+// Files of another size are not listed, but the status bar says how many were left out and why.
+TEST_F(FrameTest, StatusBarCountsTheFilesTheLibraryLeavesOut)
+{
+    std::filesystem::create_directory(dir.Path() + "Save");
+    testsupport::WriteTdr(dir.Path() + "Save/line.tdr", testsupport::SampleHeader(), testsupport::RampSamples());
+    testsupport::WriteBytes(dir.Path() + "Save/cut.tdr", std::string(9000, 'x'));
+    testsupport::WriteBytes(dir.Path() + "Save/empty.TDR", "");
+    MakeFrame(1000, 800);
+    const QString note = QStringLiteral("Не показаны файлы .tdr: 2 (другой размер: 2)");
+    EXPECT_EQ(frame->FormMemory()->LeftOutNote(), note);
+    bool shown = false;
+    for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+        shown = shown || (label->isVisible() && label->text() == note);
+    EXPECT_TRUE(shown);
+
+    // A folder without such files says nothing.
+    std::filesystem::remove(dir.Path() + "Save/cut.tdr");
+    std::filesystem::remove(dir.Path() + "Save/empty.TDR");
+    frame->FormMemory()->OpenFolder(dir.Path() + "Save/");
+    EXPECT_TRUE(frame->FormMemory()->LeftOutNote().isEmpty());
+    for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == note);
 }

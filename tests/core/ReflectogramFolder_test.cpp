@@ -93,3 +93,39 @@ TEST(ReflectogramFolder, MissingOrEmptyFolderGivesNoRows)
     WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), testsupport::RampSamples());
     EXPECT_EQ(ListReflectogramFolder(dir.Path().substr(0, dir.Path().size() - 1), false).size(), 1u);
 }
+
+// A header no recording can have lists its values as "—" (keeping name, date and time) and is marked
+// for the grey row; files the list leaves out are counted by reason.
+TEST(ReflectogramFolder, ImpossibleHeadersShowDashesAndLeftOutFilesAreCounted)
+{
+    TempDir dir;
+    WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), testsupport::RampSamples());
+    TraceHeader noKu = testsupport::SampleHeader();
+    noKu.ku = 0;
+    WriteTdr(dir.File("b.tdr"), noKu, testsupport::RampSamples());
+    TraceHeader noRange = testsupport::SampleHeader();
+    noRange.range = -29299245.5;
+    WriteTdr(dir.File("c.tdr"), noRange, testsupport::RampSamples());
+    const std::string good = testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples());
+    testsupport::WriteBytes(dir.File("d_short.tdr"), good.substr(0, 8705));
+    testsupport::WriteBytes(dir.File("e_long.tdr"), good + "x");
+
+    FolderLeftOut leftOut;
+    const std::vector<FolderRow> rows = ListReflectogramFolder(dir.Path(), false, &leftOut);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].recording);
+    EXPECT_EQ(rows[0][2], "1000.000");
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_FALSE(rows[static_cast<std::size_t>(r)].recording) << r;
+        for (int c = 2; c <= kFolderMarker2Column; ++c)
+            EXPECT_EQ(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], "—") << r << "," << c;
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)][10], rows[0][10]);
+    }
+    EXPECT_EQ(rows[1][kFolderNameColumn], "b");
+    EXPECT_EQ(leftOut.otherSize, 2);
+    EXPECT_EQ(leftOut.unreadable, 0);
+    EXPECT_EQ(LeftOutText(leftOut), "Не показаны файлы .tdr: 2 (другой размер: 2)");
+    EXPECT_EQ(LeftOutText({1, 3}), "Не показаны файлы .tdr: 4 (другой размер: 1; не удалось прочитать: 3)");
+    EXPECT_EQ(LeftOutText({0, 1}), "Не показаны файлы .tdr: 1 (не удалось прочитать: 1)");
+    EXPECT_EQ(LeftOutText({}), "");
+}

@@ -37,7 +37,7 @@ SaveCase SettingsCase()
         doc->gain = round;
         doc->averaging = round;
         doc->slots[2].offsetY = round % 200;
-        return doc->SaveSettings();
+        return doc->SaveSettings().Ok();
     };
     c.check = [](const std::string& bytes) -> std::string {
         if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")

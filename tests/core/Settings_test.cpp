@@ -1,9 +1,14 @@
 #include "DocFixture.h"
 
 #include "platform/Profile.h"
+#include "support/SaveSurvival.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -187,37 +192,86 @@ TEST_F(Settings, BinaryOrEmptyFileReadsAsDefaultsAndIsRewritten)
     }
 }
 
-TEST_F(Settings, FailedWriteIsIgnoredAndLeavesTheOldFile)
+// The exit's write of the settings says why it failed and leaves the old file as it was (the
+// application names the reason to the operator).
+TEST_F(Settings, FailedWriteSaysWhyAndLeavesTheOldFile)
 {
-    // A folder that does not exist: nothing can be written, nothing breaks.
-    {
-        ExecutableDirScope nowhere(dir.File("missing/"));
-        CVelmarDoc doc;
-        EXPECT_FALSE(doc.SaveSettings());
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
-
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    const std::string old = "[Zaltor]\r\nVFACTOR=2000\r\nOPEN=/x/\r\n";
-    WriteIni(old);
     namespace fs = std::filesystem;
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        CVelmarDoc doc;
-        doc.ku = 3.0;
-        EXPECT_FALSE(doc.SaveSettings());
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& folder)> prepare; // gives the settings folder
+        const char* reason;
+        bool fullDisk = false;
+        bool stopsRootToo = true;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& f) {
+             chmod((f + "param.ini").c_str(), 0444);
+             return f;
+         },
+         "файл только для чтения"},
+        {"folder removed",
+         [](const std::string& f) {
+             fs::create_directory(f + "bin");
+             fs::remove(f + "bin");
+             return f + "bin/";
+         },
+         "папка не найдена"},
+        {"full disk", [](const std::string& f) { return f; }, "превышен допустимый размер файла", true},
+        {"read-only folder",
+         [](const std::string& f) {
+             chmod(f.c_str(), 0555);
+             return f;
+         },
+         "нет прав на запись", false, false},
+        {"unreadable file",
+         [](const std::string& f) {
+             chmod((f + "param.ini").c_str(), 0200);
+             return f;
+         },
+         "файл не удается прочитать, и перезапись стерла бы его содержимое", false, false},
+    };
+    const std::string old = "[Zaltor]\r\nVFACTOR=2000\r\nOPEN=/x/\r\n";
+    // The settings stay beside the "executable" even where it could not write: never the user's own.
+    platform::SetWritableCheckForTests([](const std::string&) { return true; });
+    for (const Case& c : cases) {
+        if (!c.stopsRootToo && geteuid() == 0) {
+            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
+            continue;
+        }
+        TempDir folder;
+        WriteBytes(folder.File("param.ini"), old);
+        ExecutableDirScope settings(c.prepare(folder.Path()));
+        platform::WriteResult result;
+        {
+            CVelmarDoc doc;
+            doc.ku = 3.0;
+            doc.saveSettingsOnClose = false;
+            result = c.fullDisk ? platform::WriteResult::FromErrno(testsupport::RunOnFullDisk(
+                                      [&] { return doc.SaveSettings().SystemError(); }))
+                                : doc.SaveSettings();
+        }
+        chmod(folder.Path().c_str(), 0755);
+        chmod(folder.File("param.ini").c_str(), 0644);
+        EXPECT_EQ(result.Reason(), c.reason) << c.name;
+        EXPECT_EQ(ReadBytes(folder.File("param.ini")), old) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << c.name;
     }
-    EXPECT_EQ(ReadBytes(IniPath()), old);
-    // A file we cannot read is not replaced by our keys alone.
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write);
-    {
-        CVelmarDoc doc;
-        EXPECT_FALSE(doc.SaveSettings());
-    }
-    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadBytes(IniPath()), old);
+    platform::SetWritableCheckForTests({});
+}
+
+// The owners' writes at exit hand their outcome to the document, which keeps the first failure.
+TEST_F(Settings, DocumentKeepsTheFirstFailedWrite)
+{
+    CVelmarDoc doc;
+    doc.saveSettingsOnClose = false;
+    EXPECT_TRUE(doc.SettingsWriteFailure().Ok());
+    doc.NoteSettingsWrite({});
+    doc.NoteSettingsWrite(platform::WriteResult::FromErrno(ENOSPC));
+    doc.NoteSettingsWrite(platform::WriteResult::FromErrno(EACCES));
+    doc.NoteSettingsWrite({});
+    EXPECT_EQ(doc.SettingsWriteFailure().Reason(), "диск заполнен");
 }
 
 // A KU that only a site editor set is never saved: the operator's KU is.

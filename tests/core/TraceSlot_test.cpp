@@ -8,8 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <limits>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::RampSamples;
@@ -96,24 +97,34 @@ TEST(LoadTraceFile, RefusedFilesKeepPreviousDataButTakeTheName)
 {
     TempDir dir;
     const std::string good = TdrBytes(SampleHeader(), RampSamples());
+    // Random bytes of the right size, as a damaged copy would hold.
+    std::mt19937 random(19);
+    std::string noise(kTraceFileSize, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
     struct Case {
         const char* name;
         std::string bytes; // empty with `directory` false: the file is not created
+        TraceProblem problem;
         bool directory = false;
     };
     const Case cases[] = {
-        {"missing", ""},
-        {"empty", std::string()},
-        {"short", good.substr(0, 8705)},
-        {"long", good + '\0'},
-        {"folder", "", true},
+        {"missing", "", TraceProblem::Missing},
+        {"empty", std::string(), TraceProblem::WrongSize},
+        {"short", good.substr(0, 8705), TraceProblem::WrongSize},
+        {"long", good + '\0', TraceProblem::WrongSize},
+        {"folder", "", TraceProblem::NotAFile, true},
         // No line feed anywhere: the lines would run to the end of the file.
-        {"nolf", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le(std::string(317, 'A')))},
+        {"nolf", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le(std::string(317, 'A'))),
+         TraceProblem::BadTextLines},
         // Three lines of 6 bytes: the samples would start 60 bytes early.
-        {"shortlines", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("\n\n\n"))},
+        {"shortlines", TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("\n\n\n")),
+         TraceProblem::BadTextLines},
         // The third line runs past the 66 bytes into the spare block.
         {"longlines",
-         TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("ab\r\ncd\r\n" + std::string(100, 'x') + "\n"))},
+         TdrBytes(SampleHeader(), RampSamples(), platform::Utf8ToUtf16Le("ab\r\ncd\r\n" + std::string(100, 'x') + "\n")),
+         TraceProblem::BadTextLines},
+        {"noise", noise, TraceProblem::BadTextLines},
     };
     for (const Case& c : cases) {
         if (c.directory)
@@ -132,7 +143,9 @@ TEST(LoadTraceFile, RefusedFilesKeepPreviousDataButTakeTheName)
     for (const Case& c : cases) {
         TraceSlot slot;
         ASSERT_TRUE(LoadTraceFile(slot, dir.Path(), "previous"));
-        EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), c.name)) << c.name;
+        TraceProblem problem = TraceProblem::None;
+        EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), c.name, &problem)) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
         EXPECT_EQ(slot.name, c.name);
         EXPECT_EQ(slot.range, 4000) << c.name;
         EXPECT_EQ(slot.ku, 2.2) << c.name;
@@ -148,8 +161,47 @@ TEST(LoadTraceFile, UnreadableFileIsRefused)
     WriteTdr(dir.File("locked.tdr"), SampleHeader(), RampSamples());
     std::filesystem::permissions(dir.File("locked.tdr"), std::filesystem::perms::none);
     TraceSlot slot;
-    EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), "locked"));
+    TraceProblem problem = TraceProblem::None;
+    EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), "locked", &problem));
+    EXPECT_EQ(problem, TraceProblem::NoReadPermission);
     EXPECT_FALSE(ReadTraceHeader(dir.File("locked.tdr")));
+}
+
+// Only a missing file is "not found"; a file that is there says what is wrong with it.
+TEST(TraceProblemText, NamesTheFileAndWhatIsWrong)
+{
+    const std::string path = "/data/line 1.tdr";
+    EXPECT_EQ(TraceProblemText(path, TraceProblem::Missing),
+              "Выбранная рефлектограмма не найдена.\nОткройте новую папку с рефлектограммами.");
+    EXPECT_EQ(TraceProblemText(path, TraceProblem::WrongSize),
+              "Файл «/data/line 1.tdr» не является рефлектограммой или поврежден: его размер не 8706 байт.");
+    EXPECT_EQ(TraceProblemText(path, TraceProblem::BadTextLines),
+              "Файл «/data/line 1.tdr» не является рефлектограммой или поврежден: текстовые строки заголовка "
+              "повреждены.");
+    EXPECT_EQ(TraceProblemText(path, TraceProblem::NoReadPermission),
+              "Файл «/data/line 1.tdr» не удается прочитать: нет прав на чтение.");
+    EXPECT_EQ(TraceProblemText(path, TraceProblem::None), "");
+}
+
+// Values no recording has: the list shows "—" for such a file.
+TEST(IsRecordingHeader, RangeStepAndKuMustBeUsable)
+{
+    EXPECT_TRUE(IsRecordingHeader(SampleHeader()));
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const std::pair<double TraceHeader::*, double> bad[] = {
+        {&TraceHeader::range, 0},       {&TraceHeader::range, -1000},     {&TraceHeader::range, inf},
+        {&TraceHeader::range, nan},     {&TraceHeader::sampleStep, 0},    {&TraceHeader::sampleStep, -0.5},
+        {&TraceHeader::sampleStep, nan}, {&TraceHeader::ku, 0},           {&TraceHeader::ku, -1.5},
+        {&TraceHeader::ku, 10.001},     {&TraceHeader::ku, nan},          {&TraceHeader::ku, inf},
+    };
+    for (const auto& [field, value] : bad) {
+        TraceHeader h = SampleHeader();
+        h.*field = value;
+        EXPECT_FALSE(IsRecordingHeader(h)) << value;
+    }
+    TraceHeader edge = SampleHeader();
+    edge.ku = 10;
+    EXPECT_TRUE(IsRecordingHeader(edge));
 }
 
 TEST(ReadTraceHeader, ReadsOnlyTheFirst72Bytes)

@@ -1,10 +1,16 @@
 #include "core/TraceTexts.h"
 
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 #include "support/TraceFixtures.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -76,30 +82,78 @@ TEST(TraceTexts, FolderExportWritesReportsAndSkipsTheRest)
     EXPECT_NE(stat(dir.File("b_x.txt").c_str(), &st), 0);
 }
 
-// A report that cannot be written is counted as skipped and leaves what was there; the others go on.
-TEST(TraceTexts, UnwritableReportsAreSkipped)
+// A report that cannot be written is counted with the reason, leaves what was there, and the other
+// reflectogram files of the folder still get theirs.
+TEST(TraceTexts, UnwritableReportsAreSkippedWithTheReason)
 {
-    TempDir dir;
-    WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), Constant(1));
-    WriteTdr(dir.File("b.tdr"), testsupport::SampleHeader(), Constant(2));
-    WriteTdr(dir.File("c.tdr"), testsupport::SampleHeader(), Constant(3));
-    ASSERT_EQ(mkdir(dir.File("a.txt").c_str(), 0755), 0);
-    WriteBytes(dir.File("b.txt"), "kept");
-    ASSERT_EQ(chmod(dir.File("b.txt").c_str(), 0444), 0);
-
-    const ReportCounts counts = WriteReportFiles(dir.Path());
-    EXPECT_EQ(counts.written, 1);
-    EXPECT_EQ(counts.skipped, 2);
-    // Each skip says which step failed; a report left alone on purpose has no system error.
-    ASSERT_EQ(counts.skips.size(), 2u);
-    for (const ReportSkip& skip : counts.skips) {
-        EXPECT_EQ(skip.step, ReportSkip::Step::Write) << skip.name;
-        EXPECT_EQ(skip.error, 0) << skip.name;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> prepare; // spoils a.txt's write
+        const char* reasons;
+        bool fullDisk = false;
+        bool stopsRootToo = true;
+    };
+    const Case cases[] = {
+        {"read-only report", [](const std::string& f) { chmod((f + "a.txt").c_str(), 0444); },
+         "не удалось записать: 1 — файл только для чтения"},
+        {"folder in the report's place",
+         [](const std::string& f) {
+             unlink((f + "a.txt").c_str());
+             mkdir((f + "a.txt").c_str(), 0755);
+         },
+         "не удалось записать: 1 — на месте файла находится папка или устройство"},
+        {"full disk", [](const std::string&) {}, "", true},
+        {"read-only folder", [](const std::string& f) { chmod(f.c_str(), 0555); },
+         "не удалось записать: 2 — нет прав на запись", false, false},
+        {"unreadable reflectogram", [](const std::string& f) { chmod((f + "b.tdr").c_str(), 0); },
+         "не удалось прочитать: 1 — нет прав на чтение", false, false},
+    };
+    for (const Case& c : cases) {
+        if (!c.stopsRootToo && geteuid() == 0) {
+            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
+            continue;
+        }
+        TempDir dir;
+        WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), Constant(1));
+        WriteTdr(dir.File("b.tdr"), testsupport::SampleHeader(), Constant(2));
+        WriteBytes(dir.File("a.txt"), "kept");
+        c.prepare(dir.Path());
+        if (c.fullDisk) {
+            // The child reports why the first report failed, and how many failed.
+            const int status = testsupport::RunOnFullDisk([&] {
+                const ReportCounts counts = WriteReportFiles(dir.Path());
+                return counts.unwritten == 2 && counts.written == 0 ? counts.firstWriteFailure.SystemError() : 0;
+            });
+            EXPECT_EQ(platform::WriteResult::FromErrno(status).Reason(), "превышен допустимый размер файла");
+            EXPECT_EQ(ReadBytes(dir.File("a.txt")), "kept");
+            EXPECT_FALSE(std::filesystem::exists(dir.File("b.txt")));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "temporary left";
+            continue;
+        }
+        const ReportCounts counts = WriteReportFiles(dir.Path());
+        chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(counts.written + counts.skipped, 2) << c.name;
+        EXPECT_EQ(ReportSkipReasons(counts), c.reasons) << c.name;
+        if (std::filesystem::is_regular_file(dir.File("a.txt"))) {
+            EXPECT_EQ(ReadBytes(dir.File("a.txt")), counts.unwritten > 0 ? "kept" : TraceText(Constant(1))) << c.name;
+        }
+        if (counts.written == 1) {
+            EXPECT_EQ(ReadBytes(dir.File(counts.unreadable > 0 ? "a.txt" : "b.txt")),
+                      TraceText(Constant(counts.unreadable > 0 ? 1 : 2)))
+                << c.name;
+        }
+        if (counts.unwritten > 0) {
+            EXPECT_EQ(counts.firstUnwritten, dir.File("a.txt")) << c.name;
+        }
     }
-    EXPECT_EQ(counts.skips[0].name, "a.tdr");
-    EXPECT_EQ(counts.skips[1].name, "b.tdr");
-    EXPECT_EQ(ReadBytes(dir.File("b.txt")), "kept");
-    EXPECT_EQ(ReadBytes(dir.File("c.txt")), TraceText(Constant(3)));
+
+    // Reasons of every kind at once.
+    ReportCounts mixed;
+    mixed.otherSize = 2;
+    mixed.unreadable = 1;
+    mixed.firstReadError = EIO;
+    EXPECT_EQ(ReportSkipReasons(mixed), "другой размер: 2; не удалось прочитать: 1 — ошибка чтения");
+    EXPECT_EQ(ReportSkipReasons(ReportCounts{}), "");
 
     // Nothing to do in a folder without reflectograms or one that is gone.
     TempDir empty;

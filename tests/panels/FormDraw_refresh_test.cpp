@@ -284,7 +284,7 @@ TEST(FormDrawSettings, SaveFolderIsReadAndWrittenBack)
     EXPECT_EQ(platform::ReadProfileString("Zaltor", "SAVE", "", 1000, ini), dir.Path() + "Save/");
 
     const std::string longPath = "/data/" + std::string(300, 'x');
-    platform::WriteProfileString("Zaltor", "SAVE", longPath, ini);
+    ASSERT_TRUE(platform::WriteProfileString("Zaltor", "SAVE", longPath, ini));
     {
         CFormDraw panel;
         EXPECT_EQ(panel.SaveFolder(), longPath.substr(0, 260));

@@ -55,7 +55,7 @@ protected:
         panel.reset();
         doc.reset();
         tablePath = path.empty() ? dir.File("table.tku") : path;
-        platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath());
+        ASSERT_TRUE(platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath()));
         if (table)
             testsupport::WriteBytes(tablePath, Tku(*table));
         doc = std::make_unique<CVelmarDoc>();

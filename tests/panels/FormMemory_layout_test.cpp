@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <numeric>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,7 +147,8 @@ TEST_F(FormMemoryTest, ExportSaysInTheStatusBarWhatWasWrittenAndSkipped)
     QApplication::processEvents();
 
     library->RouteCommand(cmd::ExportTexts);
-    EXPECT_EQ(library->ExportSummary().toStdString(), "Создано файлов с отчетами: 2, пропущено: 1");
+    EXPECT_EQ(library->ExportSummary().toStdString(),
+              "Создано файлов с отчетами: 2, пропущено: 1 (другой размер: 1)");
     const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>();
     bool shown = false;
     for (const QLabel* label : labels)
@@ -156,4 +158,27 @@ TEST_F(FormMemoryTest, ExportSaysInTheStatusBarWhatWasWrittenAndSkipped)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(testsupport::ReadBytes(Folder() + "a.txt"), TraceText(testsupport::RampSamples()));
     doc->RemoveView(library);
+}
+
+// Reports that cannot be written: one box names the first file and the reason, the status bar counts
+// them with the reason, and the files stay as they were.
+TEST_F(FormMemoryTest, ExportThatCannotWriteSaysWhyInOneBox)
+{
+    Put("a.tdr");
+    Put("b.tdr");
+    testsupport::WriteBytes(Folder() + "a.txt", "kept");
+    ASSERT_EQ(chmod((Folder() + "a.txt").c_str(), 0444), 0);
+    ASSERT_EQ(mkdir((Folder() + "b.txt").c_str(), 0755), 0);
+    Start();
+
+    panel->RouteCommand(cmd::ExportTexts);
+    EXPECT_EQ(panel->ExportSummary().toStdString(),
+              "Создано файлов с отчетами: 0, пропущено: 2 (не удалось записать: 2 — файл только для чтения)");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать файл «" + Folder() +
+                                            "a.txt»: файл только для чтения.\nНе записано файлов с отчетами: 2.");
+    EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
+    EXPECT_EQ(dialogs.messages[0].icon, platform::MsgIcon::Error);
+    EXPECT_EQ(testsupport::ReadBytes(Folder() + "a.txt"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() + "b.txt"));
 }

@@ -4,6 +4,8 @@
 #include "resources/Commands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -79,6 +81,74 @@ TEST_F(FormMemoryTest, FailedLoadShowsTheErrorBoxAndLeavesTheSlotOff)
     EXPECT_EQ(Slot(0).name, "gone");
     EXPECT_EQ(Slot(0).pulse, 11);
     EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+// A file that is there but is no reflectogram says so, naming the file; its row, listed with header
+// values no recording has, is grey with "—" for them.
+TEST_F(FormMemoryTest, DamagedFileSaysWhatIsWrongAndItsRowIsGrey)
+{
+    Put("a.tdr");
+    std::mt19937 random(3);
+    std::string noise(kTraceFileSize, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    TraceHeader impossible = testsupport::SampleHeader();
+    impossible.ku = 0;
+    std::memcpy(noise.data() + 28, &impossible.ku, sizeof impossible.ku); // a KU no recording has
+    testsupport::WriteBytes(Folder() + "noise.tdr", noise);
+    Put("shrunk.tdr");
+    Start();
+    ASSERT_GE(Row("noise"), 0);
+    EXPECT_FALSE(panel->RowIsRecording(Row("noise")));
+    EXPECT_TRUE(panel->RowIsRecording(Row("a")));
+    for (int column = 2; column <= 9; ++column)
+        EXPECT_EQ(Cell(Row("noise"), column), "—") << column;
+    Select("noise");
+    panel->ToggleSlot(0);
+    EXPECT_FALSE(Slot(0).shown);
+    // Cut to another size after the listing.
+    testsupport::WriteBytes(Folder() + "shrunk.tdr", "short");
+    Select("shrunk");
+    panel->ToggleSlot(1);
+    EXPECT_FALSE(Slot(1).shown);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Файл «" + Folder() +
+                                            "noise.tdr» не является рефлектограммой или поврежден: текстовые "
+                                            "строки заголовка повреждены.");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Файл «" + Folder() + "shrunk.tdr» не является рефлектограммой или поврежден: его размер не 8706 байт.");
+    EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");
+}
+
+// The first trace switched in shows at the range it was recorded at; later ones leave the range.
+TEST_F(FormMemoryTest, FirstTraceSwitchedInBringsItsRecordedRange)
+{
+    TraceHeader h2000 = testsupport::SampleHeader();
+    h2000.range = 2000;
+    TraceHeader odd = testsupport::SampleHeader();
+    odd.range = 333;
+    Put("a.tdr");
+    Put("b.tdr", h2000);
+    Put("odd.tdr", odd);
+    Start();
+    doc->range = 15.625;
+    doc->zoomLevel = 0;
+
+    Select("b");
+    panel->ToggleSlot(0);
+    EXPECT_EQ(doc->range, 2000);
+    Select("a");
+    panel->ToggleSlot(1);
+    EXPECT_EQ(doc->range, 2000) << "a second trace keeps the range";
+
+    // All off, then a file whose range is none of the fourteen: the range stays.
+    panel->ToggleSlot(0);
+    panel->ToggleSlot(1);
+    Select("odd");
+    panel->ToggleSlot(2);
+    EXPECT_TRUE(Slot(2).shown);
+    EXPECT_EQ(doc->range, 2000);
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // The row of a file in a slot starts with the slot's colour (P1 before P2); selected rows stay marked

@@ -1,9 +1,13 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -223,21 +227,91 @@ TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
     EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"link.ini", "param.ini"}));
 }
 
-TEST(Files, WriteFileAtomicFailsWithoutHarm)
+// Every way a write fails gives the reason the operator reads, and leaves the old file as it was.
+TEST(Files, WriteFileAtomicSaysWhyAndKeepsTheOldFile)
 {
+    struct Case {
+        const char* name;
+        // Makes the situation in the folder; returns the path to write.
+        std::function<std::string(const std::string& folder)> prepare;
+        const char* reason;
+        bool fullDisk = false;
+        bool stopsRootToo = true;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& folder) {
+             chmod((folder + "f").c_str(), 0444);
+             return folder + "f";
+         },
+         "файл только для чтения"},
+        {"folder removed",
+         [](const std::string& folder) {
+             fs::create_directory(folder + "sub");
+             fs::remove_all(folder + "sub");
+             return folder + "sub/f";
+         },
+         "папка не найдена"},
+        {"full disk", [](const std::string& folder) { return folder + "f"; }, "превышен допустимый размер файла",
+         true},
+        {"folder at the path",
+         [](const std::string& folder) {
+             fs::create_directory(folder + "d");
+             return folder + "d";
+         },
+         "на месте файла находится папка или устройство"},
+        {"read-only folder",
+         [](const std::string& folder) {
+             chmod(folder.c_str(), 0555);
+             return folder + "f";
+         },
+         "нет прав на запись", false, false},
+    };
+    const std::string bytes = "new content, longer than the few bytes a full disk lets through";
+    for (const Case& c : cases) {
+        if (!c.stopsRootToo && geteuid() == 0) {
+            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
+            continue;
+        }
+        testsupport::TempDir dir;
+        testsupport::WriteBytes(dir.File("f"), "old");
+        const std::string path = c.prepare(dir.Path());
+        const platform::WriteResult result =
+            c.fullDisk ? platform::WriteResult::FromErrno(testsupport::RunOnFullDisk(
+                             [&] { return platform::WriteFileAtomic(path, bytes).SystemError(); }))
+                       : platform::WriteFileAtomic(path, bytes);
+        chmod(dir.Path().c_str(), 0755);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.Reason(), c.reason) << c.name;
+        EXPECT_EQ(platform::WriteFailureText(path, result), "Не удалось записать файл «" + path + "»: " + c.reason + ".")
+            << c.name;
+        EXPECT_EQ(testsupport::ReadBytes(dir.File("f")), "old") << c.name;
+        // No temporary file is left behind.
+        EXPECT_EQ(FolderNames(dir.Path()).size(), fs::exists(dir.File("d")) ? 2u : 1u) << c.name;
+    }
+    // Paths that cannot name a file at all.
     testsupport::TempDir dir;
-    fs::create_directory(dir.File("sub"));
-    testsupport::WriteBytes(dir.File("sub/keep"), "old");
-    for (const std::string& path : {dir.File("sub"), dir.File("none/f"), dir.File("sub/"), std::string()})
-        EXPECT_FALSE(platform::WriteFileAtomic(path, "new")) << path;
-    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"sub"});
-    EXPECT_EQ(FolderNames(dir.File("sub")), std::vector<std::string>{"keep"});
+    EXPECT_EQ(platform::WriteFileAtomic("", "x").Error(), platform::WriteError::FolderMissing);
+    EXPECT_EQ(platform::WriteFileAtomic(dir.File("sub/"), "x").Error(), platform::WriteError::NotAFile);
+    EXPECT_TRUE(FolderNames(dir.Path()).empty());
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
-    chmod(dir.File("sub").c_str(), 0555);
-    EXPECT_FALSE(platform::WriteFileAtomic(dir.File("sub/keep"), "new"));
-    EXPECT_EQ(testsupport::ReadBytes(dir.File("sub/keep")), "old");
+TEST(Files, WriteResultReasons)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "нет прав на запись"},      {EPERM, "нет прав на запись"},
+        {ENOSPC, "диск заполнен"},           {EDQUOT, "исчерпана квота диска"},
+        {EROFS, "диск защищен от записи"},   {ENOENT, "папка не найдена"},
+        {ENOTDIR, "папка не найдена"},       {EIO, "ошибка ввода-вывода"},
+        {12345, "системная ошибка 12345"},   {0, "системная ошибка 0"},
+    };
+    for (const auto& [error, reason] : cases) {
+        const platform::WriteResult result = platform::WriteResult::FromErrno(error);
+        EXPECT_FALSE(result.Ok()) << error;
+        EXPECT_EQ(result.Reason(), reason) << error;
+    }
+    EXPECT_TRUE(platform::WriteResult().Ok());
+    EXPECT_EQ(platform::WriteResult().Reason(), "");
 }
 
 TEST(Files, FolderOf)

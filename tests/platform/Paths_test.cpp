@@ -66,10 +66,23 @@ TEST_F(UserFolders, WritableExecutableFolderKeepsEverythingBesideIt)
     EXPECT_FALSE(platform::UsesUserFolders());
     EXPECT_EQ(platform::SettingsFile(), bin + "param.ini");
     EXPECT_EQ(platform::DefaultFolder(), bin + "Save/");
-    EXPECT_TRUE(platform::PrepareUserFolders());
+    // Nothing to seed from: the folder is not made.
+    EXPECT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder(), root.File("nosrc/")}));
     EXPECT_FALSE(fs::exists(root.File("cfg")));
     EXPECT_FALSE(fs::exists(root.File("data")));
     EXPECT_FALSE(fs::exists(bin + "Save"));
+}
+
+// A build tree (or a copy of one) seeds Save/ beside itself from the source tree's samples.
+TEST_F(UserFolders, BuildTreeSeedsFromTheSourceSamples)
+{
+    Writable(true);
+    const std::string source = root.File("src/samples/");
+    fs::create_directories(source);
+    testsupport::WriteBytes(source + "b.tdr", "bbb");
+    ASSERT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder(), source}));
+    EXPECT_EQ(testsupport::ReadBytes(bin + "Save/b.tdr"), "bbb");
+    EXPECT_FALSE(fs::exists(root.File("data")));
 }
 
 TEST_F(UserFolders, ReadOnlyExecutableFolderUsesTheXdgFolders)
@@ -78,7 +91,7 @@ TEST_F(UserFolders, ReadOnlyExecutableFolderUsesTheXdgFolders)
     EXPECT_TRUE(platform::UsesUserFolders());
     EXPECT_EQ(platform::SettingsFile(), root.File("cfg/ondrix/param.ini"));
     EXPECT_EQ(platform::DefaultFolder(), root.File("data/ondrix/Save/"));
-    EXPECT_TRUE(platform::PrepareUserFolders());
+    EXPECT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder()}));
     EXPECT_TRUE(fs::is_directory(root.File("cfg/ondrix")));
     EXPECT_TRUE(fs::is_directory(root.File("data/ondrix/Save")));
 }
@@ -105,14 +118,14 @@ TEST_F(UserFolders, InstalledCopySeedsTheDefaultFolderOnce)
     EXPECT_EQ(platform::InstalledSamplesFolder(), bin + "../share/ondrix/samples/");
     EXPECT_TRUE(platform::UsesUserFolders());
 
-    ASSERT_TRUE(platform::PrepareUserFolders());
+    ASSERT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder(), root.File("src/")}));
     const std::string save = root.File("data/ondrix/Save/");
     EXPECT_EQ(testsupport::ReadBytes(save + "a.tdr"), "aaa");
     EXPECT_EQ(testsupport::ReadBytes(save + "cables.tku"), "ku");
 
     fs::remove(save + "a.tdr");
     testsupport::WriteBytes(save + "cables.tku", "mine");
-    ASSERT_TRUE(platform::PrepareUserFolders());
+    ASSERT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder(), root.File("src/")}));
     EXPECT_FALSE(fs::exists(save + "a.tdr"));
     EXPECT_EQ(testsupport::ReadBytes(save + "cables.tku"), "mine");
     // No seeding leftovers beside the default folder.

@@ -415,7 +415,7 @@ TEST(IniFileOnDisk, PathsAreKeptWholeOrNotAtAll)
         SCOPED_TRACE(c.what);
         testsupport::WriteBytes(path, c.file.empty() ? "[Zaltor]\r\nOPEN=" + old + "\r\n" : c.file);
         const std::string before = testsupport::ReadBytes(path);
-        EXPECT_EQ(platform::WriteProfilePath("Zaltor", "OPEN", c.value, path), c.kept);
+        EXPECT_TRUE(platform::WriteProfilePath("Zaltor", "OPEN", c.value, path).Ok());
         EXPECT_EQ(platform::ReadProfilePath("Zaltor", "OPEN", "dflt", path), c.kept ? c.value : old);
         if (!c.kept) {
             EXPECT_EQ(testsupport::ReadBytes(path), before);

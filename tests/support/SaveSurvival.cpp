@@ -83,16 +83,20 @@ int KillDuringSaves(const SaveCase& c, const std::string& folder, int kills)
     return static_cast<int>(versions.size());
 }
 
-bool SaveFailsOnFullDisk(const SaveCase& c, const std::string& folder)
+int RunOnFullDisk(const std::function<int()>& body)
 {
-    c.prepare(folder);
-    const int status = InChild([&] {
+    return InChild([&] {
         signal(SIGXFSZ, SIG_IGN); // writes beyond the limit fail with EFBIG instead
         const rlimit limit{8, 8};
         setrlimit(RLIMIT_FSIZE, &limit);
-        return c.save(folder, 1) ? 0 : 1;
+        return body();
     });
-    return status == 1;
+}
+
+bool SaveFailsOnFullDisk(const SaveCase& c, const std::string& folder)
+{
+    c.prepare(folder);
+    return RunOnFullDisk([&] { return c.save(folder, 1) ? 0 : 1; }) == 1;
 }
 
 bool SaveFailsInReadOnlyFolder(const SaveCase& c, const std::string& folder)

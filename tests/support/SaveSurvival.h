@@ -21,6 +21,10 @@ struct SaveCase {
 // that saves really took place between the kills. Failures are reported through gtest.
 int KillDuringSaves(const SaveCase& c, const std::string& folder, int kills);
 
+// Runs `body` in a child process where files cannot grow beyond a few bytes (a full disk to the
+// writer; the write fails with EFBIG) and gives what it returned (0 … 255), or -1 when it died.
+int RunOnFullDisk(const std::function<int()>& body);
+
 // Runs save round 1 in a child process where files cannot grow beyond a few bytes (a full
 // disk to the writer). True when the save reported failure.
 bool SaveFailsOnFullDisk(const SaveCase& c, const std::string& folder);

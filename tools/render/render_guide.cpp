@@ -43,7 +43,13 @@ int main(int argc, char** argv)
     if (samples.back() != '/')
         samples += '/';
     // The library's folders point at the samples.
-    platform::WriteProfileString("Zaltor", "OPEN_PIECE", samples, platform::SettingsFile());
+    if (const platform::WriteResult written =
+            platform::WriteProfileString("Zaltor", "OPEN_PIECE", samples, platform::SettingsFile());
+        !written) {
+        std::fprintf(stderr, "render_guide: %s\n",
+                     platform::WriteFailureText(platform::SettingsFile(), written).c_str());
+        return 1;
+    }
 
     int result = 0;
     {
