@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kSection = "Zaltor";
 constexpr const char* kSaveKey = "SAVE";
-constexpr std::size_t kMaxPathChars = 260;
 
 constexpr platform::Rgb kCursor1Colour{200, 200, 255};
 constexpr platform::Rgb kCursor2Colour{200, 200, 0};
@@ -120,8 +119,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
 {
     saveFolder = platform::DefaultFolder();
     if (keepsSettings) {
-        saveFolder = platform::ReadProfileString(kSection, kSaveKey, saveFolder, kMaxPathChars,
-                                                 CVelmarDoc::SettingsPath());
+        saveFolder = platform::ReadProfilePath(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
         contacts = ReadContactLines(CVelmarDoc::SettingsPath());
     }
 
@@ -167,7 +165,7 @@ CFormDraw::~CFormDraw()
     if (!keepsSettings)
         return;
     const platform::WriteResult written =
-        platform::WriteProfileString(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
+        platform::WriteProfilePath(kSection, kSaveKey, saveFolder, CVelmarDoc::SettingsPath());
     if (CVelmarDoc* doc = Doc())
         doc->NoteSettingsWrite(written);
 }

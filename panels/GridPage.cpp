@@ -31,7 +31,6 @@ namespace {
 constexpr const char* kSection = "Zaltor";
 constexpr const char* kFolderKey = "OPEN_PIECE";
 constexpr const char* kCreatedKey = "SAVE_PIECE";
-constexpr std::size_t kMaxPathChars = 260;
 
 constexpr int kGridListId = 173;
 constexpr int kSiteListId = 174;
@@ -92,9 +91,8 @@ CVelmarDoc* GridPage::Doc() const
 void GridPage::ReadSettings()
 {
     const std::string path = CVelmarDoc::SettingsPath();
-    gridFolder = WithSlash(platform::ReadProfileString(
-        kSection, kFolderKey, platform::DefaultFolder(), kMaxPathChars, path));
-    lastCreatedGrid = platform::ReadProfileString(kSection, kCreatedKey, "", kMaxPathChars, path);
+    gridFolder = WithSlash(platform::ReadProfilePath(kSection, kFolderKey, platform::DefaultFolder(), path));
+    lastCreatedGrid = platform::ReadProfilePath(kSection, kCreatedKey, "", path);
     selectedGrid.clear();
     appliedGrid.clear();
 }
@@ -102,8 +100,8 @@ void GridPage::ReadSettings()
 void GridPage::WriteSettings() const
 {
     const std::string path = CVelmarDoc::SettingsPath();
-    const platform::WriteResult folder = platform::WriteProfileString(kSection, kFolderKey, gridFolder, path);
-    const platform::WriteResult created = platform::WriteProfileString(kSection, kCreatedKey, lastCreatedGrid, path);
+    const platform::WriteResult folder = platform::WriteProfilePath(kSection, kFolderKey, gridFolder, path);
+    const platform::WriteResult created = platform::WriteProfilePath(kSection, kCreatedKey, lastCreatedGrid, path);
     if (CVelmarDoc* doc = Doc()) {
         doc->NoteSettingsWrite(folder);
         doc->NoteSettingsWrite(created);

@@ -36,6 +36,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation; do
   echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
 done
+dpkg-deb -f "$deb" Recommends | grep -q qt6-translations-l10n || fail "Recommends lacks the Russian Qt dialogs"
 [ "$(dpkg-deb -f "$deb" Package)" = ondrix ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 dpkg-deb -f "$deb" Maintainer | grep -q '^[^<]\+ <[^>]\+@[^>]\+>$' || fail "maintainer without a name"

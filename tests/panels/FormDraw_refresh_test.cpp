@@ -287,8 +287,8 @@ TEST(FormDrawSettings, SaveFolderIsReadAndWrittenBack)
     ASSERT_TRUE(platform::WriteProfileString("Zaltor", "SAVE", longPath, ini));
     {
         CFormDraw panel;
-        EXPECT_EQ(panel.SaveFolder(), longPath.substr(0, 260));
+        EXPECT_EQ(panel.SaveFolder(), longPath); // a cut path would name another folder
     }
-    EXPECT_EQ(platform::ReadProfileString("Zaltor", "SAVE", "", 1000, ini), longPath.substr(0, 260));
+    EXPECT_EQ(platform::ReadProfileString("Zaltor", "SAVE", "", 1000, ini), longPath);
     platform::SetExecutableDirForTests("");
 }
