@@ -156,7 +156,8 @@ TEST_F(KuFromLengthTest, AddsTheValueToTheOpenTable)
     });
     QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать таблицу КУ «" + TablePath() + "». Строка не добавлена.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Не удалось записать файл «" + TablePath() + "»: файл только для чтения.\nСтрока не добавлена.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(Table(), "A\n1.5\nКабель 800 м\n1.875\n");
     EXPECT_EQ(panel->Entries().size(), 2u);
