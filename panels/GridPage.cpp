@@ -24,6 +24,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -448,13 +450,19 @@ template <class Edit> bool GridPage::EditSelectedGrid(Edit edit, bool reportFail
     const std::string path = SelectedGridPath();
     GridFile grid;
     platform::WriteResult written;
+    const bool loaded = grid.Load(path);
     // A file that is there but cannot be read must not be replaced by our few keys.
-    if (!grid.Load(path) && platform::StatFile(path))
+    if (!loaded && platform::StatFile(path)) {
         written = platform::WriteResult::Failed(platform::WriteError::Unreadable);
-    else if (!edit(grid))
-        return false;
-    else
+    } else if (!edit(grid)) {
+        // The sites on show went with their folder: the edit had nowhere to go.
+        std::error_code error;
+        if (loaded || std::filesystem::is_directory(platform::FolderOf(path), error))
+            return false;
+        written = platform::WriteResult::FromErrno(ENOENT);
+    } else {
         written = grid.Save(path);
+    }
     return reportFailure ? ReportWriteFailure(&panel, path, written) : written.Ok();
 }
 

@@ -39,7 +39,7 @@ protected:
     void Start(double k1 = 1200, double k2 = 200, const std::string& tablePath = "")
     {
         if (!tablePath.empty())
-            platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath());
+            ASSERT_TRUE(platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath()));
         doc = std::make_unique<CVelmarDoc>();
         doc->cursor1.position = k1;
         doc->cursor2.position = k2;
