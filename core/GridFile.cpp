@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -229,11 +228,9 @@ std::string GridFile::Serialise() const
     return ini.Serialise();
 }
 
-bool GridFile::Save(const std::string& path) const
+platform::WriteResult GridFile::Save(const std::string& path) const
 {
-    if (IsReadOnlyFile(path))
-        return false;
-    return ini.Save(path).Ok();
+    return ini.Save(path);
 }
 
 std::string ScaleCellText(std::string_view scaleText)
@@ -267,21 +264,10 @@ std::vector<GridListRow> ListGridFiles(const std::string& folder)
     return rows;
 }
 
-bool CreateGridFile(const std::string& path, int scaleIndex)
+platform::WriteResult CreateGridFile(const std::string& path, int scaleIndex)
 {
     platform::IniFile ini(platform::TextEncoding::Cp1251);
     ini.WriteString(kPiece, "AMOUNT", "0");
     ini.WriteString(kPiece, "SCALE", platform::Format("%d", scaleIndex));
-    if (IsReadOnlyFile(path))
-        return false;
-    return ini.Save(path).Ok();
-}
-
-bool IsReadOnlyFile(const std::string& path)
-{
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return false;
-    // The write bits, not access(): the read-only mark must hold for a privileged user too.
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ini.Save(path);
 }

@@ -85,8 +85,9 @@ public:
     bool SetKu(int n, double ku);
 
     std::string Serialise() const;
-    // Atomic replace; false (file untouched) on failure or when the file is read-only.
-    bool Save(const std::string& path) const;
+    // Atomic replace; on failure (a read-only file among them) the file is untouched and the
+    // result says why.
+    platform::WriteResult Save(const std::string& path) const;
     platform::TextEncoding Encoding() const { return ini.Encoding(); }
 
 private:
@@ -109,8 +110,6 @@ std::string GridPath(const std::string& folder, const std::string& name);
 // Rows for every "*.pie" file of `folder`, in name order; none for a missing folder.
 std::vector<GridListRow> ListGridFiles(const std::string& folder);
 
-// A new grid of no sites made at range index `scaleIndex`, replacing any file of that path.
-bool CreateGridFile(const std::string& path, int scaleIndex);
-
-// A file that exists but is marked read-only is never replaced.
-bool IsReadOnlyFile(const std::string& path);
+// A new grid of no sites made at range index `scaleIndex`, replacing any file of that path that is
+// not marked read-only.
+platform::WriteResult CreateGridFile(const std::string& path, int scaleIndex);

@@ -6,8 +6,6 @@
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,14 +98,9 @@ std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries)
     return platform::Utf8ToUtf16Le(text);
 }
 
-bool WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries)
+platform::WriteResult WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries)
 {
-    // The rename would replace a write-protected table; the operator protected it, so keep it.
-    struct stat st {};
-    if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
-        return false;
-    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries)).Ok();
+    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries));
 }
 
 std::string VelocityDisplayText(std::string_view kuText, bool velocityMode)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/WriteResult.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,8 @@ bool ReadVelocityTable(const std::string& path, std::vector<VelocityEntry>& entr
 // Every line ended by LF, no byte-order mark. A line break inside a text is written as a blank.
 std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries);
 // Replaces the file through a temporary one, so a failed save leaves the old table whole. A file
-// without write permission is left alone. False when nothing was written.
-bool WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries);
+// marked read-only or without write permission is left alone. On failure the result says why.
+platform::WriteResult WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries);
 
 // What the list shows for a stored KU text: the text itself in KU mode; in V/2 mode "%.1f" of
 // 150 / KU, or the text as stored when it does not read as a usable KU.

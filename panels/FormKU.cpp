@@ -5,6 +5,7 @@
 #include "core/Velocity.h"
 #include "panels/KuIcons.h"
 #include "panels/TableKU.h"
+#include "panels/WriteFailure.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -184,10 +185,29 @@ void CFormKU::FillList()
         SetColumnWidths();
 }
 
+bool CFormKU::NamesTableFile() const
+{
+    return !tablePath.empty() && tablePath.back() != '/' && !IsFolder(tablePath);
+}
+
 bool CFormKU::SaveTable()
 {
-    // A failed save says nothing and the list keeps the change, as it always has.
-    return WriteVelocityTable(tablePath, entries);
+    // Without a table file (the default folder) the rows are the operator's scratch list.
+    if (!NamesTableFile())
+        return false;
+    platform::WriteResult written;
+    std::vector<VelocityEntry> held;
+    // A table that is there but cannot be read must not be replaced by the rows on show.
+    if (platform::StatFile(tablePath) && !ReadVelocityTable(tablePath, held))
+        written = platform::WriteResult::Failed(platform::WriteError::Unreadable);
+    else
+        written = WriteVelocityTable(tablePath, entries);
+    if (ReportWriteFailure(window(), tablePath, written))
+        return true;
+    // The list shows what the file holds, not a change that was never saved.
+    ReadVelocityTable(tablePath, entries);
+    FillList();
+    return false;
 }
 
 bool CFormKU::OnCommand(int id)

@@ -28,8 +28,12 @@ public:
 
     // Fills the list from the file at the table path; without a readable file the rows stay.
     void LoadTable();
-    // Writes the rows to the table path; false when nothing was written.
+    // Writes the rows to the table path; false when nothing was written. A failed write is told to
+    // the operator and the list is read again from the file. A table path that names no file (a
+    // folder) writes nothing and says nothing.
     bool SaveTable();
+    // Whether the table path can name a table file (not a folder).
+    bool NamesTableFile() const;
     // Column titles for the document's speed unit.
     void RelabelColumns();
 

@@ -9,6 +9,7 @@
 #include "core/Velocity.h"
 #include "panels/DistanceEntry.h"
 #include "panels/FormMemory.h"
+#include "panels/WriteFailure.h"
 #include "platform/CommandUi.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -23,6 +24,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -438,18 +441,27 @@ std::string GridPage::SelectedGridPath() const
     return GridPath(gridFolder, selectedGrid);
 }
 
-template <class Edit> bool GridPage::EditSelectedGrid(Edit edit)
+template <class Edit> bool GridPage::EditSelectedGrid(Edit edit, bool reportFailure)
 {
     if (selectedGrid.empty())
         return false;
     const std::string path = SelectedGridPath();
     GridFile grid;
+    platform::WriteResult written;
+    const bool loaded = grid.Load(path);
     // A file that is there but cannot be read must not be replaced by our few keys.
-    if (!grid.Load(path) && platform::StatFile(path))
-        return false;
-    if (!edit(grid))
-        return false;
-    return grid.Save(path);
+    if (!loaded && platform::StatFile(path)) {
+        written = platform::WriteResult::Failed(platform::WriteError::Unreadable);
+    } else if (!edit(grid)) {
+        // The sites on show went with their folder: the edit had nowhere to go.
+        std::error_code error;
+        if (loaded || std::filesystem::is_directory(platform::FolderOf(path), error))
+            return false;
+        written = platform::WriteResult::FromErrno(ENOENT);
+    } else {
+        written = grid.Save(path);
+    }
+    return reportFailure ? ReportWriteFailure(&panel, path, written) : written.Ok();
 }
 
 bool GridPage::ListGrids()
@@ -611,7 +623,7 @@ void GridPage::CreateGrid()
     lastCreatedGrid = *chosen;
     const CVelmarDoc* doc = Doc();
     const int index = doc ? rangetable::IndexOf(doc->range) : 0;
-    CreateGridFile(lastCreatedGrid, index < 0 ? 0 : index);
+    ReportWriteFailure(&panel, lastCreatedGrid, CreateGridFile(lastCreatedGrid, index < 0 ? 0 : index));
     ListGrids();
     ListSites();
     Repaint();
@@ -799,7 +811,8 @@ void GridPage::SpeedEdited()
     doc->ku = ku;
     session->siteKu = ku;
     const int n = editRow + 1;
-    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }))
+    // Said once, when the editor commits the same KU, not at every step.
+    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }, false))
         session->speedWritten = true;
     RebuildSites();
     Notify();

@@ -112,8 +112,9 @@ private:
     void GiveBackDocument(bool restoreCursor); // the KU (and K1 with the window) as they were
     std::string SelectedGridPath() const;
     // Reads the selected grid, lets `edit` change it and writes it whole; false when nothing was
-    // written (no grid, refused edit, read-only or failed write).
-    template <class Edit> bool EditSelectedGrid(Edit edit);
+    // written (no grid, refused edit, unreadable file or failed write). A failed write is told to
+    // the operator unless `reportFailure` is false.
+    template <class Edit> bool EditSelectedGrid(Edit edit, bool reportFailure = true);
     void Repaint();
     void Notify(); // hint 0 to every view
     QRect EditedCellRect() const;

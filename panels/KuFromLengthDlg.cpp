@@ -4,6 +4,7 @@
 #include "core/VelmarDoc.h"
 #include "core/VelocityTable.h"
 #include "panels/FormKU.h"
+#include "panels/WriteFailure.h"
 #include "platform/Format.h"
 #include "platform/qt/Dialogs.h"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,16 +27,6 @@ constexpr const char* kNoTable =
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The velocity table panel has a table open when its path names a file (a new one included), not
-// the folder it starts with.
-bool TableOpen(const CFormKU* table)
-{
-    if (table == nullptr || table->TablePath().empty() || table->TablePath().back() == '/')
-        return false;
-    struct stat st {};
-    return stat(table->TablePath().c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -126,7 +116,8 @@ void CKuFromLengthDlg::AddToTable()
 {
     if (result.refusal != KnownLengthRefusal::None)
         return;
-    if (!TableOpen(table)) {
+    // The panel's default is a folder: no table is open then.
+    if (table == nullptr || !table->NamesTableFile()) {
         platform::CurrentDialogs().MessageBox(this, kNoTable, kCaption, platform::MsgIcon::Information,
                                               platform::MsgButtons::Ok);
         return;
@@ -139,12 +130,9 @@ void CKuFromLengthDlg::AddToTable()
     // The table as the panel holds it, so rows shown there are kept even if a save of theirs failed.
     std::vector<VelocityEntry> entries = table->Entries();
     entries.push_back({name.toStdString(), platform::Format("%.3f", result.ku)});
-    if (!WriteVelocityTable(table->TablePath(), entries)) {
-        platform::CurrentDialogs().MessageBox(
-            this, "Не удалось записать таблицу КУ «" + table->TablePath() + "». Строка не добавлена.", kCaption,
-            platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    if (!ReportWriteFailure(this, table->TablePath(), WriteVelocityTable(table->TablePath(), entries),
+                            "Строка не добавлена."))
         return;
-    }
     table->LoadTable();
     Say(Utf8("Строка «" + name.toStdString() + "» добавлена в таблицу КУ."));
 }

@@ -1,9 +1,12 @@
 #include "core/GridFile.h"
 
 #include "platform/Codecs.h"
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/stat.h>
@@ -257,18 +260,47 @@ TEST(GridFile, LengthsAndSpeedsThatWouldBreakTheFileAreNotWritten)
     EXPECT_NE(after.find("LENGTH2=0\r\n"), std::string::npos);
 }
 
-TEST(GridFile, ReadOnlyFilesAreNeverReplaced)
+// A save or a new grid that cannot be written leaves the old file whole, and says why.
+TEST(GridFile, FailedWritesLeaveTheFileAndSayWhy)
 {
-    TempDir dir;
-    const std::string path = dir.File("ro.pie");
-    WriteBytes(path, kTwoSites);
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    GridFile grid;
-    ASSERT_TRUE(grid.Load(path));
-    ASSERT_TRUE(grid.DeleteSite(1));
-    EXPECT_FALSE(grid.Save(path));
-    EXPECT_FALSE(CreateGridFile(path, 3));
-    EXPECT_EQ(ReadBytes(path), kTwoSites);
+    const struct Case {
+        const char* name;
+        std::function<std::string(TempDir&)> prepare; // gives the path written
+        const char* reason;
+        bool fullDisk = false;
+    } cases[] = {
+        {"read-only file",
+         [](TempDir& d) {
+             chmod(d.File("g.pie").c_str(), 0444);
+             return d.File("g.pie");
+         },
+         "файл только для чтения"},
+        {"folder removed",
+         [](TempDir& d) {
+             std::filesystem::create_directory(d.File("sub"));
+             std::filesystem::remove(d.File("sub"));
+             return d.File("sub/g.pie");
+         },
+         "папка не найдена"},
+        {"full disk", [](TempDir& d) { return d.File("g.pie"); }, "превышен допустимый размер файла", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("g.pie"), kTwoSites);
+        const std::string path = c.prepare(dir);
+        GridFile grid = Parsed(kTwoSites);
+        ASSERT_TRUE(grid.DeleteSite(1));
+        for (const bool create : {false, true}) {
+            const auto write = [&] { return create ? CreateGridFile(path, 3) : grid.Save(path); };
+            const platform::WriteResult result =
+                c.fullDisk ? platform::WriteResult::FromErrno(
+                                 testsupport::RunOnFullDisk([&] { return write().SystemError(); }))
+                           : write();
+            EXPECT_EQ(result.Reason(), c.reason) << c.name << (create ? ", new grid" : ", save");
+            EXPECT_EQ(ReadBytes(dir.File("g.pie")), kTwoSites) << c.name;
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.name;
+        }
+    }
 }
 
 TEST(GridFile, ListingShowsEveryGridFileWhateverItHolds)

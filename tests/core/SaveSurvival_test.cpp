@@ -74,7 +74,7 @@ SaveCase GridCase()
             grid.AddSite(1.5 + n / 1000.0);
             grid.SetName(n, "Участок " + std::to_string(n));
         }
-        grid.Save(folder + "grid.pie");
+        ASSERT_TRUE(grid.Save(folder + "grid.pie"));
     };
     c.save = [](const std::string& folder, int round) {
         GridFile grid;
@@ -82,7 +82,7 @@ SaveCase GridCase()
             return false;
         grid.AddSite(2.0);
         grid.SetName(grid.SiteCount(), "Раунд " + std::to_string(round));
-        return grid.Save(folder + "grid.pie");
+        return grid.Save(folder + "grid.pie").Ok();
     };
     c.check = [](const std::string& bytes) -> std::string {
         if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
@@ -111,14 +111,14 @@ SaveCase VelocityTableCase()
         std::vector<VelocityEntry> table;
         for (int i = 0; i < kTableRows; ++i)
             table.push_back({"Кабель " + std::to_string(i), "1.5" + std::to_string(i % 10)});
-        WriteVelocityTable(folder + "cables.tku", table);
+        ASSERT_TRUE(WriteVelocityTable(folder + "cables.tku", table));
     };
     c.save = [](const std::string& folder, int round) {
         std::vector<VelocityEntry> table;
         if (!ReadVelocityTable(folder + "cables.tku", table) || table.empty())
             return false;
         table.front().ku = "1." + std::to_string(round);
-        return WriteVelocityTable(folder + "cables.tku", table);
+        return WriteVelocityTable(folder + "cables.tku", table).Ok();
     };
     c.check = [](const std::string& bytes) -> std::string {
         if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != std::string("\n\0", 2))

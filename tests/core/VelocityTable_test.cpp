@@ -2,8 +2,11 @@
 #include "core/VelocityTable.h"
 #include "platform/Codecs.h"
 #include "platform/Format.h"
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -131,10 +134,47 @@ TEST(VelocityTable, FileRoundTripAndFailedWritesKeepTheOldTable)
 
     EXPECT_FALSE(WriteVelocityTable(dir.Path(), entries));
     EXPECT_FALSE(WriteVelocityTable(dir.File("missing/t.tku"), entries));
+}
 
-    // A write-protected table is not replaced by the rename.
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(WriteVelocityTable(path, {{"C", "3"}}));
-    ASSERT_TRUE(ReadVelocityTable(path, read));
-    EXPECT_EQ(read, entries);
+// A table that cannot be written stays as it was, and the writer says why.
+TEST(VelocityTable, FailedWritesLeaveTheTableAndSayWhy)
+{
+    const struct Case {
+        const char* name;
+        std::function<std::string(testsupport::TempDir&)> prepare; // gives the path written
+        const char* reason;
+        bool fullDisk = false;
+    } cases[] = {
+        {"read-only file",
+         [](testsupport::TempDir& d) {
+             chmod(d.File("t.tku").c_str(), 0444);
+             return d.File("t.tku");
+         },
+         "файл только для чтения"},
+        {"folder removed",
+         [](testsupport::TempDir& d) {
+             std::filesystem::create_directory(d.File("sub"));
+             std::filesystem::remove(d.File("sub"));
+             return d.File("sub/t.tku");
+         },
+         "папка не найдена"},
+        {"a folder in its place", [](testsupport::TempDir& d) { return d.Path(); },
+         "на месте файла находится папка или устройство"},
+        {"full disk", [](testsupport::TempDir& d) { return d.File("t.tku"); }, "превышен допустимый размер файла",
+         true},
+    };
+    const std::string old = Tku("A\n1.53\n");
+    const Entries changed = {{"A", "1.53"}, {"Кабель", "2.2"}};
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        testsupport::WriteBytes(dir.File("t.tku"), old);
+        const std::string path = c.prepare(dir);
+        const platform::WriteResult result =
+            c.fullDisk ? platform::WriteResult::FromErrno(testsupport::RunOnFullDisk(
+                             [&] { return WriteVelocityTable(path, changed).SystemError(); }))
+                       : WriteVelocityTable(path, changed);
+        EXPECT_EQ(result.Reason(), c.reason) << c.name;
+        EXPECT_EQ(testsupport::ReadBytes(dir.File("t.tku")), old) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.name;
+    }
 }

@@ -4,11 +4,13 @@
 #include "panels/FormKU.h"
 #include "panels/TableKU.h"
 #include "platform/Codecs.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/RecordingView.h"
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 #include "support/gui/Modal.h"
 
@@ -384,14 +386,48 @@ TEST_F(FormKUTest, WithoutAFileRowsCanBeChangedButNothingIsWritten)
     EXPECT_EQ(panel->List().GetItemCount(), 0);
 }
 
-TEST_F(FormKUTest, ReadOnlyTableIsLeftAsItWas)
+// A row that cannot be saved is not shown as if it were: one error box says why, and the list
+// shows what the file holds.
+TEST_F(FormKUTest, FailedSaveSaysWhyAndShowsTheFile)
 {
-    Start(&kFourRows);
-    ASSERT_EQ(chmod(tablePath.c_str(), 0444), 0);
-    AnswerAdd(QStringLiteral("E"), [](CHSpin&) {});
-    Run(cmd::AddKu);
-    EXPECT_EQ(panel->List().GetItemCount(), 5);
-    EXPECT_EQ(File(), kFourRows);
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& table)> prepare;
+        const char* reason;
+        std::vector<std::string> shown; // the list afterwards
+        bool fullDisk = false;
+    } cases[] = {
+        {"read-only file", [](const std::string& t) { chmod(t.c_str(), 0444); }, "файл только для чтения",
+         {"A=1.5", "B=1.53", "C=2", "D=1.8"}},
+        {"folder removed", [](const std::string& t) { std::filesystem::remove_all(platform::FolderOf(t)); },
+         "папка не найдена", {}},
+        {"full disk", [](const std::string&) {}, "превышен допустимый размер файла",
+         {"A=1.5", "B=1.53", "C=2", "D=1.8"}, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(dir.File("sub"));
+        Start(&kFourRows, false, dir.File("sub/table.tku"));
+        c.prepare(tablePath);
+        dialogs.messages.clear();
+        const std::string text = "Не удалось записать файл «" + tablePath + "»: " + c.reason + ".";
+        const auto addAndCheck = [&] {
+            AnswerAdd(QStringLiteral("E"), [](CHSpin&) {});
+            Run(cmd::AddKu);
+            return dialogs.messages.size() == 1 && dialogs.messages[0].text == text &&
+                   dialogs.messages[0].caption == "Ошибка" && dialogs.messages[0].icon == MsgIcon::Error &&
+                   Shown() == c.shown;
+        };
+        if (c.fullDisk)
+            EXPECT_EQ(testsupport::RunOnFullDisk([&] { return addAndCheck() ? 0 : 1; }), 0) << c.name;
+        else
+            EXPECT_TRUE(addAndCheck()) << c.name << ": " << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+        if (c.shown.empty())
+            EXPECT_FALSE(std::filesystem::exists(tablePath)) << c.name;
+        else
+            EXPECT_EQ(File(), kFourRows) << c.name;
+        chmod(tablePath.c_str(), 0644);
+        std::filesystem::remove_all(dir.File("sub"));
+    }
 }
 
 TEST_F(FormKUTest, SelectedRowsStayMarkedWithoutFocus)

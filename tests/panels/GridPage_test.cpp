@@ -12,6 +12,7 @@
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/RecordingView.h"
+#include "support/SaveSurvival.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -428,22 +430,74 @@ TEST_F(GridPageTest, AddingAndDeletingSites)
     EXPECT_EQ(Sites().GetCellTextUtf8(1, 1), "c");
 }
 
-TEST_F(GridPageTest, ReadOnlyGridIsNeitherWrittenNorMisreported)
+// Whatever the edit, a grid that cannot be written says why in one error box, and the site list
+// shows what the file holds.
+TEST_F(GridPageTest, FailedWritesSayWhyAndShowTheFile)
 {
-    Pie("ro.pie", kTwoSites);
-    ASSERT_EQ(chmod((folder + "ro.pie").c_str(), 0444), 0);
-    Start();
-    SelectGrid("ro");
-    ASSERT_TRUE(Command(cmd::AddSite));
-    Click(Sites(), 0);
-    ASSERT_TRUE(Command(cmd::DeleteSite));
-    DoubleClick(0, 1);
-    ASSERT_NE(page->NameEditor(), nullptr);
-    Type(page->NameEditor(), "x");
-    Enter(page->NameEditor());
-    EXPECT_EQ(PieText("ro.pie"), kTwoSites);
-    EXPECT_EQ(Sites().GetItemCount(), 2);
-    EXPECT_EQ(Sites().GetCellTextUtf8(0, 1), "");
+    const std::string path = folder + "g.pie";
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare; // once the grid is selected
+        const char* reason;
+        int sitesAfter;
+        bool fullDisk = false;
+    } cases[] = {
+        {"read-only file", [&] { chmod(path.c_str(), 0444); }, "файл только для чтения", 2},
+        {"folder removed", [&] { std::filesystem::remove_all(folder); }, "папка не найдена", 0},
+        {"full disk", [] {}, "превышен допустимый размер файла", 2, true},
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"rename",
+         [&] {
+             DoubleClick(0, 1);
+             if (page->NameEditor() == nullptr)
+                 return;
+             Type(page->NameEditor(), "x");
+             Enter(page->NameEditor());
+         }},
+        {"add", [&] { Command(cmd::AddSite); }},
+        {"delete",
+         [&] {
+             Click(Sites(), 0);
+             Command(cmd::DeleteSite);
+         }},
+        {"create",
+         [&] {
+             dialogs.AnswerFile(path);
+             Command(cmd::CreateGrid);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [editName, edit] : edits) {
+            chmod(path.c_str(), 0644);
+            std::filesystem::create_directories(folder);
+            Pie("g.pie", kTwoSites);
+            Start();
+            SelectGrid("g");
+            c.prepare();
+            dialogs.messages.clear();
+            const auto editAndCheck = [&] {
+                edit();
+                return dialogs.messages.size() == 1 &&
+                       dialogs.messages[0].text ==
+                           "Не удалось записать файл «" + path + "»: " + c.reason + "." &&
+                       dialogs.messages[0].caption == "Ошибка" && dialogs.messages[0].icon == platform::MsgIcon::Error &&
+                       Sites().GetItemCount() == c.sitesAfter && (c.sitesAfter == 0 || SiteRow(0)[1].empty());
+            };
+            if (c.fullDisk)
+                EXPECT_EQ(testsupport::RunOnFullDisk([&] { return editAndCheck() ? 0 : 1; }), 0)
+                    << c.name << ", " << editName;
+            else
+                EXPECT_TRUE(editAndCheck()) << c.name << ", " << editName << ": " << dialogs.messages.size()
+                                            << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+            if (c.sitesAfter == 0)
+                EXPECT_FALSE(std::filesystem::exists(path)) << c.name << ", " << editName;
+            else
+                EXPECT_EQ(PieText("g.pie"), kTwoSites) << c.name << ", " << editName;
+            EXPECT_FALSE(page->EditorOpen());
+        }
+    }
+    chmod(path.c_str(), 0644);
 }
 
 TEST_F(GridPageTest, OnlyNameEndAndSpeedCellsOpenAnEditor)

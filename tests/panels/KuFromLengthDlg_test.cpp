@@ -39,7 +39,7 @@ protected:
     void Start(double k1 = 1200, double k2 = 200, const std::string& tablePath = "")
     {
         if (!tablePath.empty())
-            platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath());
+            ASSERT_TRUE(platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath()));
         doc = std::make_unique<CVelmarDoc>();
         doc->cursor1.position = k1;
         doc->cursor2.position = k2;
@@ -156,7 +156,8 @@ TEST_F(KuFromLengthTest, AddsTheValueToTheOpenTable)
     });
     QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать таблицу КУ «" + TablePath() + "». Строка не добавлена.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Не удалось записать файл «" + TablePath() + "»: файл только для чтения.\nСтрока не добавлена.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(Table(), "A\n1.5\nКабель 800 м\n1.875\n");
     EXPECT_EQ(panel->Entries().size(), 2u);
