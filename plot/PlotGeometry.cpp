@@ -218,7 +218,7 @@ std::vector<Point> PlaceTags(const std::vector<Rect>& wanted, const Rect& bounds
         long long Bottom() const { return top + height; }
         bool Overlaps(const Box& o) const
         {
-            return left < o.left + o.width && o.left < left + width && top < o.Bottom() && o.top < Bottom();
+            return width > 0 && height > 0 && o.width > 0 && o.height > 0 && left < o.left + o.width && o.left < left + width && top < o.Bottom() && o.top < Bottom();
         }
     };
     // Whole inside [low, high) where it fits, else at low.
