@@ -218,7 +218,8 @@ std::vector<Point> PlaceTags(const std::vector<Rect>& wanted, const Rect& bounds
         long long Bottom() const { return top + height; }
         bool Overlaps(const Box& o) const
         {
-            return width > 0 && height > 0 && o.width > 0 && o.height > 0 && left < o.left + o.width && o.left < left + width && top < o.Bottom() && o.top < Bottom();
+            return width > 0 && height > 0 && o.width > 0 && o.height > 0 && left < o.left + o.width &&
+                   o.left < left + width && top < o.Bottom() && o.top < Bottom();
         }
     };
     // Whole inside [low, high) where it fits, else at low.
@@ -230,8 +231,8 @@ std::vector<Point> PlaceTags(const std::vector<Rect>& wanted, const Rect& bounds
     for (const Rect& r : wanted) {
         const long long width = std::max(0LL, static_cast<long long>(r.right) - r.left);
         const long long height = std::max(0LL, static_cast<long long>(r.bottom) - r.top);
-        boxes.push_back(Box{into(r.left, width, bounds.left, bounds.right), into(r.top, height, bounds.top, bounds.bottom),
-                            width, height});
+        boxes.push_back(Box{into(r.left, width, bounds.left, bounds.right),
+                            into(r.top, height, bounds.top, bounds.bottom), width, height});
     }
     std::vector<std::size_t> order(boxes.size());
     for (std::size_t i = 0; i < order.size(); ++i)

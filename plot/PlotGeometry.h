@@ -53,7 +53,8 @@ std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
 // `bounds` and apart. A tag that overlaps one placed before it (higher, or as high and earlier in
 // the list) goes under it; where below runs out of room, over it. Tags that neither stick out nor
 // overlap stay where they are. Answers the top-left corners, in the order given.
-std::vector<platform::Point> PlaceTags(const std::vector<platform::Rect>& wanted, const platform::Rect& bounds);
+std::vector<platform::Point> PlaceTags(const std::vector<platform::Rect>& wanted,
+                                       const platform::Rect& bounds);
 
 // The start rectangle less the margins: 5 each, or the label size + 3 (times scale) on the left
 // and at the bottom when those labels are on.

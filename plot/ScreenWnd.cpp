@@ -239,7 +239,8 @@ std::vector<std::optional<Point>> CScreenWnd::PlaceTags(const Surface& surface, 
             continue;
         const Point last = one.points.back();
         const std::string& name = TagName(one, look.paper);
-        const Size size = look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(name) : surface.TextExtent(name);
+        const Size size =
+            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(name) : surface.TextExtent(name);
         // Centred on the last point, a third of its height above it.
         const long long left = static_cast<long long>(plot::MapX(last.x, window, area)) - size.cx / 2;
         const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
@@ -345,8 +346,8 @@ void CScreenWnd::DrawScreen(Surface& target)
     // Cursors last, so they stay on top of the traces, and always straight.
     for (int i = 2; i < SeriesCount(); ++i)
         DrawSeries(*composition, *series[static_cast<size_t>(i)],
-                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area,
-                   look, tags[static_cast<size_t>(i)]);
+                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area, look,
+                   tags[static_cast<size_t>(i)]);
     for (int i = 0; i < std::min(2, SeriesCount()); ++i)
         DrawSeries(*composition, *series[static_cast<size_t>(i)],
                    Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, true, area, look,

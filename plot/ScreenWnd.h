@@ -102,7 +102,8 @@ private:
     // Top-left corners of the series' tags (none for an untagged or hidden one), kept apart inside bounds.
     std::vector<std::optional<platform::Point>> PlaceTags(const platform::Surface& surface,
                                                           const platform::Rect& area,
-                                                          const platform::Rect& bounds, const Look& look) const;
+                                                          const platform::Rect& bounds,
+                                                          const Look& look) const;
     void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen,
                     bool straight, const platform::Rect& area, const Look& look,
                     std::optional<platform::Point> tag);
