@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -208,6 +209,65 @@ std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
         shown.push_back(i);
     }
     return placed;
+}
+
+std::vector<Point> PlaceTags(const std::vector<Rect>& wanted, const Rect& bounds)
+{
+    struct Box {
+        long long left, top, width, height;
+        long long Bottom() const { return top + height; }
+        bool Overlaps(const Box& o) const
+        {
+            return width > 0 && height > 0 && o.width > 0 && o.height > 0 && left < o.left + o.width &&
+                   o.left < left + width && top < o.Bottom() && o.top < Bottom();
+        }
+    };
+    // Whole inside [low, high) where it fits, else at low.
+    const auto into = [](long long start, long long size, long long low, long long high) {
+        return std::max(low, std::min(start, high - size));
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(wanted.size());
+    for (const Rect& r : wanted) {
+        const long long width = std::max(0LL, static_cast<long long>(r.right) - r.left);
+        const long long height = std::max(0LL, static_cast<long long>(r.bottom) - r.top);
+        boxes.push_back(Box{into(r.left, width, bounds.left, bounds.right),
+                            into(r.top, height, bounds.top, bounds.bottom), width, height});
+    }
+    std::vector<std::size_t> order(boxes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].top < boxes[b].top; });
+    std::vector<std::size_t> placed;
+    const auto hit = [&](const Box& box) -> const Box* {
+        for (std::size_t j : placed)
+            if (box.Overlaps(boxes[j]))
+                return &boxes[j];
+        return nullptr;
+    };
+    // Each step moves strictly past a placed box, so neither walk takes more steps than there are boxes.
+    for (std::size_t i : order) {
+        Box down = boxes[i];
+        while (const Box* other = hit(down))
+            down.top = other->Bottom();
+        Box up = boxes[i];
+        while (const Box* other = hit(up))
+            up.top = other->top - up.height;
+        if (down.Bottom() <= bounds.bottom)
+            boxes[i] = down;
+        else if (up.top >= bounds.top)
+            boxes[i] = up;
+        else // no room either way: whole, at the bottom, over what is there
+            boxes[i].top = into(down.top, down.height, bounds.top, bounds.bottom);
+        placed.push_back(i);
+    }
+    std::vector<Point> corners;
+    corners.reserve(boxes.size());
+    for (const Box& b : boxes)
+        corners.push_back(Point{static_cast<int>(std::clamp<long long>(b.left, INT_MIN, INT_MAX)),
+                                static_cast<int>(std::clamp<long long>(b.top, INT_MIN, INT_MAX))});
+    return corners;
 }
 
 Rect PlotArea(const Rect& start, bool labelsY, int widestYLabel, bool labelsX, int xLabelHeight, double scale)

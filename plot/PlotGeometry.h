@@ -49,6 +49,13 @@ std::vector<std::optional<int>> PlaceXLabels(const std::vector<GridLine>& lines,
                                              const std::vector<int>& widths, int minLeft, int maxRight,
                                              int gap);
 
+// Where tags go: the rectangles wanted (in drawing order) moved as little as keeps them whole inside
+// `bounds` and apart. A tag that overlaps one placed before it (higher, or as high and earlier in
+// the list) goes under it; where below runs out of room, over it. Tags that neither stick out nor
+// overlap stay where they are. Answers the top-left corners, in the order given.
+std::vector<platform::Point> PlaceTags(const std::vector<platform::Rect>& wanted,
+                                       const platform::Rect& bounds);
+
 // The start rectangle less the margins: 5 each, or the label size + 3 (times scale) on the left
 // and at the bottom when those labels are on.
 platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLabel, bool labelsX,

@@ -219,8 +219,43 @@ void CScreenWnd::DrawGrid(Surface& surface, const Rect& area, bool paper)
     surface.SetBkMode(previousMode);
 }
 
+namespace {
+
+const std::string& TagName(const CArrPoints& one, bool paper)
+{
+    return paper && one.paper.own && !one.paper.tag.empty() ? one.paper.tag : one.name;
+}
+
+} // namespace
+
+std::vector<std::optional<Point>> CScreenWnd::PlaceTags(const Surface& surface, const Rect& area,
+                                                        const Rect& bounds, const Look& look) const
+{
+    std::vector<Rect> wanted;
+    std::vector<std::size_t> tagged;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const CArrPoints& one = *series[i];
+        if (!one.IsVisible() || !one.IsTagged() || one.points.empty() || !IsInDataWindow(one.points.back()))
+            continue;
+        const Point last = one.points.back();
+        const std::string& name = TagName(one, look.paper);
+        const Size size =
+            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(name) : surface.TextExtent(name);
+        // Centred on the last point, a third of its height above it.
+        const long long left = static_cast<long long>(plot::MapX(last.x, window, area)) - size.cx / 2;
+        const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
+        wanted.push_back(Rect{Sat(left), Sat(top), Sat(left + size.cx), Sat(top + size.cy)});
+        tagged.push_back(i);
+    }
+    const std::vector<Point> corners = plot::PlaceTags(wanted, bounds);
+    std::vector<std::optional<Point>> tags(series.size());
+    for (std::size_t k = 0; k < tagged.size(); ++k)
+        tags[tagged[k]] = corners[k];
+    return tags;
+}
+
 void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight,
-                            const Rect& area, const Look& look)
+                            const Rect& area, const Look& look, std::optional<Point> tag)
 {
     if (!one.IsVisible())
         return;
@@ -249,13 +284,9 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
         previousX = x;
     }
     surface.PolylineTo(path);
-    const Point last = points.back();
-    if (one.IsTagged() && IsInDataWindow(last)) {
+    if (tag) {
         const bool own = look.paper && one.paper.own;
-        const std::string& name = own && !one.paper.tag.empty() ? one.paper.tag : one.name;
-        const Size size =
-            look.tagMeasure != nullptr ? look.tagMeasure->TextExtent(name) : surface.TextExtent(name);
-        const long long top = static_cast<long long>(plot::MapY(last.y, window, area)) - size.cy / 3;
+        const std::string& name = TagName(one, look.paper);
         Rgb bk = one.colour;
         Rgb text{static_cast<std::uint8_t>(255 - one.colour.r), static_cast<std::uint8_t>(255 - one.colour.g),
                  static_cast<std::uint8_t>(255 - one.colour.b)};
@@ -270,8 +301,7 @@ void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& 
         const Rgb previousText = surface.SetTextColour(text);
         const Rgb previousBk = surface.SetBkColour(bk);
         const BkMode previousMode = surface.SetBkMode(BkMode::Opaque);
-        surface.TextOut(Sat(static_cast<long long>(sx(last)) - size.cx / 2), Sat(look.paper ? -top : top),
-                        name);
+        surface.TextOut(tag->x, look.paper ? Sat(-static_cast<long long>(tag->y)) : tag->y, name);
         surface.SetBkMode(previousMode);
         surface.SetBkColour(previousBk);
         surface.SetTextColour(previousText);
@@ -310,14 +340,18 @@ void CScreenWnd::DrawScreen(Surface& target)
     const int w = placement.Width(), h = placement.Height();
     composition->BitBlt(placement.left, placement.top, w, h, *background, placement.left, placement.top);
     const Look look{false, nullptr};
+    // Tags may reach up into the margin, as far as the layer goes, but not past the area's other edges.
+    const std::vector<std::optional<Point>> tags =
+        PlaceTags(*composition, area, Rect{area.left, placement.top, area.right, area.bottom}, look);
     // Cursors last, so they stay on top of the traces, and always straight.
     for (int i = 2; i < SeriesCount(); ++i)
         DrawSeries(*composition, *series[static_cast<size_t>(i)],
-                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area,
-                   look);
+                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area, look,
+                   tags[static_cast<size_t>(i)]);
     for (int i = 0; i < std::min(2, SeriesCount()); ++i)
         DrawSeries(*composition, *series[static_cast<size_t>(i)],
-                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, true, area, look);
+                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, true, area, look,
+                   tags[static_cast<size_t>(i)]);
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
     background->SelectFont(previousFont);
 }
@@ -343,13 +377,15 @@ void CScreenWnd::DrawPrinted(Surface& printer)
         DrawGrid(printer, area, true);
     }
     const Look look{true, composition.get()};
+    const std::vector<std::optional<Point>> tags =
+        PlaceTags(printer, area, Rect{area.left, frame.top, area.right, area.bottom}, look);
     for (int i = 0; i < SeriesCount(); ++i) {
         const CArrPoints& one = *series[static_cast<size_t>(i)];
         // Past the pen table the last pen goes on, so nothing given to print is lost.
         Pen pen = kPaperPens[std::min(i, kPaperPenCount - 1)];
         if (one.paper.own)
             pen = Pen{one.paper.style, pen.width, one.colour};
-        DrawSeries(printer, one, pen, straightLines, area, look);
+        DrawSeries(printer, one, pen, straightLines, area, look, tags[static_cast<size_t>(i)]);
     }
     printer.SelectFont(previousFont);
     printer.SetTextColour(previousText);

@@ -99,8 +99,14 @@ private:
     struct Look;
     void CreateLayers(double ratio);
     void DrawGrid(platform::Surface& surface, const platform::Rect& area, bool paper);
+    // Top-left corners of the series' tags (none for an untagged or hidden one), kept apart inside bounds.
+    std::vector<std::optional<platform::Point>> PlaceTags(const platform::Surface& surface,
+                                                          const platform::Rect& area,
+                                                          const platform::Rect& bounds,
+                                                          const Look& look) const;
     void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen,
-                    bool straight, const platform::Rect& area, const Look& look);
+                    bool straight, const platform::Rect& area, const Look& look,
+                    std::optional<platform::Point> tag);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
 
     std::vector<std::unique_ptr<CArrPoints>> series;

@@ -222,3 +222,56 @@ TEST(Mapping, ClickToData)
     // A window of zero spans maps every click to defined values.
     EXPECT_TRUE(ClickToData(Point{100, 100}, area, DataWindow{}).has_value());
 }
+
+TEST(PlaceTags, StackedApartAndInside)
+{
+    const Rect bounds{30, 0, 530, 260};
+    struct Case {
+        const char* what;
+        std::vector<Rect> wanted;
+        std::vector<Point> corners;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"apart stay put",
+         {{100, 50, 120, 68}, {121, 50, 141, 68}, {100, 68, 120, 86}},
+         {{100, 50}, {121, 50}, {100, 68}}},
+        {"two at one spot: the later under", {{200, -2, 220, 16}, {200, -2, 220, 16}}, {{200, 0}, {200, 18}}},
+        {"half over: the lower one goes under",
+         {{290, 40, 320, 58}, {300, 30, 320, 48}},
+         {{290, 48}, {300, 30}}},
+        {"three at the right edge, pulled in and stacked",
+         {{515, 100, 545, 118}, {515, 105, 545, 123}, {515, 110, 545, 128}},
+         {{500, 100}, {500, 118}, {500, 136}}},
+        {"left edge and bottom edge", {{20, 250, 40, 268}}, {{30, 242}}},
+        {"no room below: over instead",
+         {{100, 240, 130, 258}, {100, 240, 130, 258}},
+         {{100, 240}, {100, 222}}},
+        {"a pile too tall stays whole at the bottom",
+         {{0, 0, 10, 100}, {0, 0, 10, 100}, {0, 0, 10, 100}},
+         {{30, 0}, {30, 100}, {30, 160}}},
+        {"wider than the bounds: at the left", {{0, 10, 900, 20}}, {{30, 10}}},
+        {"empty boxes never push", {{60, 60, 60, 60}, {55, 55, 65, 65}}, {{60, 60}, {55, 55}}},
+        {"int limits", {{INT_MAX - 5, INT_MIN, INT_MAX, INT_MIN + 18}}, {{525, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Point> got = PlaceTags(c.wanted, bounds);
+        EXPECT_EQ(got, c.corners) << c.what;
+    }
+
+    // Any pile that fits the bounds ends whole inside them and without overlaps.
+    std::vector<Rect> crowd;
+    for (int i = 0; i < 12; ++i)
+        crowd.push_back(Rect{500 + i % 3, 240 - i * 7, 530 + i % 3, 258 - i * 7});
+    const std::vector<Point> placed = PlaceTags(crowd, bounds);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_GE(placed[i].x, bounds.left);
+        EXPECT_LE(placed[i].x + 30, bounds.right);
+        EXPECT_GE(placed[i].y, bounds.top);
+        EXPECT_LE(placed[i].y + 18, bounds.bottom);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(placed[i].x + 30 <= placed[j].x || placed[j].x + 30 <= placed[i].x ||
+                        placed[i].y + 18 <= placed[j].y || placed[j].y + 18 <= placed[i].y)
+                << i << " overlaps " << j;
+    }
+}

@@ -84,3 +84,38 @@ TEST(PlotPicture, ScreenAndPaperToPng)
     std::printf("plot pictures: %s %s %s\n", qPrintable(screenPath), qPrintable(sharpPath),
                 qPrintable(paperPath));
 }
+
+// Every marker of the three traces at one spot, a cursor beside them, traces ending close together:
+// the tags stack instead of covering each other. Written for a person to look at.
+TEST(PlotPicture, CrowdedTagsToPng)
+{
+    Owner owner;
+    FillLikeTheMainGraph(owner.plot);
+    CScreenWnd& plot = owner.plot;
+    for (int index = 5; index <= 10; ++index) {
+        plot.GetSeries(index)->SetPoint(0, 300, plot.GetDataMinY());
+        plot.GetSeries(index)->SetPoint(1, 300, plot.GetDataMaxY());
+        plot.GetSeries(index)->SetStyle(SERIES_VISIBLE | SERIES_TAG);
+    }
+    plot.GetSeries(1)->SetPoint(0, 304, plot.GetDataMinY());
+    plot.GetSeries(1)->SetPoint(1, 304, plot.GetDataMaxY());
+    for (int k : {2, 3, 4})
+        plot.GetSeries(k)->SetPoint(499, 499, 5 + k);
+    plot.SetPlacement(Rect{0, 0, 700, 360});
+    const QImage screen = Render(plot);
+
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(3937);
+    paper.setDotsPerMeterY(3937);
+    paper.fill(Qt::white);
+    {
+        Surface printer(&paper, Surface::Mode::Printer);
+        printer.SetWindowOrigin(platform::Point{-90, 240});
+        plot.DrawPrinted(printer);
+    }
+    const QString screenPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_tags_screen.png"));
+    const QString paperPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_tags_paper.png"));
+    ASSERT_TRUE(screen.save(screenPath));
+    ASSERT_TRUE(paper.save(paperPath));
+    std::printf("plot pictures: %s %s\n", qPrintable(screenPath), qPrintable(paperPath));
+}

@@ -411,3 +411,32 @@ TEST(ScreenWndRender, SharpOnDoubleRatio)
         EXPECT_EQ(image.pixel(x, y + 2), kBlack);
     }
 }
+
+TEST(ScreenWndRender, TagsAtOneSpotBothShow)
+{
+    Owner owner;
+    CScreenWnd& plot = owner.plot;
+    Configure(plot);
+    constexpr Rgb kBlue{0, 0, 200};
+    CArrPoints* m1 = AddTrace(plot, kRed, {{250, -128}, {250, 127}}, SERIES_VISIBLE | SERIES_TAG);
+    CArrPoints* m2 = AddTrace(plot, kBlue, {{250, -128}, {250, 127}}, SERIES_VISIBLE | SERIES_TAG);
+    m1->name = "M1";
+    m2->name = "M2";
+    const Rect area = PlaceArea(plot, 500, 255);
+    const QImage image = Render(plot);
+    const auto size = plot.CompositionLayer()->TextExtent("M1");
+    // Rows where a tag box of the colour shows across a good part of its width.
+    const auto boxRows = [&](Rgb colour) {
+        std::vector<int> rows;
+        for (int y = 0; y < area.bottom; ++y)
+            if (Count(image, Q(colour), QRect(area.left + 250 - size.cx, y, 2 * size.cx, 1)) > size.cx / 4)
+                rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> first = boxRows(kRed), second = boxRows(kBlue);
+    ASSERT_GE(first.size(), static_cast<std::size_t>(size.cy / 3));
+    ASSERT_GE(second.size(), static_cast<std::size_t>(size.cy / 3));
+    EXPECT_GE(first.front(), 0);
+    EXPECT_LT(first.back(), second.front()); // the later one under the earlier, not over it
+    EXPECT_LE(second.back(), first.back() + size.cy);
+}
