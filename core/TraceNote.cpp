@@ -30,6 +30,19 @@ std::string NotePath(const std::string& folder, const std::string& name)
     return folder + name + ".note";
 }
 
+std::array<std::string, kNoteFields> NoteFieldTitles()
+{
+    return {"Объект", "Кабель", "Пара", "Оператор", "Примечание"};
+}
+
+std::array<std::string, kNoteFields> NoteFieldValues(const TraceNote& note)
+{
+    std::array<std::string, kNoteFields> values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = note.*kFields[i].member;
+    return values;
+}
+
 std::string EncodeNoteValue(const std::string& value)
 {
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WriteResult.h"
 
+#include <array>
 #include <string>
 
 // What the technician wrote down about one reflectogram: where it was taken and a remark. Kept in
@@ -31,6 +32,11 @@ platform::WriteResult WriteTraceNote(const std::string& notePath, const TraceNot
 // whose line breaks are "\n" (CR LF and a lone CR are written as "\n").
 std::string EncodeNoteValue(const std::string& value);
 std::string DecodeNoteValue(const std::string& stored);
+
+// The five fields in the order of the dialog and of `--list`: titles and values.
+inline constexpr int kNoteFields = 5;
+std::array<std::string, kNoteFields> NoteFieldTitles();
+std::array<std::string, kNoteFields> NoteFieldValues(const TraceNote& note);
 
 // The remark as one line for a table cell or a printed line: line breaks become blanks.
 std::string NoteOneLine(const std::string& text);
