@@ -83,14 +83,21 @@ std::string OutputProblem(const std::string& output)
     return {};
 }
 
-void AppendRow(std::string& out, const std::array<std::string, kFolderColumns>& cells, bool* replaced)
+// The library's columns, then the note's fields.
+void AppendRow(std::string& out, const std::array<std::string, kFolderColumns>& cells,
+               const std::array<std::string, kNoteFields>& note, bool* replaced)
 {
     // Column 0 is the slot colour swatch: nothing to read in text.
     for (int c = 1; c < kFolderColumns; ++c) {
         bool cellReplaced = false;
         out += console::Escaped(cells[static_cast<std::size_t>(c)], &cellReplaced);
-        out += c + 1 < kFolderColumns ? '\t' : '\n';
+        out += '\t';
         *replaced = *replaced || cellReplaced;
+    }
+    // Notes are read as UTF-8 already; their line breaks print as "\n" like any other.
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        out += console::Escaped(note[i]);
+        out += i + 1 < note.size() ? '\t' : '\n';
     }
 }
 
@@ -130,10 +137,10 @@ int RunList(const CommandLine& line)
     const std::vector<std::string>& unreadable = leftOut.unreadableNames;
     std::string out;
     bool replaced = false;
-    AppendRow(out, FolderColumnTitles(velocityMode), &replaced);
+    AppendRow(out, FolderColumnTitles(velocityMode), NoteFieldTitles(), &replaced);
     for (const FolderRow& row : rows) {
         bool rowReplaced = false;
-        AppendRow(out, row.cells, &rowReplaced);
+        AppendRow(out, row.cells, NoteFieldValues(row.note), &rowReplaced);
         if (rowReplaced)
             Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
                           " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");

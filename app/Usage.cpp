@@ -38,10 +38,10 @@ constexpr Form kForms[] = {
       "open the first file's folder and show the files in P1, P2, P3; files beyond three are named in a "
       "message"}},
     {{"--list [--ku | --v2] ПАПКА", "--list [--ku | --v2] FOLDER"},
-     {"вывести рефлектограммы папки через табуляцию; скорость в КУ (по умолчанию) или в V/2, что бы ни было "
-      "в настройках окна",
-      "print the folder's reflectograms as tab-separated text; the speed as KU (the default) or V/2, "
-      "whatever the window's settings"}},
+     {"вывести рефлектограммы папки и их примечания через табуляцию; скорость в КУ (по умолчанию) или в V/2, "
+      "что бы ни было в настройках окна",
+      "print the folder's reflectograms and their notes as tab-separated text; the speed as KU (the default) "
+      "or V/2, whatever the window's settings"}},
     {{"--export-texts ПАПКА", "--export-texts FOLDER"},
      {"создать файлы с отчетами (ИМЯ.txt) для всех рефлектограмм папки",
       "write the reports file (NAME.txt) of every reflectogram of the folder"}},

@@ -73,6 +73,7 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
             continue;
         }
         rows.push_back(MakeFolderRow(entry.name, *header, entry.lastWrite, velocityMode));
+        rows.back().note = ReadTraceNote(NotePath(folder, rows.back()[kFolderNameColumn]));
     }
     if (leftOut)
         *leftOut = std::move(counts);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TraceNote.h"
 #include "core/TraceSlot.h"
 
 #include <array>
@@ -18,6 +19,7 @@ inline constexpr int kFolderMarker2Column = 9;
 struct FolderRow {
     std::array<std::string, kFolderColumns> cells;
     bool recording = true; // false: random or damaged header; its values read "—" and the row is grey
+    TraceNote note;        // from the file's sidecar; empty when it has none
     const std::string& operator[](std::size_t column) const { return cells[column]; }
     friend bool operator==(const FolderRow&, const FolderRow&) = default;
 };
@@ -47,7 +49,7 @@ FolderRow MakeFolderRow(const std::string& fileName, const TraceHeader& header, 
 std::string WithSeparator(const std::string& folder);
 
 // One row per "*.tdr" file of `folder` that is exactly 8706 bytes long, in the
-// order of the folder listing. Only the header bytes of each file are read; a file that cannot be
+// order of the folder listing, each with its note. Only the header bytes of each file are read; a file that cannot be
 // read is left out. A missing folder gives no rows. `leftOut`, when given, counts what was left out.
 std::vector<FolderRow> ListReflectogramFolder(const std::string& folder, bool velocityMode,
                                               FolderLeftOut* leftOut = nullptr);

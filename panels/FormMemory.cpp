@@ -9,6 +9,8 @@
 #include "panels/EventsPage.h"
 #include "panels/GridPage.h"
 #include "panels/LibraryIcons.h"
+#include "panels/TraceNoteDlg.h"
+#include "panels/WriteFailure.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -44,7 +46,8 @@ constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
 
 // Page 0 toolbar, then the two toolbars of page 1; 0 is a separator.
 const std::initializer_list<int> kFilesButtons = {cmd::OpenTraceFolder, 0, cmd::SlotP1,  cmd::SlotP2,
-                                                  cmd::SlotP3,          0, cmd::Preview, cmd::ExportTexts};
+                                                  cmd::SlotP3,          0, cmd::Preview, cmd::ExportTexts,
+                                                  0,                    cmd::EditNote};
 const std::initializer_list<int> kGridButtons = {cmd::OpenGridFolder, 0, cmd::UseGrid, 0, cmd::CreateGrid};
 const std::initializer_list<int> kSitesButtons = {cmd::AddSite, cmd::CommitSite, cmd::DeleteSite};
 
@@ -53,6 +56,8 @@ constexpr int kSlotCommands[CFormMemory::kSlotCount] = {cmd::SlotP1, cmd::SlotP2
 // Fixed columns of the file list: 0, then 2 … 7, 8 and 9 (markers), 10 and 11.
 constexpr int kMarkColumnWidth = 20, kValueColumnWidth = 75, kMarkerColumnWidth = 100;
 constexpr int kFixedColumnsWidth = 620, kMarkerColumnsWidth = 200;
+// The remark column after the folder's columns.
+constexpr int kNoteColumnWidth = 160;
 
 QString Utf8(std::string_view text)
 {
@@ -114,11 +119,17 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.setFrameShape(QFrame::NoFrame);
     for (const std::string& title : FolderColumnTitles(false))
         fileList.AddColumn(Utf8(title), 2);
+    fileList.AddColumn(Utf8(NoteFieldTitles()[kNoteFields - 1]), 2);
     FitListFont(fileList, kValueColumnWidth);
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
     });
     connect(&fileList, &CReportCtrl::ItemChanged, this, &CFormMemory::PreviewRow);
+    connect(&fileList, &CReportCtrl::DoubleClicked, this, [this](const QPoint& pos) {
+        int row = -1, column = -1;
+        if (fileList.HitTestCell(pos, row, column) && column == kNoteColumn)
+            EditNote(row);
+    });
 
     preview.Create(this, kPreviewId);
     preview.SetStyle(PLOT_GRID | PLOT_LABELS_Y | PLOT_LABELS_X);
@@ -301,6 +312,9 @@ bool CFormMemory::OnCommand(int id)
     case cmd::ExportTexts:
         ExportTraceTexts();
         return true;
+    case cmd::EditNote:
+        EditNote(fileList.GetFirstSelected());
+        return true;
     case cmd::OpenGridFolder:
     case cmd::CreateGrid:
     case cmd::UseGrid:
@@ -338,6 +352,10 @@ bool CFormMemory::OnUpdateCommandUi(int id, platform::CommandUi& ui)
         ui.enabled = fileList.GetFirstSelected() >= 0;
         ui.checked = previewShown;
         return true;
+    case cmd::EditNote:
+        ui.enabled = fileList.GetFirstSelected() >= 0;
+        ui.checked = false;
+        return true;
     case cmd::OpenGridFolder:
     case cmd::CreateGrid:
     case cmd::UseGrid:
@@ -366,6 +384,7 @@ void CFormMemory::ListReflectograms()
          ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode, &leftOut)) {
         for (int column = 0; column < kFolderColumns; ++column)
             fileList.AddCell(0, column, std::string_view(row[static_cast<std::size_t>(column)]));
+        fileList.AddCell(0, kNoteColumn, NoteOneLine(row.note.text));
         recordingRows.push_back(row.recording);
     }
     fileList.UpdateItemCount();
@@ -434,6 +453,26 @@ void CFormMemory::FollowRecordedRange(bool tracesWereShown, const TraceSlot& slo
     doc->range = slot.range;
     doc->zoomLevel = 0;
     doc->zoomCentreLatched = false;
+}
+
+bool CFormMemory::EditNote(int row)
+{
+    if (row < 0 || row >= fileList.GetRowCount())
+        return false;
+    const std::string name = fileList.GetCellTextUtf8(row, kFolderNameColumn);
+    const std::string path = NotePath(reflectogramFolder, name);
+    // Read afresh: the list may be older than the file.
+    const TraceNote old = ReadTraceNote(path);
+    CTraceNoteDlg dialog(name, old, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const TraceNote note = dialog.Note();
+    if (note == old)
+        return false; // nothing changed, nothing written
+    if (!ReportWriteFailure(this, path, WriteTraceNote(path, note), "Примечание не сохранено."))
+        return false;
+    fileList.SetCellText(row, kNoteColumn, NoteOneLine(note.text));
+    return true;
 }
 
 bool CFormMemory::RowIsRecording(int row) const
@@ -657,7 +696,8 @@ void CFormMemory::SetFileColumnWidths(int W, int listHeight)
     const int nameMinimum =
         titles->fontMetrics().horizontalAdvance(fileList.GetColumnTitle(kFolderNameColumn)) +
         2 * kMarkColumnWidth;
-    const int name = std::max(nameMinimum, b - kFixedColumnsWidth - (markers ? kMarkerColumnsWidth : 0));
+    const int name =
+        std::max(nameMinimum, b - kFixedColumnsWidth - kNoteColumnWidth - (markers ? kMarkerColumnsWidth : 0));
     fileList.SetColumnWidth(0, kMarkColumnWidth);
     fileList.SetColumnWidth(kFolderNameColumn, name);
     for (int column = 2; column <= 7; ++column)
@@ -666,6 +706,7 @@ void CFormMemory::SetFileColumnWidths(int W, int listHeight)
     fileList.SetColumnWidth(kFolderMarker2Column, markers ? kMarkerColumnWidth : 0);
     fileList.SetColumnWidth(10, kValueColumnWidth);
     fileList.SetColumnWidth(11, kValueColumnWidth);
+    fileList.SetColumnWidth(kNoteColumn, kNoteColumnWidth);
 }
 
 void CFormMemory::SwitchPage(int index)

@@ -1,5 +1,6 @@
 #pragma once
 #include "controls/ReportCtrl.h"
+#include "core/ReflectogramFolder.h"
 #include "core/TraceSlot.h"
 #include "panels/FormView.h"
 #include "plot/ScreenWnd.h"
@@ -31,6 +32,8 @@ public:
     static constexpr int kSlotCount = 3;
     // Pages of the tab strip.
     static constexpr int kFilesPage = 0, kGridPage = 1, kEventsPage = 2;
+    // The last column of the file list: the remark of the file's note.
+    static constexpr int kNoteColumn = kFolderColumns;
 
     explicit CFormMemory(QWidget* parent = nullptr);
     ~CFormMemory() override; // writes OPEN (and the grid page's keys)
@@ -56,6 +59,8 @@ public:
     // selecting its row; false when it cannot be read.
     bool ShowInSlot(int k, const std::string& name);
     void ExportTraceTexts();
+    // The note dialog for listed row `row`; true when a changed note was saved (a failed save says why).
+    bool EditNote(int row);
 
     // Layout and pages.
     void LayoutPage(int W, int H);

@@ -106,6 +106,22 @@ void Reports(QPainter& p)
     }
 }
 
+// A sheet with a pencil: the note written beside a reflectogram.
+void Note(QPainter& p)
+{
+    Sheet(p);
+    QPainterPath pencil;
+    pencil.moveTo(6, 14.5);
+    pencil.lineTo(6.8, 11.8);
+    pencil.lineTo(13, 5.6);
+    pencil.lineTo(14.9, 7.5);
+    pencil.lineTo(8.7, 13.7);
+    pencil.closeSubpath();
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(QColor(250, 200, 60));
+    p.drawPath(pencil);
+}
+
 void Plus(QPainter& p, const QPointF& centre)
 {
     p.setPen(Qt::NoPen);
@@ -199,6 +215,8 @@ QIcon CommandIcon(int id)
         return MakeIcon(Preview);
     case cmd::ExportTexts:
         return MakeIcon(Reports);
+    case cmd::EditNote:
+        return MakeIcon(Note);
     case cmd::OpenGridFolder:
         return MakeIcon(GridFolder);
     case cmd::UseGrid:

@@ -30,7 +30,7 @@ inline constexpr int NextPane = 57680, PrevPane = 57681;
 // Library panel
 inline constexpr int OpenTraceFolder = 32959, SlotP1 = 32960, SlotP2 = 32962, SlotP3 = 32964, Preview = 32975,
                      ExportTexts = 33027, OpenGridFolder = 33010, CreateGrid = 33011, AddSite = 33016,
-                     CommitSite = 33017, DeleteSite = 33018;
+                     CommitSite = 33017, DeleteSite = 33018, EditNote = 33044;
 // Velocity table panel
 inline constexpr int OpenKu = 32953, ApplyKu = 32954, AddKu = 32955, DeleteKu = 32956;
 } // namespace cmd

@@ -24,6 +24,14 @@ head -1 "$work/out" | grep -q $'^Название файла\tМасштаб' ||
 [ "$(wc -l <"$work/out")" -eq $((traces + 1)) ] || fail "--list rows"
 grep -q $'^line_A_open_1km\t1000.000\t' "$work/out" || fail "--list row text"
 grep -q $'^short\t' "$work/out" && fail "--list shows a file of another size"
+# A note beside a trace ends its row; a line break in the remark prints as "\n".
+printf '[NOTE]\r\nOBJECT=АТС-5\r\nCABLE=ТПП\r\nPAIR=17\r\nOPERATOR=Иванов\r\nTEXT=обрыв\\nу муфты\r\n' \
+  >"$data/line_A_open_1km.note"
+run --list "$data" || fail "--list with a note exit $?"
+grep -q $'^line_A_open_1km\t.*\tАТС-5\tТПП\t17\tИванов\tобрыв\\\\nу муфты$' "$work/out" ||
+  fail "--list note columns: $(grep line_A_open_1km "$work/out")"
+[ "$(grep -c $'\t\t\t\t$' "$work/out")" -eq $((traces - 1)) ] || fail "--list rows without notes end in empty fields"
+rm "$data/line_A_open_1km.note"
 
 run --export-texts "$data"
 [ $? -eq 1 ] || fail "--export-texts with a skipped file must fail"

@@ -39,11 +39,11 @@ TEST_F(FormMemoryTest, FileColumnsFollowTheWidthTheMarkersAndTheScrollBar)
     Put("a.tdr");
     Start(1200, 500);
     CReportCtrl& list = panel->FileList();
-    EXPECT_EQ(Widths(list), (std::vector<int>{20, 380, 75, 75, 75, 75, 75, 75, 100, 100, 75, 75}));
+    EXPECT_EQ(Widths(list), (std::vector<int>{20, 220, 75, 75, 75, 75, 75, 75, 100, 100, 75, 75, 160}));
 
     doc->showMarkers = false;
     doc->UpdateAllViews(nullptr, hint::Markers);
-    EXPECT_EQ(Widths(list), (std::vector<int>{20, 580, 75, 75, 75, 75, 75, 75, 0, 0, 75, 75}));
+    EXPECT_EQ(Widths(list), (std::vector<int>{20, 420, 75, 75, 75, 75, 75, 75, 0, 0, 75, 75, 160}));
     doc->showMarkers = true;
     doc->UpdateAllViews(nullptr, hint::Markers);
     EXPECT_EQ(list.GetColumnWidth(8), 100);
@@ -118,7 +118,7 @@ TEST_F(FormMemoryTest, ToolbarsCarryTheCommandsWithTheirTexts)
             result.push_back(action->isSeparator() ? 0 : action->data().toInt());
         return result;
     };
-    EXPECT_EQ(ids(panel->FilesToolbar()), (std::vector<int>{32959, 0, 32960, 32962, 32964, 0, 32975, 33027}));
+    EXPECT_EQ(ids(panel->FilesToolbar()), (std::vector<int>{32959, 0, 32960, 32962, 32964, 0, 32975, 33027, 0, 33044}));
     EXPECT_EQ(ids(panel->GridToolbar()), (std::vector<int>{33010, 0, 33012, 0, 33011}));
     EXPECT_EQ(ids(panel->SitesToolbar()), (std::vector<int>{33016, 33017, 33018}));
 

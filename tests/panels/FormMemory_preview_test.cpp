@@ -29,7 +29,7 @@ TEST_F(FormMemoryTest, ListShowsHeaderValuesAndRelabelsTheSpeedColumn)
     Start();
     CReportCtrl& list = panel->FileList();
     ASSERT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(list.GetColumnCount(), 12);
+    EXPECT_EQ(list.GetColumnCount(), 13); // the folder's columns and the remark
     EXPECT_EQ(list.GetColumnTitle(4).toStdString(), "КУ");
     EXPECT_EQ(Cell(0, 0), " ");
     EXPECT_EQ(Cell(0, 1), "a");
