@@ -4,6 +4,8 @@
 #include "core/RangeTable.h"
 #include "core/ReflectogramFolder.h"
 #include "core/TraceTexts.h"
+#include "core/WindowTable.h"
+#include "platform/WriteResult.h"
 #include "core/VelmarDoc.h"
 #include "panels/PrintedReport.h"
 
@@ -122,6 +124,51 @@ struct ReadOnlyDocument {
     ReadOnlyDocument() { doc.saveSettingsOnClose = false; }
 };
 
+// The traces of a --report-pdf or --export-csv line, checked: 0, or the exit code after saying why not.
+int CheckJobTraces(const char* job, const CommandLine& line, StartupOpen& traces)
+{
+    traces = CheckStartupPaths(line.paths);
+    if (!traces.problems.empty()) {
+        for (const std::string& problem : traces.problems)
+            Say(job, problem);
+        return kJobFailedExit;
+    }
+    if (!traces.traces[0] && !traces.traces[1] && !traces.traces[2]) {
+        Say(job, "нужен хотя бы один файл рефлектограммы (.tdr)");
+        return kBadArgumentsExit;
+    }
+    return 0;
+}
+
+// Loads checked traces into the document's slots, shown, with the first trace's range and no
+// magnifier, and the speed of --ku or --v2; 0, or the exit code after saying why not.
+int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine& line, CVelmarDoc& doc)
+{
+    for (std::size_t k = 0; k < traces.traces.size(); ++k) {
+        const std::optional<StartupTrace>& trace = traces.traces[k];
+        if (!trace)
+            continue;
+        if (!LoadTraceFile(doc.slots[k], trace->folder, trace->name)) {
+            Say(job, Quoted(trace->path) + ": не удается прочитать рефлектограмму");
+            return kJobFailedExit;
+        }
+        doc.slots[k].shown = true;
+    }
+    // The whole trace as the instrument recorded it: its range, no magnifier.
+    if (traces.traces[0] && rangetable::IndexOf(doc.slots[0].range) >= 0)
+        doc.range = doc.slots[0].range;
+    doc.zoomLevel = 0;
+    // A speed given here is printed in its own unit, whatever the window last showed.
+    if (line.speed == SpeedOption::Ku) {
+        doc.SetKu(line.speedValue);
+        doc.velocityMode = false;
+    } else if (line.speed == SpeedOption::V2) {
+        doc.SetKu(150.0 / line.speedValue);
+        doc.velocityMode = true;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunList(const CommandLine& line)
@@ -170,16 +217,9 @@ int RunExportTexts(const CommandLine& line)
 int RunReportPdf(const CommandLine& line)
 {
     constexpr const char* kJob = "--report-pdf";
-    const StartupOpen traces = CheckStartupPaths(line.paths);
-    if (!traces.problems.empty()) {
-        for (const std::string& problem : traces.problems)
-            Say(kJob, problem);
-        return kJobFailedExit;
-    }
-    if (!traces.traces[0] && !traces.traces[1] && !traces.traces[2]) {
-        Say(kJob, "нужен хотя бы один файл рефлектограммы (.tdr)");
-        return kBadArgumentsExit;
-    }
+    StartupOpen traces;
+    if (const int exit = CheckJobTraces(kJob, line, traces); exit != 0)
+        return exit;
     const std::string cannotWrite = "Не удалось записать файл отчета: " + Quoted(line.output) + ": ";
     if (const std::string why = OutputProblem(line.output); !why.empty()) {
         Say(kJob, cannotWrite + why);
@@ -200,30 +240,8 @@ int RunReportPdf(const CommandLine& line)
 
     ReadOnlyDocument settings;
     CVelmarDoc& doc = settings.doc;
-    for (std::size_t k = 0; k < traces.traces.size(); ++k) {
-        const std::optional<StartupTrace>& trace = traces.traces[k];
-        if (!trace)
-            continue;
-        if (!LoadTraceFile(doc.slots[k], trace->folder, trace->name)) {
-            Say(kJob, Quoted(trace->path) + ": не удается прочитать рефлектограмму");
-            return kJobFailedExit;
-        }
-        doc.slots[k].shown = true;
-    }
-    // The whole trace as the instrument recorded it: its range, no magnifier.
-    const std::optional<StartupTrace>& first = traces.traces[0];
-    if (first && rangetable::IndexOf(doc.slots[0].range) >= 0) {
-        doc.range = doc.slots[0].range;
-        doc.zoomLevel = 0;
-    }
-    // A speed given here is printed in its own unit, whatever the window last showed.
-    if (line.speed == SpeedOption::Ku) {
-        doc.SetKu(line.speedValue);
-        doc.velocityMode = false;
-    } else if (line.speed == SpeedOption::V2) {
-        doc.SetKu(150.0 / line.speedValue);
-        doc.velocityMode = true;
-    }
+    if (const int exit = LoadJobTraces(kJob, traces, line, doc); exit != 0)
+        return exit;
 
     QString error;
     // The organisation's lines as the window prints them.
@@ -237,5 +255,28 @@ int RunReportPdf(const CommandLine& line)
         return kJobFailedExit;
     }
     Say(kJob, "отчет записан в " + Quoted(line.output));
+    return 0;
+}
+
+int RunExportCsv(const CommandLine& line)
+{
+    constexpr const char* kJob = "--export-csv";
+    StartupOpen traces;
+    if (const int exit = CheckJobTraces(kJob, line, traces); exit != 0)
+        return exit;
+    ReadOnlyDocument settings;
+    CVelmarDoc& doc = settings.doc;
+    if (const int exit = LoadJobTraces(kJob, traces, line, doc); exit != 0)
+        return exit;
+    if (line.range > 0)
+        doc.range = line.range;
+    // The grid is the window's business: a script's distances follow the KU alone.
+    doc.gridInUse = false;
+    const CsvTable table = WindowTable(doc, line.allSamples ? WindowRows::AllSamples : WindowRows::DisplayPoints);
+    if (const CsvWriteResult written = WriteCsv(line.output, table); !written) {
+        Say(kJob, platform::WriteFailureText(line.output, written));
+        return kJobFailedExit;
+    }
+    Say(kJob, "таблица записана в " + Quoted(line.output) + ": строк " + std::to_string(table.distances.size()));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/AboutDlg.h"
+#include "core/RangeTable.h"
 #include "core/TraceSlot.h"
 
 #include <algorithm>
@@ -135,20 +136,45 @@ std::string FinishList(const JobArgs& args, CommandLine& line)
     return FinishFolder("--list", args, line);
 }
 
-std::string FinishReportPdf(const JobArgs& args, CommandLine& line)
+// --report-pdf and --export-csv: the output file, named with its extension, then one to three traces.
+std::string TakeOutputAndTraces(const char* job, const char* extension, const char* what, const JobArgs& args,
+                                CommandLine& line)
 {
+    const std::string name = job;
     if (args.operands.empty())
-        return "--report-pdf: не указан файл отчета (.pdf)";
+        return name + ": не указан " + what + " (" + extension + ")";
     line.output = args.operands[0];
-    // A forgotten report name would take the first reflectogram's place and overwrite it.
-    if (!EndsWithNoCase(line.output, ".pdf"))
-        return "--report-pdf: имя отчета " + Quoted(line.output) + " должно оканчиваться на .pdf";
+    // A forgotten output name would take the first reflectogram's place and overwrite it.
+    if (!EndsWithNoCase(line.output, extension))
+        return name + ": имя " + Quoted(line.output) + " должно оканчиваться на " + extension;
     line.paths.assign(args.operands.begin() + 1, args.operands.end());
     if (line.paths.empty())
-        return "--report-pdf: не указана ни одна рефлектограмма";
+        return name + ": не указана ни одна рефлектограмма";
     if (line.paths.size() > kMaxStartupTraces)
-        return "--report-pdf: больше трех рефлектограмм, лишняя " + Quoted(line.paths[kMaxStartupTraces]);
+        return name + ": больше трех рефлектограмм, лишняя " + Quoted(line.paths[kMaxStartupTraces]);
     return TakeSpeed(args, true, line);
+}
+
+std::string FinishReportPdf(const JobArgs& args, CommandLine& line)
+{
+    return TakeOutputAndTraces("--report-pdf", ".pdf", "файл отчета", args, line);
+}
+
+std::string FinishExportCsv(const JobArgs& args, CommandLine& line)
+{
+    if (std::string error = TakeOutputAndTraces("--export-csv", ".csv", "файл таблицы", args, line); !error.empty())
+        return error;
+    for (const auto& [name, value] : args.options) {
+        if (name == "--samples") {
+            line.allSamples = true;
+        } else if (name == "--range") {
+            const std::optional<double> number = PositiveNumber(value);
+            if (!number || rangetable::IndexOf(*number) < 0)
+                return "--range: " + Quoted(value) + " — не диапазон прибора (15.625, 31.25, 62.5, 125 … 128000)";
+            line.range = *number;
+        }
+    }
+    return {};
 }
 
 std::string FinishEvents(const JobArgs& args, CommandLine& line)
@@ -168,6 +194,10 @@ const std::vector<JobRule>& Jobs()
         {"--list", Job::List, {{"--ku", false}, {"--v2", false}}, FinishList},
         {"--report-pdf", Job::ReportPdf, {{"--ku", true}, {"--v2", true}}, FinishReportPdf},
         {"--events", Job::Events, {{"--ku", true}, {"--v2", true}}, FinishEvents},
+        {"--export-csv",
+         Job::ExportCsv,
+         {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}},
+         FinishExportCsv},
     };
     return jobs;
 }
@@ -194,7 +224,7 @@ std::string UnknownOption(const JobRule& rule, const std::string& arg, const std
     if (FindJob(name) != nullptr)
         return Quoted(name) + " должен стоять первым";
     if (rule.job == Job::Gui && (name == "--ku" || name == "--v2"))
-        return Quoted(name) + " действует только с --report-pdf, --events и --list";
+        return Quoted(name) + " действует только с --report-pdf, --export-csv, --events и --list";
     return (rule.name.empty() ? std::string() : std::string(rule.name) + ": ") + "неизвестный параметр " +
            Quoted(arg);
 }

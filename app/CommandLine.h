@@ -14,6 +14,7 @@ enum class Job {
     ReportPdf,   // one-page report of `paths` into `output`
     List,        // the library rows of `folder` as tab-separated text
     Events,      // the events found on each of `paths` as tab-separated text
+    ExportCsv,   // the samples of `paths` as a CSV table into `output`
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
@@ -25,9 +26,11 @@ struct CommandLine {
     Job job = Job::Gui;
     std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf, Events: the reflectograms
     std::string folder;                    // ExportTexts, List
-    std::string output;                    // ReportPdf
-    SpeedOption speed = SpeedOption::None; // List, ReportPdf, Events: --ku or --v2
-    double speedValue = 0;                 // ReportPdf, Events: > 0 when `speed` is set
+    std::string output;                    // ReportPdf, ExportCsv
+    SpeedOption speed = SpeedOption::None; // List, ReportPdf, Events, ExportCsv: --ku or --v2
+    double speedValue = 0;                 // ReportPdf, Events, ExportCsv: > 0 when `speed` is set
+    double range = 0;                      // ExportCsv: --range, one of the instrument's; 0 when not given
+    bool allSamples = false;               // ExportCsv: --samples, every stored sample instead of 500 points
     std::string error;                     // Job::Error
 };
 

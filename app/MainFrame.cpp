@@ -161,6 +161,7 @@ void CMainFrame::CreateActions()
           cmd::WriteUs,       cmd::About})
         AddAction(id);
     AddAction(cmd::SaveReportPdf);
+    AddAction(cmd::SaveCsv);
     AddAction(cmd::ReportDetails);
     AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
@@ -210,7 +211,7 @@ void CMainFrame::CreateMenus()
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
-          cmd::SaveReportPdf, cmd::ReportDetails}) {
+          cmd::SaveReportPdf, cmd::SaveCsv, cmd::ReportDetails}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -303,6 +304,7 @@ FormView* CMainFrame::CommandOwner(int id) const
     case cmd::ChannelParams:
     case cmd::Print:
     case cmd::SaveReportPdf:
+    case cmd::SaveCsv:
     case cmd::ReportDetails:
         return formDraw;
     case cmd::UseGrid:
@@ -455,6 +457,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:
+    case cmd::SaveCsv:
     case cmd::ReportDetails:
     case cmd::UseGrid:
         return true;

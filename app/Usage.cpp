@@ -51,6 +51,12 @@ constexpr Form kForms[] = {
       "она напечатана, иначе обе берутся из настроек окна",
       "write the printed report of these traces to a PDF file; --ku or --v2 sets the speed and the unit it "
       "is printed in, otherwise both come from the window's settings"}},
+    {{"--export-csv T.csv Ф1.tdr... [--ku КУ|--v2 V/2] [--range R] [--samples]",
+      "--export-csv T.csv F1.tdr... [--ku KU|--v2 V/2] [--range R] [--samples]"},
+     {"записать отсчеты одной-трех рефлектограмм в таблицу CSV (UTF-8, разделитель «;»): расстояние в метрах и по "
+      "столбцу на рефлектограмму; диапазон первой или --range, 500 точек экрана или с --samples все отсчеты",
+      "write the samples of one to three traces to a CSV table (UTF-8, separator \";\"): the distance in metres and a column "
+      "per trace; the first trace's range or --range, the 500 display points or with --samples every sample"}},
     {{"--events Ф1.tdr [Ф2.tdr ...] [--ku КУ | --v2 V/2]", "--events F1.tdr [F2.tdr ...] [--ku KU | --v2 V/2]"},
      {"вывести неоднородности рефлектограмм через табуляцию (файл, №, позиция, расстояние, тип, полярность, "
       "амплитуда, примечание)",

@@ -112,6 +112,8 @@ int main(int argc, char** argv)
         return RunList(line);
     case Job::Events:
         return RunEvents(line);
+    case Job::ExportCsv:
+        return RunExportCsv(line);
     case Job::Gui:
         break;
     }

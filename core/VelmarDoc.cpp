@@ -277,18 +277,20 @@ std::string DistanceOutOfRangeText(const MetreBounds& allowed, int decimals)
                             low == 0 ? 0.0 : low, d, high);
 }
 
+double CVelmarDoc::DisplayPointSample(double sampleStep, double left, double p, int s)
+{
+    // Without a usable sample spacing no sample has a position.
+    if (!std::isfinite(sampleStep) || sampleStep <= 0)
+        return std::nan("");
+    // Index arithmetic stays in doubles so odd windows never overflow an integer.
+    return std::trunc(s * (p / sampleStep)) + std::trunc(left / sampleStep);
+}
+
 void CVelmarDoc::ResamplePoints(const TraceSlot& slot, double left, double p, DisplayPoints& points)
 {
     points.fill(0);
-    const double sampleStep = slot.sampleStep;
-    // Without a usable sample spacing no sample has a position: the trace shows as zeros.
-    if (!std::isfinite(sampleStep) || sampleStep <= 0)
-        return;
-    // Index arithmetic stays in doubles so odd windows never overflow an integer.
-    const double start = std::trunc(left / sampleStep);
-    const double step = p / sampleStep;
     for (int s = 0; s < kDisplayPoints; ++s) {
-        const double index = std::trunc(s * step) + start;
+        const double index = DisplayPointSample(slot.sampleStep, left, p, s);
         if (!(index <= kTraceSamples - 1))
             break;
         if (index >= 0)

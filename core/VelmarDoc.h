@@ -143,6 +143,9 @@ public:
     // Fills 500 display points from the slot's samples: point s = sample trunc(s * p / sampleStep)
     // + trunc(left / sampleStep); points past the last sample stay 0.
     static void ResamplePoints(const TraceSlot& slot, double left, double p, DisplayPoints& points);
+    // The sample index display point s shows, by the rule above; NaN without a usable sample step.
+    // It may lie outside the samples.
+    static double DisplayPointSample(double sampleStep, double left, double p, int s);
 
     // --- wheel and click operations (true when something changed; the caller notifies) ---
     bool StepZoom(int wheelDelta);

@@ -4,6 +4,7 @@
 #include "core/Hints.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
+#include "core/WindowTable.h"
 #include "panels/EventMarks.h"
 #include "panels/PrintedReport.h"
 #include "panels/ReportDetailsDlg.h"
@@ -11,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/WriteResult.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
@@ -494,6 +496,10 @@ bool CFormDraw::OnCommand(int id)
         SaveReportPdf();
         return true;
     }
+    if (id == cmd::SaveCsv) {
+        SaveCsv();
+        return true;
+    }
     if (id == cmd::ReportDetails) {
         EditReportDetails();
         return true;
@@ -562,6 +568,32 @@ void CFormDraw::SaveReportPdf()
     if (!WriteReportPdf(*doc, QString::fromStdString(*path), contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
                                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
+}
+
+void CFormDraw::SaveCsv()
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    CCsvExportDlg options(csvChoice, window());
+    if (options.exec() != QDialog::Accepted)
+        return;
+    csvChoice = options.Choice();
+    platform::FileDialogRequest request;
+    request.title = "Сохранить данные в CSV";
+    request.filters = {{"Таблица CSV (*.csv)", "*.csv"}};
+    request.initialFolder = saveFolder;
+    request.initialName = "Данные.csv";
+    request.defaultExtension = "csv";
+    request.confirmOverwrite = true;
+    const std::optional<std::string> path = platform::CurrentDialogs().GetSaveFileName(this, request);
+    if (!path)
+        return;
+    const CsvWriteResult written = WriteCsv(*path, WindowTable(*doc, csvChoice.rows), csvChoice.separator);
+    if (!written)
+        platform::CurrentDialogs().MessageBox(this, platform::WriteFailureText(*path, written),
+                                              "Сохранить данные в CSV", platform::MsgIcon::Error,
+                                              platform::MsgButtons::Ok);
 }
 
 void CFormDraw::EditReportDetails()

@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/ReportCtrl.h"
 #include "core/ReportContacts.h"
+#include "panels/CsvExportDlg.h"
 #include "panels/FormView.h"
 #include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
@@ -47,6 +48,9 @@ public:
     void Print();
     // A file dialog for the name, then the same page written as a PDF file.
     void SaveReportPdf();
+    // "Сохранить данные в CSV": the rows and separator, a file dialog, then the visible window's
+    // table of the shown traces; a failed write says why.
+    void SaveCsv();
     // "Реквизиты для отчета": the contact block's lines, kept in the settings as soon as they change.
     void EditReportDetails();
 
@@ -82,6 +86,7 @@ private:
     CReportCtrl table;
     CScreenWnd plot;
     std::string saveFolder;
+    CsvExportChoice csvChoice; // the last one, for the next time
     ContactLines contacts = DefaultContactLines();
     bool keepsSettings = true;
     bool tableShown = true;

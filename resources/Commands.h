@@ -21,7 +21,7 @@ inline constexpr int ModeZoom = 32941, ModeCursor1 = 32942, ModeCursor2 = 32943,
 // Frame and panels
 inline constexpr int TwoScreen = 32840, ChannelSettings = 32923, Memory = 32924, ChannelParams = 32819,
                      Print = 32976, Difference = 32837;
-inline constexpr int SaveReportPdf = 32977, ReportDetails = 32978;
+inline constexpr int SaveReportPdf = 32977, ReportDetails = 32978, SaveCsv = 32979;
 // Event search: run it, and step the active cursor along the events of the active trace.
 inline constexpr int FindEvents = 33040, NextEvent = 33041, PrevEvent = 33042;
 inline constexpr int KuFromLength = 33043;

@@ -89,6 +89,21 @@ TEST(CommandLine, AcceptsEveryForm)
     }
 }
 
+TEST(CommandLine, ExportCsvTakesItsRowsAndRange)
+{
+    CommandLine line = ParseCommandLine({"--export-csv", "t.csv", "a.tdr", "b.tdr", "--range=62.5", "--samples", "--v2", "75"});
+    EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
+    EXPECT_EQ(line.output, "t.csv");
+    EXPECT_EQ(line.paths, (Args{"a.tdr", "b.tdr"}));
+    EXPECT_EQ(line.range, 62.5);
+    EXPECT_TRUE(line.allSamples);
+    EXPECT_EQ(line.speed, SpeedOption::V2);
+    line = ParseCommandLine({"--export-csv", "T.CSV", "a.tdr"});
+    EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
+    EXPECT_EQ(line.range, 0);
+    EXPECT_FALSE(line.allSamples);
+}
+
 // Every bad command line is one line naming the offending argument.
 TEST(CommandLine, RejectsBadArgumentsNamingThem)
 {
@@ -126,6 +141,11 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--report-pdf", "r.pdf", "a", "--zoom"}, "--zoom"},
         {{"--report-pdf", "r.pdf", "a", "--ku="}, "--ku"},
         {{"--report-pdf", "r.pdf", "a", "--zoom=2"}, "--zoom=2"},
+        {{"--export-csv", "a.tdr", "b.tdr"}, "a.tdr"},
+        {{"--export-csv", "t.csv", "a", "--range", "100"}, "100"},
+        {{"--export-csv", "t.csv", "a", "--range", "0"}, "0"},
+        {{"--export-csv", "t.csv", "a", "--samples=1"}, "--samples"},
+        {{"--report-pdf", "r.pdf", "a", "--samples"}, "--samples"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -166,7 +186,7 @@ TEST(CommandLine, HelpAndManualPagesNameEveryOption)
             }
         }
         for (const char* option :
-             {"--report-pdf", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+             {"--report-pdf", "--export-csv", "--samples", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
             EXPECT_NE(plain.find(option), std::string::npos) << option;
         }

@@ -223,7 +223,7 @@ TEST(CommandTexts, EveryCommandHasItsPromptAndTooltip)
                        cmd::HelpContents, cmd::WebSite, cmd::WriteUs, cmd::About, cmd::OpenTraceFolder,
                        cmd::SlotP1, cmd::SlotP2, cmd::SlotP3, cmd::Preview, cmd::ExportTexts,
                        cmd::OpenGridFolder, cmd::CreateGrid, cmd::AddSite, cmd::CommitSite, cmd::DeleteSite,
-                       cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu, cmd::SaveReportPdf,
+                       cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu, cmd::SaveReportPdf, cmd::SaveCsv,
                        cmd::ReportDetails, cmd::KuFromLength};
     for (int id : ids) {
         EXPECT_FALSE(resources::CommandMenuText(id).empty()) << id;

@@ -92,8 +92,14 @@ check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не уд�
 check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
 check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf "$trace" --ku=2
 check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+check "csv of display points" 0 0 '' '^ondrix: --export-csv: таблица записана в «t.csv»: строк 500$' -- --export-csv t.csv "$trace" --ku 1.5
+check "csv of every sample" 0 0 '' 'таблица записана в «s.csv»: строк 501$' -- --export-csv s.csv "$trace" --samples --range=62.5
+check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
+  -- --export-csv ro/t.csv "$trace"
+check "csv of a missing trace" 1 0 '' '«nothere.tdr»' -- --export-csv t2.csv nothere.tdr
 for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --v2=1" "--report-pdf r.pdf $trace --ku 1.5 --v2 100" \
-            "--report-pdf r.pdf $trace --ku -1" "--export-texts $data --ku"; do
+            "--report-pdf r.pdf $trace --ku -1" "--export-texts $data --ku" \
+            "--export-csv t.csv $trace --range 7" "--export-csv $trace" "--export-csv t.csv $trace --samples=1"; do
   # shellcheck disable=SC2086
   check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
   [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
@@ -115,6 +121,16 @@ if command -v pdftotext >/dev/null; then
       failed=$((failed + 1)); echo "FAIL: $file lacks /$want/"; fi
   done
 fi
+# The table as a script reads it: KU 1.5 makes metres of positions, 500 points over 1000.
+if command -v python3 >/dev/null; then
+  if python3 -c '
+import csv, sys
+rows = list(csv.reader(open("t.csv", encoding="utf-8-sig", newline=""), delimiter=";"))
+ok = rows[0] == ["Расстояние, м", "П1: line_A_open_1km"] and len(rows) == 501 and rows[1][0] == "0.0000" and rows[-1][0] == "998.0000"
+ok = ok and open("t.csv", "rb").read(3) == b"\xef\xbb\xbf"
+sys.exit(0 if ok else 1)'; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: t.csv as read back"; fi
+fi
+[ -e ro/t.csv ] && { failed=$((failed + 1)); echo "FAIL: a table appeared in the read-only folder"; }
 [ -e ro/r.pdf ] && { failed=$((failed + 1)); echo "FAIL: a report appeared in the read-only folder"; }
 grep -q '^\[Zaltor\]' param.ini && [ "$(wc -l <param.ini)" -eq 3 ] || { failed=$((failed + 1)); echo "FAIL: settings written"; }
 

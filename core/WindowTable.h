@@ -1,0 +1,18 @@
+#pragma once
+#include "core/CsvFile.h"
+
+class CVelmarDoc;
+
+// Which rows a table of the visible window holds.
+enum class WindowRows {
+    DisplayPoints, // the 500 points the main graph draws, each the sample the graph takes there
+    AllSamples,    // every stored sample within the window
+};
+
+// The visible window of every shown trace as a table: the first column the distance in metres by
+// the document's reading (KU or the applied grid), then one column per shown slot, in slot order, of
+// signed counts as stored (offsets not applied). With AllSamples the rows lie at the samples of the
+// shown trace with the finest sample step (all traces of one instrument share it); another trace
+// gives the sample the graphs take at that position. A row beyond a trace's data is an empty cell.
+// No shown trace: the distance column alone, no rows.
+CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows);
