@@ -124,7 +124,7 @@ void GridPage::CreateControls()
     });
     // The list reports a row when it becomes current, before the click selects it, and may report it
     // again for the selection: the grid is taken once the operator's action is over.
-    connect(gridList, &CReportCtrl::ItemChanged, this, [this](int row) {
+    const auto selectWhenDone = [this](int row) {
         pendingGridRow = row;
         if (selectPending)
             return;
@@ -136,21 +136,13 @@ void GridPage::CreateControls()
                 SelectGrid(pendingGridRow);
             },
             Qt::QueuedConnection);
-    });
+    };
+    connect(gridList, &CReportCtrl::ItemChanged, this, selectWhenDone);
     // The list reports no row when the operator clears the selection (Ctrl+click, a click below the
     // rows); that deselects the grid.
-    connect(gridList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (gridList->GetFirstSelected() >= 0 || selectPending)
-            return;
-        pendingGridRow = -1;
-        selectPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                selectPending = false;
-                SelectGrid(pendingGridRow);
-            },
-            Qt::QueuedConnection);
+    connect(gridList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, selectWhenDone] {
+        if (gridList->GetFirstSelected() < 0 && !selectPending)
+            selectWhenDone(-1);
     });
 
     siteList = new CReportCtrl(&panel);

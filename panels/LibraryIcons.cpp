@@ -106,10 +106,9 @@ void Reports(QPainter& p)
     }
 }
 
-// A sheet with a pencil: the note written beside a reflectogram.
-void Note(QPainter& p)
+// A pencil writing over whatever lies beneath.
+void Pencil(QPainter& p)
 {
-    Sheet(p);
     QPainterPath pencil;
     pencil.moveTo(6, 14.5);
     pencil.lineTo(6.8, 11.8);
@@ -120,6 +119,13 @@ void Note(QPainter& p)
     p.setPen(QPen(kInk, 0.8));
     p.setBrush(QColor(250, 200, 60));
     p.drawPath(pencil);
+}
+
+// A sheet with a pencil: the note written beside a reflectogram.
+void Note(QPainter& p)
+{
+    Sheet(p);
+    Pencil(p);
 }
 
 void Plus(QPainter& p, const QPointF& centre)
@@ -177,17 +183,7 @@ void AddSite(QPainter& p)
 void CommitSite(QPainter& p)
 {
     Site(p);
-    // A pencil writing the edited value.
-    QPainterPath pencil;
-    pencil.moveTo(6, 14.5);
-    pencil.lineTo(6.8, 11.8);
-    pencil.lineTo(13, 5.6);
-    pencil.lineTo(14.9, 7.5);
-    pencil.lineTo(8.7, 13.7);
-    pencil.closeSubpath();
-    p.setPen(QPen(kInk, 0.8));
-    p.setBrush(QColor(250, 200, 60));
-    p.drawPath(pencil);
+    Pencil(p); // writing the edited value
 }
 
 void DeleteSite(QPainter& p)
