@@ -1,0 +1,117 @@
+#include "panels/GraphImage.h"
+
+#include "core/Hints.h"
+#include "core/VelmarDoc.h"
+#include "panels/Form.h"
+#include "panels/FormDraw.h"
+#include "platform/Files.h"
+#include "platform/qt/Surface.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace {
+
+// The pictures one under the other, in device pixels, keeping the lower one's pixel ratio.
+QImage Stack(const QImage& top, const QImage& bottom)
+{
+    if (top.isNull())
+        return bottom;
+    if (bottom.isNull())
+        return top;
+    QImage out(std::max(top.width(), bottom.width()), top.height() + bottom.height(), QImage::Format_RGB32);
+    out.fill(Qt::black);
+    {
+        QPainter painter(&out);
+        // Whole device pixels: at a ratio of 1.25 a logical offset would smear a row.
+        QImage upper = top, lower = bottom;
+        upper.setDevicePixelRatio(1.0);
+        lower.setDevicePixelRatio(1.0);
+        painter.drawImage(0, 0, upper);
+        painter.drawImage(0, top.height(), lower);
+    }
+    out.setDevicePixelRatio(bottom.devicePixelRatio());
+    return out;
+}
+
+// One panel's painting on a picture of its size.
+QImage Paint(FormView& panel, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::black);
+    platform::Surface surface(&image);
+    panel.OnDraw(surface);
+    return image;
+}
+
+// A view of the document for as long as it lives.
+class Attached {
+public:
+    Attached(CVelmarDoc& d, FormView& v) : doc(d), view(v) { doc.AddView(&view); }
+    ~Attached() { doc.RemoveView(&view); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    CVelmarDoc& doc;
+    FormView& view;
+};
+
+} // namespace
+
+QImage ScreenGraphImage(CFormDraw& graph, CForm* overview)
+{
+    const QRect plot = graph.Plot().geometry();
+    if (plot.isEmpty())
+        return {};
+    const QImage main = graph.grab(plot).toImage().convertToFormat(QImage::Format_RGB32);
+    if (overview == nullptr || overview->width() <= 0 || overview->height() <= 0)
+        return main;
+    return Stack(overview->grab().toImage().convertToFormat(QImage::Format_RGB32), main);
+}
+
+QImage DrawnGraphImage(CVelmarDoc& doc, const ImageSize& size, double overviewShare)
+{
+    if (!ImageSizeAllowed(size))
+        return {};
+    const double share = std::isfinite(overviewShare) ? std::clamp(overviewShare, 0.0, 0.5) : 0.0;
+    const int overviewHeight = static_cast<int>(std::lround(size.height * share));
+    const int graphHeight = size.height - overviewHeight;
+
+    // Panels of their own, never shown, refreshed from the document as the screen's are; a view paints
+    // what it reads from its document (the event marks), so it stays attached until it has painted.
+    CFormDraw graph{CFormDraw::ReportOnly{}};
+    graph.resize(size.width, graphHeight);
+    const Attached graphView(doc, graph);
+    graph.OnInitialUpdate();
+    graph.OnUpdate(nullptr, hint::General);
+    // The plot alone takes the picture: the table is not part of it.
+    graph.Plot().SetPlacement(0, 0, size.width, graphHeight, false);
+    const QImage main = Paint(graph, size.width, graphHeight);
+    if (overviewHeight <= 0)
+        return main;
+
+    CForm overview;
+    overview.resize(size.width, overviewHeight);
+    const Attached overviewView(doc, overview);
+    overview.OnInitialUpdate();
+    overview.OnUpdate(nullptr, hint::General);
+    return Stack(Paint(overview, size.width, overviewHeight), main);
+}
+
+platform::WriteResult WritePngImage(const std::string& path, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (image.isNull() || !writer.write(image))
+        return platform::WriteResult::FromErrno(ENOMEM); // an image in memory fails to encode only for want of it
+    return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
