@@ -86,11 +86,12 @@ QImage DrawnGraphImage(CVelmarDoc& doc, const ImageSize& size, double overviewSh
 
     // Panels of their own, never shown, refreshed from the document as the screen's are; a view paints
     // what it reads from its document (the event marks), so it stays attached until it has painted.
+    // Sized only after its first layout, which would make layers for the table's layout too.
     CFormDraw graph{CFormDraw::ReportOnly{}};
-    graph.resize(size.width, graphHeight);
     const Attached graphView(doc, graph);
     graph.OnInitialUpdate();
     graph.OnUpdate(nullptr, hint::General);
+    graph.resize(size.width, graphHeight);
     // The plot alone takes the picture: the table is not part of it.
     graph.Plot().SetPlacement(0, 0, size.width, graphHeight, false);
     const QImage main = Paint(graph, size.width, graphHeight);
