@@ -1,18 +1,18 @@
 #include "panels/GraphImage.h"
 
 #include "core/Hints.h"
+#include "core/PngFile.h"
 #include "core/VelmarDoc.h"
 #include "panels/Form.h"
 #include "panels/FormDraw.h"
 #include "platform/Files.h"
 #include "platform/qt/Surface.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -88,6 +88,7 @@ QImage DrawnGraphImage(CVelmarDoc& doc, const ImageSize& size, double overviewSh
     // what it reads from its document (the event marks), so it stays attached until it has painted.
     // Sized only after its first layout, which would make layers for the table's layout too.
     CFormDraw graph{CFormDraw::ReportOnly{}};
+    graph.resize(0, 0);
     const Attached graphView(doc, graph);
     graph.OnInitialUpdate();
     graph.OnUpdate(nullptr, hint::General);
@@ -99,20 +100,24 @@ QImage DrawnGraphImage(CVelmarDoc& doc, const ImageSize& size, double overviewSh
         return main;
 
     CForm overview;
-    overview.resize(size.width, overviewHeight);
+    overview.resize(0, 0);
     const Attached overviewView(doc, overview);
     overview.OnInitialUpdate();
     overview.OnUpdate(nullptr, hint::General);
+    overview.resize(size.width, overviewHeight);
+    overview.Plot().SetPlacement(0, 0, size.width, overviewHeight, false);
     return Stack(Paint(overview, size.width, overviewHeight), main);
 }
 
 platform::WriteResult WritePngImage(const std::string& path, const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (image.isNull() || !writer.write(image))
-        return platform::WriteResult::FromErrno(ENOMEM); // an image in memory fails to encode only for want of it
-    return platform::WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const std::string bytes =
+        EncodePng(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
+                  static_cast<std::size_t>(rgb.bytesPerLine()) / sizeof(std::uint32_t));
+    if (bytes.empty())
+        return platform::WriteResult::FromErrno(ENOMEM); // a picture in memory fails to encode only for want of it
+    return platform::WriteFileAtomic(path, bytes);
 }

@@ -177,6 +177,24 @@ TEST_F(GraphImageTest, SaveImageWritesTheChosenPicture)
     EXPECT_EQ(dialogs.messages[1].icon, platform::MsgIcon::Error);
 }
 
+// Every colour comes back as written, whatever the row padding of the picture; a null picture is refused.
+TEST(GraphImageFile, PngKeepsEveryPixel)
+{
+    testsupport::TempDir dir;
+    QImage image(67, 3, QImage::Format_RGB32); // rows of 67 pixels, not a multiple of any alignment
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 3, y * 100, (x * y) % 256));
+    const QImage view(image.constBits(), 60, 3, image.bytesPerLine(), QImage::Format_RGB32); // a stride wider than the row
+    for (const QImage& picture : {image, view, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+        const std::string path = dir.File("colours.png");
+        ASSERT_TRUE(WritePngImage(path, picture).Ok());
+        EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32),
+                  picture.convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_FALSE(WritePngImage(dir.File("null.png"), QImage()).Ok());
+}
+
 // On a full disk the writer says so and the picture saved before stays whole.
 TEST_F(GraphImageTest, FullDiskKeepsTheOldPicture)
 {
