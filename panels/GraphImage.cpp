@@ -45,8 +45,10 @@ QImage Paint(FormView& panel, int width, int height)
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    platform::Surface surface(&image);
-    panel.OnDraw(surface);
+    {
+        platform::Surface surface(&image);
+        panel.OnDraw(surface);
+    } // the painter ends before the picture is handed on
     return image;
 }
 
