@@ -7,6 +7,7 @@
 #include "core/WindowTable.h"
 #include "platform/WriteResult.h"
 #include "core/VelmarDoc.h"
+#include "panels/GraphImage.h"
 #include "panels/PrintedReport.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +171,23 @@ int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine&
     return 0;
 }
 
+// The Qt application a drawing job needs. No display is needed: pages and pictures are drawn off
+// screen. Qt's notes about the session (no runtime folder...) are not the job's business; its errors are.
+std::unique_ptr<QApplication> OffscreenApplication(const char* job)
+{
+    static const char* jobName = nullptr;
+    jobName = job;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            Say(jobName, "Qt: " + message.toStdString());
+    });
+    static char programName[] = "ondrix";
+    static int qtArgc = 1;
+    static char* qtArgv[] = {programName, nullptr};
+    return std::make_unique<QApplication>(qtArgc, qtArgv);
+}
+
 } // namespace
 
 int RunList(const CommandLine& line)
@@ -226,17 +245,7 @@ int RunReportPdf(const CommandLine& line)
         return kJobFailedExit;
     }
 
-    // No display is needed: the page is drawn off screen. Qt's notes about the session (no runtime
-    // folder...) are not the job's business; its errors are.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            Say("--report-pdf", "Qt: " + message.toStdString());
-    });
-    static char programName[] = "ondrix";
-    int qtArgc = 1;
-    char* qtArgv[] = {programName, nullptr};
-    QApplication qtApp(qtArgc, qtArgv);
+    const std::unique_ptr<QApplication> qtApp = OffscreenApplication(kJob);
 
     ReadOnlyDocument settings;
     CVelmarDoc& doc = settings.doc;
@@ -278,5 +287,33 @@ int RunExportCsv(const CommandLine& line)
         return kJobFailedExit;
     }
     Say(kJob, "таблица записана в " + Quoted(line.output) + ": строк " + std::to_string(table.distances.size()));
+    return 0;
+}
+
+int RunExportPng(const CommandLine& line)
+{
+    constexpr const char* kJob = "--export-png";
+    StartupOpen traces;
+    if (const int exit = CheckJobTraces(kJob, line, traces); exit != 0)
+        return exit;
+    const std::unique_ptr<QApplication> qtApp = OffscreenApplication(kJob);
+    ReadOnlyDocument settings;
+    CVelmarDoc& doc = settings.doc;
+    if (const int exit = LoadJobTraces(kJob, traces, line, doc); exit != 0)
+        return exit;
+    // As the CSV job: a script's distances follow the KU alone.
+    doc.gridInUse = false;
+    const QImage image = DrawnGraphImage(doc, line.imageSize);
+    if (image.isNull()) {
+        Say(kJob, "не удалось нарисовать изображение " + std::to_string(line.imageSize.width) + "x" +
+                      std::to_string(line.imageSize.height));
+        return kJobFailedExit;
+    }
+    if (const platform::WriteResult written = WritePngImage(line.output, image); !written) {
+        Say(kJob, platform::WriteFailureText(line.output, written));
+        return kJobFailedExit;
+    }
+    Say(kJob, "изображение " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
+                  " записано в " + Quoted(line.output));
     return 0;
 }

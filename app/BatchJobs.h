@@ -11,3 +11,5 @@ int RunList(const CommandLine& line);
 // --export-csv: the traces' samples as a CSV table (core/WindowTable.h), the whole first trace's
 // range or --range, 500 display points or with --samples every stored sample.
 int RunExportCsv(const CommandLine& line);
+// --export-png: the main graph of the traces (the whole first trace's range) drawn anew at --size.
+int RunExportPng(const CommandLine& line);

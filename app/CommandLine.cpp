@@ -177,6 +177,22 @@ std::string FinishExportCsv(const JobArgs& args, CommandLine& line)
     return {};
 }
 
+std::string FinishExportPng(const JobArgs& args, CommandLine& line)
+{
+    if (std::string error = TakeOutputAndTraces("--export-png", ".png", "файл изображения", args, line); !error.empty())
+        return error;
+    for (const auto& [name, value] : args.options) {
+        if (name != "--size")
+            continue;
+        const std::optional<ImageSize> size = ParseImageSize(value);
+        if (!size)
+            return "--size: " + Quoted(value) + " — нужен размер ШИРИНАxВЫСОТА, " + ImageSizeRule() +
+                   " (пример: 1920x1080)";
+        line.imageSize = *size;
+    }
+    return {};
+}
+
 std::string FinishEvents(const JobArgs& args, CommandLine& line)
 {
     line.paths = args.operands;
@@ -198,6 +214,7 @@ const std::vector<JobRule>& Jobs()
          Job::ExportCsv,
          {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}},
          FinishExportCsv},
+        {"--export-png", Job::ExportPng, {{"--ku", true}, {"--v2", true}, {"--size", true}}, FinishExportPng},
     };
     return jobs;
 }
@@ -224,7 +241,7 @@ std::string UnknownOption(const JobRule& rule, const std::string& arg, const std
     if (FindJob(name) != nullptr)
         return Quoted(name) + " должен стоять первым";
     if (rule.job == Job::Gui && (name == "--ku" || name == "--v2"))
-        return Quoted(name) + " действует только с --report-pdf, --export-csv, --events и --list";
+        return Quoted(name) + " действует только с --report-pdf, --export-csv, --export-png, --events и --list";
     return (rule.name.empty() ? std::string() : std::string(rule.name) + ": ") + "неизвестный параметр " +
            Quoted(arg);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ImageSize.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ enum class Job {
     List,        // the library rows of `folder` as tab-separated text
     Events,      // the events found on each of `paths` as tab-separated text
     ExportCsv,   // the samples of `paths` as a CSV table into `output`
+    ExportPng,   // the main graph of `paths` drawn at `imageSize` into the PNG file `output`
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
@@ -26,11 +29,12 @@ struct CommandLine {
     Job job = Job::Gui;
     std::vector<std::string> paths;        // Gui: as given (a folder, or files); ReportPdf, Events: the reflectograms
     std::string folder;                    // ExportTexts, List
-    std::string output;                    // ReportPdf, ExportCsv
-    SpeedOption speed = SpeedOption::None; // List, ReportPdf, Events, ExportCsv: --ku or --v2
-    double speedValue = 0;                 // ReportPdf, Events, ExportCsv: > 0 when `speed` is set
+    std::string output;                    // ReportPdf, ExportCsv, ExportPng
+    SpeedOption speed = SpeedOption::None; // List, ReportPdf, Events, ExportCsv, ExportPng: --ku or --v2
+    double speedValue = 0;                 // ReportPdf, Events, ExportCsv, ExportPng: > 0 when `speed` is set
     double range = 0;                      // ExportCsv: --range, one of the instrument's; 0 when not given
     bool allSamples = false;               // ExportCsv: --samples, every stored sample instead of 500 points
+    ImageSize imageSize;                   // ExportPng: --size, 1920x1080 when not given
     std::string error;                     // Job::Error
 };
 

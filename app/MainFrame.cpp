@@ -119,6 +119,7 @@ void CMainFrame::CreateClient()
     graphSplitter->SetPane(0, 0, form);
     formDraw = new CFormDraw;
     graphSplitter->SetPane(1, 0, formDraw);
+    formDraw->SetOverview(form); // its picture goes above the graph's while it is open
 
     outerSplitter->SetRowInfo(0, kStripHeight);
     sideSplitter->SetRowInfo(0, kParamsHeight);
@@ -162,6 +163,7 @@ void CMainFrame::CreateActions()
         AddAction(id);
     AddAction(cmd::SaveReportPdf);
     AddAction(cmd::SaveCsv);
+    AddAction(cmd::SaveImage);
     AddAction(cmd::ReportDetails);
     AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
@@ -211,7 +213,7 @@ void CMainFrame::CreateMenus()
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
-          cmd::SaveReportPdf, cmd::SaveCsv, cmd::ReportDetails}) {
+          cmd::SaveReportPdf, cmd::SaveCsv, cmd::SaveImage, cmd::ReportDetails}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -305,6 +307,7 @@ FormView* CMainFrame::CommandOwner(int id) const
     case cmd::Print:
     case cmd::SaveReportPdf:
     case cmd::SaveCsv:
+    case cmd::SaveImage:
     case cmd::ReportDetails:
         return formDraw;
     case cmd::UseGrid:
@@ -458,6 +461,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::Print:
     case cmd::SaveReportPdf:
     case cmd::SaveCsv:
+    case cmd::SaveImage:
     case cmd::ReportDetails:
     case cmd::UseGrid:
         return true;

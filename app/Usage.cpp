@@ -57,6 +57,12 @@ constexpr Form kForms[] = {
       "столбцу на рефлектограмму; диапазон первой или --range, 500 точек экрана или с --samples все отсчеты",
       "write the samples of one to three traces to a CSV table (UTF-8, separator \";\"): the distance in metres and a column "
       "per trace; the first trace's range or --range, the 500 display points or with --samples every sample"}},
+    {{"--export-png И.png Ф1.tdr... [--size ШxВ] [--ku КУ | --v2 V/2]",
+      "--export-png I.png F1.tdr... [--size WxH] [--ku KU | --v2 V/2]"},
+     {"нарисовать главный график одной-трех рефлектограмм (диапазон первой) в файл PNG размером --size "
+      "(по умолчанию 1920x1080)",
+      "draw the main graph of one to three traces (the first one's range) into a PNG file of --size pixels "
+      "(1920x1080 unless given)"}},
     {{"--events Ф1.tdr [Ф2.tdr ...] [--ku КУ | --v2 V/2]", "--events F1.tdr [F2.tdr ...] [--ku KU | --v2 V/2]"},
      {"вывести неоднородности рефлектограмм через табуляцию (файл, №, позиция, расстояние, тип, полярность, "
       "амплитуда, примечание)",

@@ -114,6 +114,8 @@ int main(int argc, char** argv)
         return RunEvents(line);
     case Job::ExportCsv:
         return RunExportCsv(line);
+    case Job::ExportPng:
+        return RunExportPng(line);
     case Job::Gui:
         break;
     }

@@ -1,7 +1,11 @@
 // The CSV of three traces at all 8000 stored samples (the bar is under 20 ms): the table's text
-// alone, and the whole atomic write of it into TMPDIR (or /tmp).
+// alone, the whole atomic write of it into TMPDIR (or /tmp), and the menu command's whole road from
+// the document's shown traces (table of the window, text, write).
 #include "core/CsvFile.h"
 #include "core/TraceSlot.h"
+#include "core/VelmarDoc.h"
+#include "core/WindowTable.h"
+#include "platform/Paths.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -50,8 +54,40 @@ void WriteThreeTraces(benchmark::State& state)
     }
 }
 
+void DocumentToFile(benchmark::State& state)
+{
+    testsupport::TempDir dir;
+    platform::SetExecutableDirForTests(dir.Path());
+    {
+        CVelmarDoc doc;
+        doc.range = 8000;
+        for (int k = 0; k < 3; ++k) {
+            TraceSlot& slot = doc.slots[static_cast<std::size_t>(k)];
+            slot.shown = true;
+            slot.sampleStep = 1.0;
+            slot.name = "линия_" + std::to_string(k + 1);
+            unsigned seed = 29u + static_cast<unsigned>(k);
+            for (auto& sample : slot.samples) {
+                seed = seed * 1103515245u + 12345u;
+                sample = static_cast<std::int8_t>(static_cast<int>((seed >> 16) % 256) - 128);
+            }
+        }
+        const std::string path = dir.File("window.csv");
+        std::size_t rows = 0;
+        for (auto _ : state) {
+            const CsvTable table = WindowTable(doc, WindowRows::AllSamples);
+            rows = table.distances.size();
+            if (!WriteCsv(path, table))
+                state.SkipWithError("the file was not written");
+        }
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+    platform::SetExecutableDirForTests("");
+}
+
 } // namespace
 
 BENCHMARK(SerialiseThreeTraces)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteThreeTraces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocumentToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -6,8 +6,11 @@
 #include "core/Velocity.h"
 #include "core/WindowTable.h"
 #include "panels/EventMarks.h"
+#include "panels/Form.h"
+#include "panels/GraphImage.h"
 #include "panels/PrintedReport.h"
 #include "panels/ReportDetailsDlg.h"
+#include "panels/WriteFailure.h"
 #include "panels/TraceSeries.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -500,6 +503,10 @@ bool CFormDraw::OnCommand(int id)
         SaveCsv();
         return true;
     }
+    if (id == cmd::SaveImage) {
+        SaveImage();
+        return true;
+    }
     if (id == cmd::ReportDetails) {
         EditReportDetails();
         return true;
@@ -594,6 +601,45 @@ void CFormDraw::SaveCsv()
         platform::CurrentDialogs().MessageBox(this, platform::WriteFailureText(*path, written),
                                               "Сохранить данные в CSV", platform::MsgIcon::Error,
                                               platform::MsgButtons::Ok);
+}
+
+void CFormDraw::SaveImage()
+{
+    CVelmarDoc* doc = Doc();
+    if (doc == nullptr)
+        return;
+    CImageExportDlg options(imageChoice, window());
+    if (options.exec() != QDialog::Accepted)
+        return;
+    imageChoice = options.Choice();
+    platform::FileDialogRequest request;
+    request.title = "Сохранить изображение";
+    request.filters = {{"Изображение PNG (*.png)", "*.png"}};
+    request.initialFolder = saveFolder;
+    request.initialName = "График.png";
+    request.defaultExtension = "png";
+    request.confirmOverwrite = true;
+    const std::optional<std::string> path = platform::CurrentDialogs().GetSaveFileName(this, request);
+    if (!path)
+        return;
+    CForm* shownOverview = overview != nullptr && overview->isVisible() ? overview : nullptr;
+    QImage image;
+    if (imageChoice.asOnScreen) {
+        image = ScreenGraphImage(*this, shownOverview);
+    } else {
+        // The overview keeps the part of the height it has on screen.
+        const int graphHeight = plot.Placement().Height();
+        const double share = shownOverview != nullptr && shownOverview->height() + graphHeight > 0
+                                 ? double(shownOverview->height()) / (shownOverview->height() + graphHeight)
+                                 : 0.0;
+        image = DrawnGraphImage(*doc, imageChoice.size, share);
+    }
+    if (image.isNull()) {
+        platform::CurrentDialogs().MessageBox(this, "Нечего сохранять: график слишком мал.", "Сохранить изображение",
+                                              platform::MsgIcon::Warning, platform::MsgButtons::Ok);
+        return;
+    }
+    ReportWriteFailure(this, *path, WritePngImage(*path, image));
 }
 
 void CFormDraw::EditReportDetails()

@@ -3,6 +3,7 @@
 #include "core/ReportContacts.h"
 #include "panels/CsvExportDlg.h"
 #include "panels/FormView.h"
+#include "panels/ImageExportDlg.h"
 #include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CForm;
 class CVelmarDoc;
 class QMenu;
 
@@ -51,6 +53,11 @@ public:
     // "Сохранить данные в CSV": the rows and separator, a file dialog, then the visible window's
     // table of the shown traces; a failed write says why.
     void SaveCsv();
+    // "Сохранить изображение": as on screen or at a chosen size, a file dialog, then the PNG file of
+    // the plot (with the overview above it while that is open); a failed write says why.
+    void SaveImage();
+    // The overview whose picture goes above the graph's while it is shown (the frame's; may be null).
+    void SetOverview(CForm* form) { overview = form; }
     // "Реквизиты для отчета": the contact block's lines, kept in the settings as soon as they change.
     void EditReportDetails();
 
@@ -87,6 +94,8 @@ private:
     CScreenWnd plot;
     std::string saveFolder;
     CsvExportChoice csvChoice; // the last one, for the next time
+    ImageExportChoice imageChoice;
+    CForm* overview = nullptr;
     ContactLines contacts = DefaultContactLines();
     bool keepsSettings = true;
     bool tableShown = true;

@@ -25,6 +25,7 @@ inline constexpr int SaveReportPdf = 32977, ReportDetails = 32978, SaveCsv = 329
 // Event search: run it, and step the active cursor along the events of the active trace.
 inline constexpr int FindEvents = 33040, NextEvent = 33041, PrevEvent = 33042;
 inline constexpr int KuFromLength = 33043;
+inline constexpr int SaveImage = 33045;
 inline constexpr int HelpContents = 32996, WebSite = 32993, WriteUs = 32999, About = 57664;
 inline constexpr int NextPane = 57680, PrevPane = 57681;
 // Library panel

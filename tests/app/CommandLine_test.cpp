@@ -104,6 +104,19 @@ TEST(CommandLine, ExportCsvTakesItsRowsAndRange)
     EXPECT_FALSE(line.allSamples);
 }
 
+TEST(CommandLine, ExportPngTakesItsSize)
+{
+    CommandLine line = ParseCommandLine({"--export-png", "g.png", "a.tdr", "b.tdr", "--size", "800x600", "--ku=1.6"});
+    EXPECT_EQ(line.job, Job::ExportPng) << line.error;
+    EXPECT_EQ(line.output, "g.png");
+    EXPECT_EQ(line.paths, (Args{"a.tdr", "b.tdr"}));
+    EXPECT_EQ(line.imageSize, (ImageSize{800, 600}));
+    EXPECT_EQ(line.speed, SpeedOption::Ku);
+    line = ParseCommandLine({"--export-png", "G.PNG", "a.tdr"});
+    EXPECT_EQ(line.job, Job::ExportPng) << line.error;
+    EXPECT_EQ(line.imageSize, (ImageSize{1920, 1080}));
+}
+
 // Every bad command line is one line naming the offending argument.
 TEST(CommandLine, RejectsBadArgumentsNamingThem)
 {
@@ -146,6 +159,11 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--export-csv", "t.csv", "a", "--range", "0"}, "0"},
         {{"--export-csv", "t.csv", "a", "--samples=1"}, "--samples"},
         {{"--report-pdf", "r.pdf", "a", "--samples"}, "--samples"},
+        {{"--export-png", "a.tdr", "b.tdr"}, "a.tdr"},
+        {{"--export-png", "g.png", "a", "--size", "1920"}, "1920"},
+        {{"--export-png", "g.png", "a", "--size=10x10"}, "10x10"},
+        {{"--export-png", "g.png", "a", "--size"}, "--size"},
+        {{"--export-csv", "t.csv", "a", "--size", "100x100"}, "--size"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -186,7 +204,7 @@ TEST(CommandLine, HelpAndManualPagesNameEveryOption)
             }
         }
         for (const char* option :
-             {"--report-pdf", "--export-csv", "--samples", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+             {"--report-pdf", "--export-csv", "--samples", "--export-png", "--size", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
             EXPECT_NE(plain.find(option), std::string::npos) << option;
         }

@@ -97,9 +97,19 @@ check "csv of every sample" 0 0 '' 'таблица записана в «s.csv»
 check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
   -- --export-csv ro/t.csv "$trace"
 check "csv of a missing trace" 1 0 '' '«nothere.tdr»' -- --export-csv t2.csv nothere.tdr
+check "png at a size" 0 0 '' '^ondrix: --export-png: изображение 800x600 записано в «g.png»$' \
+  -- --export-png g.png "$trace" --size 800x600
+check "png at the default size" 0 0 '' 'изображение 1920x1080 записано' -- --export-png d.png "$trace" "$trace"
+check "png into a read-only folder" 1 0 '' '^ondrix: --export-png: Не удалось записать файл «ro/g.png»: нет прав на запись\.$' \
+  -- --export-png ro/g.png "$trace"
+check "png of a missing trace" 1 0 '' '«nothere.tdr»' -- --export-png g2.png nothere.tdr
+if [ "$(file -b g.png | cut -d, -f1,2)" = "PNG image data, 800 x 600" ]; then passed=$((passed + 1)); else
+  failed=$((failed + 1)); echo "FAIL: g.png is $(file -b g.png)"; fi
+[ -e g2.png ] && { failed=$((failed + 1)); echo "FAIL: a png was written for a missing trace"; }
 for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --v2=1" "--report-pdf r.pdf $trace --ku 1.5 --v2 100" \
             "--report-pdf r.pdf $trace --ku -1" "--export-texts $data --ku" \
-            "--export-csv t.csv $trace --range 7" "--export-csv $trace" "--export-csv t.csv $trace --samples=1"; do
+            "--export-csv t.csv $trace --range 7" "--export-csv $trace" "--export-csv t.csv $trace --samples=1" \
+            "--export-png g.png $trace --size 10x10" "--export-png g.png $trace --size 1920" "--export-png $trace"; do
   # shellcheck disable=SC2086
   check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
   [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
