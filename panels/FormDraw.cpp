@@ -144,6 +144,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         plot.AddSeries(kSlotColours[k], 2, "M2")->SetStyle(0);
     }
     SetPaperLooks(plot, kSeries);
+    AddDifferenceSeries(plot);
 
     for (const char* title : kColumnTitles)
         table.AddColumn(QString::fromUtf8(title), 2);
@@ -154,6 +155,8 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         if (doc == nullptr)
             return;
         const QString tag = table.GetCellText(row, 0);
+        if (tag == Utf8(kDifferenceRowTag))
+            colours.text = ToQColor(kDifferenceColour);
         for (int k = 0; k < 3; ++k)
             if (tag == Utf8(platform::Format("П%d", k + 1)))
                 colours.text = ToQColor(doc->slots[static_cast<std::size_t>(k)].colour);
@@ -293,6 +296,7 @@ void CFormDraw::GeneralRefresh()
             slot.valueAtCursor2 = static_cast<std::uint8_t>(slot.screenPoints[static_cast<std::size_t>(c2)]);
         PlaceMarkers(series, doc.showMarkers, {RoundPoint(dp(slot.marker1)), RoundPoint(dp(slot.marker2))}, plot);
     }
+    RefreshDifference(w.left, p, c1, c2);
 
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};
     for (int c = 0; c < 2; ++c) {
@@ -303,6 +307,21 @@ void CFormDraw::GeneralRefresh()
         series->SetPoint(1, x, kCursorTop);
     }
     RefillTable();
+}
+
+void CFormDraw::RefreshDifference(double left, double p, int c1, int c2)
+{
+    const CVelmarDoc& doc = *Doc();
+    const std::optional<DifferenceTrace> d = difference::Current(doc);
+    FillDifference(*plot.GetSeries(kDifferenceSeries), d, doc, left, p, plot, kShownTagged);
+    if (!d) {
+        differenceRow.clear();
+        return;
+    }
+    const auto at = [&](int s) {
+        return s >= 0 && s < kDisplayPoints ? difference::ValueAtPoint(*d, left, p, s) : std::nullopt;
+    };
+    differenceRow = difference::TableText(doc.difference, at(c1), at(c2));
 }
 
 void CFormDraw::RefillTable()
@@ -331,6 +350,12 @@ void CFormDraw::RefillTable()
             FormatDate(slot.fileTime, false),
             FormatTime(slot.fileTime),
         });
+    }
+    if (!differenceRow.empty() && difference::Visible(doc)) {
+        std::array<std::string, kColumnCount> row;
+        row[0] = kDifferenceRowTag;
+        row[kColumnName] = differenceRow;
+        rows.push_back(std::move(row));
     }
     // Most hints (a wheel notch, a cursor step) leave every text as it was, or change a few cells: with
     // the same rows the table repaints only the cells whose text changed.

@@ -186,7 +186,7 @@ TEST(CommandLine, HelpAndManualPagesNameEveryOption)
             }
         }
         for (const char* option :
-             {"--report-pdf", "--export-csv", "--samples", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+             {"--report-pdf", "--export-csv", "--samples", "--difference", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
             EXPECT_NE(plain.find(option), std::string::npos) << option;
         }

@@ -41,9 +41,10 @@ TEST_F(FormDrawTest, CreatesTheSeriesAndColumnsInTheirFixedOrder)
         {"M2", kP2, 2, 0},
         {"M1", kP3, 2, 0},
         {"M2", kP3, 2, 0},
+        {"", kDifferenceColour, 0, 0}, // the difference trace: points only while it is shown
     };
-    ASSERT_EQ(panel->Plot().SeriesCount(), 11);
-    for (int i = 0; i < 11; ++i) {
+    ASSERT_EQ(panel->Plot().SeriesCount(), 12);
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Series(i).name, series[i].name);
         EXPECT_EQ(Series(i).colour, series[i].colour);
