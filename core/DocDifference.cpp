@@ -94,8 +94,7 @@ std::optional<int> ValueAtPoint(const DifferenceTrace& d, double left, double p,
 std::string TableText(const DifferenceState& state, std::optional<int> atK1, std::optional<int> atK2)
 {
     const auto value = [](std::optional<int> v) { return v ? platform::Format("%+d", *v) : std::string("—"); };
-    return "Разность " + Tag(state) + ": К1 " + value(atK1) + ", К2 " + value(atK2) + ", сдвиг " +
-           platform::Format("%d", state.shift) + ", усиление " + platform::Format("%d", state.gain);
+    return "Разность " + Tag(state) + ": К1 " + value(atK1) + ", К2 " + value(atK2);
 }
 
 } // namespace difference

@@ -62,8 +62,8 @@ DifferencePoints Points(const DifferenceTrace& d, int gain, double left, double 
 // D at display point s of the window, as the graphs take it (before gain); nothing where D has no data.
 std::optional<int> ValueAtPoint(const DifferenceTrace& d, double left, double p, int s);
 
-// The table's text of D: "Разность П1−П2: К1 −12, К2 +40, сдвиг 3, усиление 2"; "—" for a cursor where D
-// has no data.
+// The table's name of D with its values under the cursors: "Разность П1−П2: К1 -12, К2 +40"; "—" for a
+// cursor where D has no data.
 std::string TableText(const DifferenceState& state, std::optional<int> atK1, std::optional<int> atK2);
 
 } // namespace difference

@@ -409,16 +409,17 @@ EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamp
         return r;
     const double k = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity)
                                                 : kDefaultSensitivity;
-    // Noise of D where it has data: median and spread, robust to the few samples a fault moves.
-    std::vector<double> sorted(values.begin() + begin, values.begin() + end);
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    const double baseline = *middle;
-    for (double& v : sorted)
-        v = std::abs(v - baseline);
-    std::nth_element(sorted.begin(), middle, sorted.end());
+    // Where the recordings agree D is 0, whatever share of it a fault moves; its noise is measured on
+    // the steps from sample to sample, which a step or a lobe hardly touches.
+    const double baseline = 0;
+    std::vector<double> steps;
+    steps.reserve(static_cast<std::size_t>(end - begin - 1));
+    for (int i = begin + 1; i < end; ++i)
+        steps.push_back(std::abs(values[static_cast<std::size_t>(i)] - values[static_cast<std::size_t>(i - 1)]));
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
     r.baseline = baseline;
-    r.sigma = kMadToSigma * *middle + kHalfCount;
+    r.sigma = kMadToSigma * *middle / std::sqrt(2.0) + kHalfCount;
     r.threshold = std::max(k * r.sigma, kLaunchShare * a.launchAmplitude);
     r.pulseWidth = a.pulseWidth;
     r.deadZoneEnd = a.deadZoneEnd;

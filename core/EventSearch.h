@@ -56,7 +56,7 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
 EventSearchResult FindEvents(const TraceSlot& slot, double sensitivity);
 
 // The events of a difference trace D = A − B (values on A's samples, data on [begin, end)): where D
-// leaves its own noise after A's dead zone, with polarity and amplitude measured against A's launch
+// leaves 0 by more than its noise after A's dead zone, with polarity and amplitude measured against A's launch
 // (`a`, A's own result). D has no launch, so no launch event; nothing when A has none.
 EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamples>& values, int begin, int end,
                                        const EventSearchResult& a, double sensitivity);

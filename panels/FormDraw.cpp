@@ -50,7 +50,7 @@ const char* const kColumnTitles[] = {
     "№",       "Название файла", "Масштаб",     "Импульс", "КУ", "Осреднение", "Усиление",
     "Соглас.", "Смещение",       "Обр. потери", "М1",      "М2", "Дата",       "Время"};
 constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kColumnTitles[0]);
-constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
+constexpr int kColumnGain = 6, kColumnOffset = 8, kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
               kColumnTime = 13;
 
 constexpr int kWheelNotch = 120;
@@ -355,6 +355,9 @@ void CFormDraw::RefillTable()
         std::array<std::string, kColumnCount> row;
         row[0] = kDifferenceRowTag;
         row[kColumnName] = differenceRow;
+        // Its gain and its shift in samples where the traces have theirs.
+        row[kColumnGain] = FormatInteger(doc.difference.gain);
+        row[kColumnOffset] = FormatInteger(doc.difference.shift);
         rows.push_back(std::move(row));
     }
     // Most hints (a wheel notch, a cursor step) leave every text as it was, or change a few cells: with
