@@ -102,6 +102,22 @@ TEST(CommandLine, ExportCsvTakesItsRowsAndRange)
     EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
     EXPECT_EQ(line.range, 0);
     EXPECT_FALSE(line.allSamples);
+    EXPECT_EQ(line.differencePair, -1);
+    // The pair of the difference trace, in either order.
+    const struct {
+        const char* value;
+        int pair;
+        bool reversed;
+    } pairs[] = {{"1-2", 0, false}, {"1-3", 1, false}, {"2-3", 2, false}, {"3-2", 2, true}, {"2-1", 0, true}};
+    for (const auto& p : pairs) {
+        line = ParseCommandLine({"--report-pdf", "r.pdf", "a", "b", "c", "--difference", p.value});
+        EXPECT_EQ(line.job, Job::ReportPdf) << line.error;
+        EXPECT_EQ(line.differencePair, p.pair) << p.value;
+        EXPECT_EQ(line.differenceReversed, p.reversed) << p.value;
+    }
+    line = ParseCommandLine({"--export-csv", "t.csv", "a", "b", "--difference=1-2"});
+    EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
+    EXPECT_EQ(line.differencePair, 0);
 }
 
 // Every bad command line is one line naming the offending argument.
@@ -146,6 +162,14 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--export-csv", "t.csv", "a", "--range", "0"}, "0"},
         {{"--export-csv", "t.csv", "a", "--samples=1"}, "--samples"},
         {{"--report-pdf", "r.pdf", "a", "--samples"}, "--samples"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-4"}, "1-4"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-1"}, "1-1"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "12"}, "12"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference"}, "--difference"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference=1-2", "--difference", "1-2"}, "--difference"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-3"}, "1-3"}, // no third trace
+        {{"--export-csv", "t.csv", "a", "--difference", "2-1"}, "2-1"},
+        {{"--list", "d", "--difference", "1-2"}, "--difference"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
