@@ -193,17 +193,17 @@ void CFormParams::Layout()
         CHSpin* field = row == 3 ? speed : offsets[static_cast<std::size_t>(row)];
         field->PlaceAt(QRect(fieldLeft, rowTop, right - 5 - fieldLeft, kRowHeight));
     }
-    // Under the markers' box: the shift with its "Авто", then the gain.
+    // Under the markers' box: the shift as wide as the speed, then "Авто" at the left of the gain's row
+    // (the column is too narrow for it beside the shift).
     const int shiftTop = markersBox->geometry().bottom() + 6, gainTop = shiftTop + kRowPitch;
-    const int buttonWidth = autoShift->sizeHint().width();
-    const int shiftLeft = right - 125 - buttonWidth, gainLeft = right - 120;
-    shift->PlaceAt(QRect(shiftLeft, shiftTop, right - 8 - buttonWidth - shiftLeft, kRowHeight));
-    autoShift->setGeometry(right - 5 - buttonWidth, shiftTop, buttonWidth, kRowHeight);
-    gainBox->setGeometry(gainLeft, gainTop, 60, kRowHeight);
+    const int shiftLeft = right - 120, gainLeft = right - 50;
+    shift->PlaceAt(QRect(shiftLeft, shiftTop, right - 5 - shiftLeft, kRowHeight));
+    gainBox->setGeometry(gainLeft, gainTop, right - 5 - gainLeft, kRowHeight);
     const int tops[2] = {shiftTop, gainTop}, lefts[2] = {shiftLeft, gainLeft};
     for (int row = 0; row < 2; ++row) {
         QLabel* label = differenceLabels[static_cast<std::size_t>(row)];
         label->move(lefts[row] - 2 - label->width(), tops[row] + (kRowHeight - label->height()) / 2);
     }
+    autoShift->setGeometry(2, gainTop, std::max(0, differenceLabels[1]->x() - 6), kRowHeight);
     update();
 }
