@@ -43,8 +43,8 @@ std::optional<DifferenceTrace> Current(const CVelmarDoc& doc)
     if (!Visible(doc))
         return std::nullopt;
     const std::array<int, 2> s = Slots(doc.difference);
-    return ComputeDifference(doc.slots[static_cast<std::size_t>(s[0])], doc.slots[static_cast<std::size_t>(s[1])],
-                             doc.difference.shift);
+    return ComputeDifference(doc.slots[static_cast<std::size_t>(s[0])],
+                             doc.slots[static_cast<std::size_t>(s[1])], doc.difference.shift);
 }
 
 void FindShift(CVelmarDoc& doc)
@@ -54,8 +54,8 @@ void FindShift(CVelmarDoc& doc)
         return;
     }
     const std::array<int, 2> s = Slots(doc.difference);
-    doc.difference.shift =
-        FindDifferenceShift(doc.slots[static_cast<std::size_t>(s[0])], doc.slots[static_cast<std::size_t>(s[1])]);
+    doc.difference.shift = FindDifferenceShift(doc.slots[static_cast<std::size_t>(s[0])],
+                                               doc.slots[static_cast<std::size_t>(s[1])]);
 }
 
 DifferencePoints Points(const DifferenceTrace& d, int gain, double left, double p)
@@ -93,7 +93,9 @@ std::optional<int> ValueAtPoint(const DifferenceTrace& d, double left, double p,
 
 std::string TableText(const DifferenceState& state, std::optional<int> atK1, std::optional<int> atK2)
 {
-    const auto value = [](std::optional<int> v) { return v ? platform::Format("%+d", *v) : std::string("—"); };
+    const auto value = [](std::optional<int> v) {
+        return v ? platform::Format("%+d", *v) : std::string("—");
+    };
     return "Разность " + Tag(state) + ": К1 " + value(atK1) + ", К2 " + value(atK2);
 }
 

@@ -519,9 +519,10 @@ bool CVelmarDoc::OnDifferenceCommand(int id)
 {
     DifferenceState& d = difference;
     if (id == cmd::Difference) {
-        if (!d.on && !difference::Available(*this))
+        if (!difference::Available(*this))
             return true; // nothing to subtract
-        d.on = !d.on;
+        // On but hidden (a trace of its pair was put away) counts as off: the item is unticked.
+        d.on = !difference::Visible(*this);
         if (d.on) {
             // The first pair on screen when the chosen one is not.
             for (int k = 0; k < 3 && !difference::PairShown(*this, d.pair); ++k)
@@ -557,7 +558,7 @@ bool CVelmarDoc::OnUpdateDifferenceUi(int id, platform::CommandUi& ui)
 {
     if (id == cmd::Difference) {
         ui.enabled = difference::Available(*this);
-        ui.checked = difference.on && ui.enabled;
+        ui.checked = difference::Visible(*this);
         return true;
     }
     if (id == cmd::DifferenceReversed) {

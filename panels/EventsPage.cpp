@@ -131,7 +131,8 @@ void EventsPage::Refill()
     rows = events::EventRows(*doc);
     std::vector<std::array<std::string, 6>> texts;
     for (const events::EventRow& row : rows)
-        texts.push_back({platform::Format("%d", row.number), events::SlotText(row.slot), events::DistanceText(row), std::string(events::EventKindText(row.event.kind)),
+        texts.push_back({platform::Format("%d", row.number), events::SlotText(row.slot), events::DistanceText(row),
+                         std::string(events::EventKindText(row.event.kind)),
                          events::AmplitudeText(row), row.remark});
     // The same rows (a new KU, a cursor step): only the texts that changed repaint.
     if (rows.size() == before && list->GetRowCount() == static_cast<int>(rows.size())) {

@@ -102,6 +102,16 @@ TEST_F(DocDifferenceTest, MenuEnablingPairsAndOrder)
     doc->slots[2].shown = false;
     EXPECT_FALSE(difference::Visible(*doc));
     EXPECT_FALSE(difference::Current(*doc));
+    EXPECT_TRUE(Ui(cmd::Difference).enabled);
+    EXPECT_FALSE(Ui(cmd::Difference).checked);
+    // Chosen again, it shows the pair still on screen rather than turning off.
+    ASSERT_TRUE(doc->OnCommand(cmd::Difference));
+    EXPECT_EQ(doc->difference.pair, 0);
+    EXPECT_TRUE(Ui(cmd::Difference).checked);
+    ASSERT_TRUE(doc->OnCommand(cmd::Difference));
+    EXPECT_FALSE(doc->difference.on);
+    doc->difference.on = true;
+    doc->difference.pair = 2;
     doc->slots[0].shown = false;
     EXPECT_FALSE(Ui(cmd::Difference).enabled);
     EXPECT_FALSE(Ui(cmd::Difference).checked);
@@ -136,7 +146,8 @@ TEST_F(DocDifferenceTest, CsvTableHasTheDifferenceColumn)
     for (const int i : {5, 100, kFault + 7, kTraceSamples - 1}) {
         ASSERT_TRUE(d.values[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(*d.values[static_cast<std::size_t>(i)],
-                  doc->slots[0].samples[static_cast<std::size_t>(i)] - doc->slots[1].samples[static_cast<std::size_t>(i - 5)])
+                  doc->slots[0].samples[static_cast<std::size_t>(i)] -
+                      doc->slots[1].samples[static_cast<std::size_t>(i - 5)])
             << i;
     }
 
