@@ -160,6 +160,14 @@ int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine&
     if (traces.traces[0] && rangetable::IndexOf(doc.slots[0].range) >= 0)
         doc.range = doc.slots[0].range;
     doc.zoomLevel = 0;
+    // --difference: D of that pair, lined up as the window does when the mode is turned on.
+    if (line.differencePair >= 0) {
+        doc.difference = DifferenceState{};
+        doc.difference.on = true;
+        doc.difference.pair = line.differencePair;
+        doc.difference.reversed = line.differenceReversed;
+        difference::FindShift(doc);
+    }
     // A speed given here is printed in its own unit, whatever the window last showed.
     if (line.speed == SpeedOption::Ku) {
         doc.SetKu(line.speedValue);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/AboutDlg.h"
+#include "core/DocDifference.h"
 #include "core/RangeTable.h"
 #include "core/TraceSlot.h"
 
@@ -155,9 +156,34 @@ std::string TakeOutputAndTraces(const char* job, const char* extension, const ch
     return TakeSpeed(args, true, line);
 }
 
+// --difference A-B: the difference trace of two of the traces given, numbered from 1.
+std::string TakeDifference(const JobArgs& args, CommandLine& line)
+{
+    for (const auto& [name, value] : args.options) {
+        if (name != "--difference")
+            continue;
+        if (line.differencePair >= 0)
+            return "--difference указывается один раз";
+        const auto pair = std::find_if(kDifferencePairs.begin(), kDifferencePairs.end(), [&](const auto& p) {
+            return value == std::to_string(p[0] + 1) + "-" + std::to_string(p[1] + 1) ||
+                   value == std::to_string(p[1] + 1) + "-" + std::to_string(p[0] + 1);
+        });
+        if (pair == kDifferencePairs.end())
+            return "--difference: " + Quoted(value) + " — не пара рефлектограмм (1-2, 1-3 или 2-3)";
+        line.differencePair = static_cast<int>(pair - kDifferencePairs.begin());
+        line.differenceReversed = value.front() - '1' != (*pair)[0];
+        if (static_cast<std::size_t>((*pair)[1]) >= line.paths.size())
+            return "--difference " + value + ": указано рефлектограмм " + std::to_string(line.paths.size()) +
+                   ", нужна " + std::to_string((*pair)[1] + 1) + "-я";
+    }
+    return {};
+}
+
 std::string FinishReportPdf(const JobArgs& args, CommandLine& line)
 {
-    return TakeOutputAndTraces("--report-pdf", ".pdf", "файл отчета", args, line);
+    if (std::string error = TakeOutputAndTraces("--report-pdf", ".pdf", "файл отчета", args, line); !error.empty())
+        return error;
+    return TakeDifference(args, line);
 }
 
 std::string FinishExportCsv(const JobArgs& args, CommandLine& line)
@@ -174,7 +200,7 @@ std::string FinishExportCsv(const JobArgs& args, CommandLine& line)
             line.range = *number;
         }
     }
-    return {};
+    return TakeDifference(args, line);
 }
 
 std::string FinishExportPng(const JobArgs& args, CommandLine& line)
@@ -208,11 +234,11 @@ const std::vector<JobRule>& Jobs()
         {"--version", Job::Version, {}, FinishVersion},
         {"--export-texts", Job::ExportTexts, {}, FinishExportTexts},
         {"--list", Job::List, {{"--ku", false}, {"--v2", false}}, FinishList},
-        {"--report-pdf", Job::ReportPdf, {{"--ku", true}, {"--v2", true}}, FinishReportPdf},
+        {"--report-pdf", Job::ReportPdf, {{"--ku", true}, {"--v2", true}, {"--difference", true}}, FinishReportPdf},
         {"--events", Job::Events, {{"--ku", true}, {"--v2", true}}, FinishEvents},
         {"--export-csv",
          Job::ExportCsv,
-         {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}},
+         {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}, {"--difference", true}},
          FinishExportCsv},
         {"--export-png", Job::ExportPng, {{"--ku", true}, {"--v2", true}, {"--size", true}}, FinishExportPng},
     };

@@ -35,6 +35,8 @@ struct CommandLine {
     double range = 0;                      // ExportCsv: --range, one of the instrument's; 0 when not given
     bool allSamples = false;               // ExportCsv: --samples, every stored sample instead of 500 points
     ImageSize imageSize;                   // ExportPng: --size, 1920x1080 when not given
+    int differencePair = -1;               // ReportPdf, ExportCsv: --difference, 0 … 2 for 1-2, 1-3, 2-3; -1 none
+    bool differenceReversed = false;       // --difference 2-1, 3-1 or 3-2
     std::string error;                     // Job::Error
 };
 

@@ -169,6 +169,8 @@ void CMainFrame::CreateActions()
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     AddAction(cmd::KuFromLength);
+    for (int id : {cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed})
+        AddAction(id);
     // Pane keys are not in any menu: the frame carries them.
     AddAction(cmd::NextPane)->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(cmd::PrevPane)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -220,7 +222,8 @@ void CMainFrame::CreateMenus()
             settings->addAction(Action(id));
     }
     addMenu(nullptr, QStringLiteral("Дополнительные режимы"),
-            {cmd::Difference, cmd::KuFromLength, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
+            {cmd::Difference, cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed, 0,
+             cmd::KuFromLength, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
     addMenu(nullptr, QStringLiteral("Управление"),
             {cmd::ModeZoom, 0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
              cmd::ModeMemory3});

@@ -45,18 +45,21 @@ constexpr Form kForms[] = {
     {{"--export-texts ПАПКА", "--export-texts FOLDER"},
      {"создать файлы с отчетами (ИМЯ.txt) для всех рефлектограмм папки",
       "write the reports file (NAME.txt) of every reflectogram of the folder"}},
-    {{"--report-pdf ОТЧЕТ.pdf Ф1.tdr [Ф2.tdr [Ф3.tdr]] [--ku КУ | --v2 V/2]",
-      "--report-pdf OUT.pdf F1.tdr [F2.tdr [F3.tdr]] [--ku KU | --v2 V/2]"},
+    {{"--report-pdf ОТЧЕТ.pdf Ф1.tdr... [--ku КУ|--v2 V/2] [--difference 1-2]",
+      "--report-pdf OUT.pdf F1.tdr... [--ku KU|--v2 V/2] [--difference 1-2]"},
      {"напечатать отчет этих рефлектограмм в файл PDF; --ku или --v2 задает скорость и единицу, в которой "
-      "она напечатана, иначе обе берутся из настроек окна",
+      "она напечатана, иначе обе берутся из настроек окна; --difference 1-2, 1-3 или 2-3 добавляет разность "
+      "этих рефлектограмм (2-1, 3-1, 3-2 — в обратном порядке) со сдвигом, найденным автоматически",
       "write the printed report of these traces to a PDF file; --ku or --v2 sets the speed and the unit it "
-      "is printed in, otherwise both come from the window's settings"}},
+      "is printed in, otherwise both come from the window's settings; --difference 1-2, 1-3 or 2-3 adds the "
+      "difference of those traces (2-1, 3-1, 3-2 in reverse order) with the shift found automatically"}},
     {{"--export-csv T.csv Ф1.tdr... [--ku КУ|--v2 V/2] [--range R] [--samples]",
       "--export-csv T.csv F1.tdr... [--ku KU|--v2 V/2] [--range R] [--samples]"},
      {"записать отсчеты одной-трех рефлектограмм в таблицу CSV (UTF-8, разделитель «;»): расстояние в метрах и по "
-      "столбцу на рефлектограмму; диапазон первой или --range, 500 точек экрана или с --samples все отсчеты",
+      "столбцу на рефлектограмму (с --difference 1-2 и столбец их разности); диапазон первой или --range, 500 точек экрана или с --samples все отсчеты",
       "write the samples of one to three traces to a CSV table (UTF-8, separator \";\"): the distance in metres and a column "
-      "per trace; the first trace's range or --range, the 500 display points or with --samples every sample"}},
+      "per trace (with --difference 1-2 also a column of their difference); the first trace's range or --range, the 500 display "
+      "points or with --samples every sample"}},
     {{"--export-png И.png Ф1.tdr... [--size ШxВ] [--ku КУ | --v2 V/2]",
       "--export-png I.png F1.tdr... [--size WxH] [--ku KU | --v2 V/2]"},
      {"нарисовать главный график одной-трех рефлектограмм (диапазон первой) в файл PNG размером --size "

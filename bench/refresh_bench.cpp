@@ -1,4 +1,5 @@
-// What one wheel notch costs. WheelNotchInMagnifier: the main graph alone (the document's step, the
+// What one wheel notch costs, without and with the difference trace shown (difference:0/1).
+// WheelNotchInMagnifier: the main graph alone (the document's step, the
 // panel's refresh of series and table, and the plot painted into an image). WholeFrameNotch: the main
 // window with every area open and three traces shown, the notch sent to the main graph and every
 // panel's repaint flushed to the window. Beside it, the floor: one copy of an image of the window's
@@ -47,7 +48,8 @@ double ThreadSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void ShowThreeTraces(CVelmarDoc& doc)
+// `difference`: with the difference trace П1 − П2 shown as well.
+void ShowThreeTraces(CVelmarDoc& doc, bool difference = false)
 {
     doc.range = 8000;
     doc.mouseMode = mousemode::Zoom;
@@ -62,6 +64,9 @@ void ShowThreeTraces(CVelmarDoc& doc)
         slot.marker1 = 1000.0 * (k + 1);
         slot.marker2 = 1500.0 * (k + 1);
     }
+    doc.difference.on = difference;
+    doc.difference.shift = difference ? 3 : 0;
+    doc.difference.gain = difference ? 4 : 1;
 }
 
 void SendNotch(QWidget* target, int delta)
@@ -78,7 +83,7 @@ void WheelNotchInMagnifier(benchmark::State& state)
     platform::SetExecutableDirForTests(dir.Path());
     {
         CVelmarDoc doc;
-        ShowThreeTraces(doc);
+        ShowThreeTraces(doc, state.range(0) != 0);
         CFormDraw panel;
         doc.AddView(&panel);
         panel.resize(1200, 700);
@@ -136,6 +141,7 @@ protected:
 void WholeFrameNotch(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const bool difference = state.range(2) != 0;
     testsupport::TempDir dir;
     platform::SetExecutableDirForTests(dir.Path());
     {
@@ -151,7 +157,7 @@ void WholeFrameNotch(benchmark::State& state)
             frame->ShowLibrary();
         if (!frame->SidePanelsShown())
             frame->ShowSidePanels();
-        ShowThreeTraces(doc);
+        ShowThreeTraces(doc, difference);
         doc.UpdateAllViews(nullptr, hint::Traces);
         QApplication::processEvents();
 
@@ -194,9 +200,14 @@ constexpr double kRatios[] = {1.0, 1.25, 1.5, 2.0};
 void RegisterWholeFrame(double ratio)
 {
     auto* cases = benchmark::RegisterBenchmark("WholeFrameNotch", WholeFrameNotch);
-    cases->Args({1200, 700})->Args({2560, 1440})->Unit(benchmark::kMillisecond);
-    if (ratio == 1.0)
-        cases->Args({3840, 2160});
+    // The third argument: 1 with the difference trace shown.
+    cases->ArgNames({"w", "h", "difference"});
+    for (const int difference : {0, 1}) {
+        cases->Args({1200, 700, difference})->Args({2560, 1440, difference});
+        if (ratio == 1.0)
+            cases->Args({3840, 2160, difference});
+    }
+    cases->Unit(benchmark::kMillisecond);
 }
 
 std::string LoadAverage()
@@ -317,7 +328,11 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         return 0;
     }
-    benchmark::RegisterBenchmark("WheelNotchInMagnifier", WheelNotchInMagnifier)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WheelNotchInMagnifier", WheelNotchInMagnifier)
+        ->ArgName("difference")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return RunSweep(argv[0], passOn, rounds);

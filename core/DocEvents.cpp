@@ -31,7 +31,49 @@ std::uint64_t TraceKey(const TraceSlot& slot)
     return h;
 }
 
+std::uint64_t Mix(std::uint64_t h, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i) {
+        h ^= (value >> (8 * i)) & 0xFF;
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+// What D's search reads: both traces, their order and the shift.
+std::uint64_t DifferenceKey(const CVelmarDoc& doc)
+{
+    const std::array<int, 2> s = difference::Slots(doc.difference);
+    std::uint64_t h = TraceKey(doc.slots[static_cast<std::size_t>(s[0])]);
+    h = Mix(h, TraceKey(doc.slots[static_cast<std::size_t>(s[1])]));
+    h = Mix(h, static_cast<std::uint64_t>(s[0] * 3 + s[1]));
+    return Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(doc.difference.shift)));
+}
+
+bool RefreshDifferenceEvents(CVelmarDoc& doc)
+{
+    EventSearchState& state = doc.eventSearch;
+    SlotEvents& kept = state.difference;
+    const std::optional<DifferenceTrace> d = difference::Current(doc);
+    if (!d)
+        return false;
+    const std::uint64_t key = DifferenceKey(doc);
+    if (kept.searched && kept.traceKey == key && kept.sensitivity == state.sensitivity)
+        return false;
+    const TraceSlot& a = doc.slots[static_cast<std::size_t>(difference::Slots(doc.difference)[0])];
+    kept.result = FindDifferenceEvents(d->values, d->begin, d->end, FindEvents(a, state.sensitivity), state.sensitivity);
+    kept.traceKey = key;
+    kept.sensitivity = state.sensitivity;
+    kept.searched = true;
+    return true;
+}
+
 } // namespace
+
+std::string SlotText(int slot)
+{
+    return slot == kDifferenceSlot ? std::string("Р") : platform::Format("П%d", slot + 1);
+}
 
 bool RefreshEvents(CVelmarDoc& doc)
 {
@@ -53,7 +95,7 @@ bool RefreshEvents(CVelmarDoc& doc)
         kept.searched = true;
         changed = true;
     }
-    return changed;
+    return RefreshDifferenceEvents(doc) || changed;
 }
 
 std::vector<EventRow> EventRows(const CVelmarDoc& doc)
@@ -77,6 +119,22 @@ std::vector<EventRow> EventRows(const CVelmarDoc& doc)
             row.remark = EventRemark(e, first + e.repeatOf);
             rows.push_back(std::move(row));
         }
+    }
+    const SlotEvents& kept = doc.eventSearch.difference;
+    if (!difference::Visible(doc) || !kept.searched || kept.traceKey != DifferenceKey(doc))
+        return rows;
+    // D lies on A's samples.
+    const double step = doc.slots[static_cast<std::size_t>(difference::Slots(doc.difference)[0])].sampleStep;
+    const int first = static_cast<int>(rows.size()) + 1;
+    for (const TraceEvent& e : kept.result.events) {
+        EventRow row;
+        row.number = static_cast<int>(rows.size()) + 1;
+        row.slot = kDifferenceSlot;
+        row.position = EventPosition(e, step);
+        row.metres = doc.PositionToDistance(row.position);
+        row.event = e;
+        row.remark = EventRemark(e, first + e.repeatOf);
+        rows.push_back(std::move(row));
     }
     return rows;
 }

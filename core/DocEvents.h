@@ -24,18 +24,26 @@ struct EventSearchState {
     bool active = false; // asked for once: from then on the results follow every new trace
     double sensitivity = events::kDefaultSensitivity;
     std::array<SlotEvents, 3> slots;
+    SlotEvents difference; // the difference trace's, while it is shown; its key covers pair and shift
 };
 
 namespace events {
 
-// Searches every shown slot whose trace or sensitivity changed since its last search. True when a
-// result changed. Does nothing until the search is active.
+// The slot number of the difference trace's events in the rows.
+inline constexpr int kDifferenceSlot = 3;
+// "П1" … "П3", "Р" for the difference trace.
+std::string SlotText(int slot);
+
+// Searches every shown slot whose trace or sensitivity changed since its last search, and the
+// difference trace while it is shown. True when a result changed. Does nothing until the search is
+// active.
 bool RefreshEvents(CVelmarDoc& doc);
 
-// One row of the event list: the shown slots' events in slot order, numbered from 1.
+// One row of the event list: the shown slots' events in slot order, then the difference trace's,
+// numbered from 1.
 struct EventRow {
     int number = 0;
-    int slot = 0;        // 0 … 2 for П1 … П3
+    int slot = 0;        // 0 … 2 for П1 … П3, kDifferenceSlot for the difference trace
     double position = 0; // position units
     double metres = 0;   // through the document's KU or grid
     TraceEvent event;

@@ -104,7 +104,7 @@ Noise MeasureNoise(const TraceSamples& samples)
 }
 
 // Centred moving average of odd length; near the ends the window holds what exists.
-void Smooth(const TraceSamples& samples, int length, Trace& out)
+template <class Samples> void Smooth(const Samples& samples, int length, Trace& out)
 {
     const int half = std::min(length / 2, kN - 1);
     const auto at = [&](int i) { return static_cast<double>(samples[static_cast<std::size_t>(i)]); };
@@ -310,6 +310,7 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
         return r; // nothing stands out of the noise: no launch to measure against
     r.launchFound = true;
     r.launchAmplitude = a0;
+    r.launchSign = sign0;
 
     const auto launchSide = [&](int i) { return (light[static_cast<std::size_t>(i)] - r.baseline) * sign0; };
     r.launchEdge = WalkBack(launchSide, p0, 0, a0 / 2);
@@ -394,6 +395,64 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
     std::stable_sort(list.begin(), list.end(),
                      [](const TraceEvent& x, const TraceEvent& y) { return x.sample < y.sample; });
     MarkRepeats(list, r.launchEdge, w);
+    r.events = std::move(list);
+    return r;
+}
+
+EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamples>& values, int begin, int end,
+                                       const EventSearchResult& a, double sensitivity)
+{
+    EventSearchResult r;
+    begin = std::clamp(begin, 0, kN);
+    end = std::clamp(end, begin, kN);
+    if (!a.launchFound || !(a.launchAmplitude > 0) || end - begin < 2)
+        return r;
+    const double k = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity)
+                                                : kDefaultSensitivity;
+    // Where the recordings agree D is 0, whatever share of it a fault moves; its noise is measured on
+    // the steps from sample to sample, which a step or a lobe hardly touches.
+    const double baseline = 0;
+    std::vector<double> steps;
+    steps.reserve(static_cast<std::size_t>(end - begin - 1));
+    for (int i = begin + 1; i < end; ++i)
+        steps.push_back(std::abs(values[static_cast<std::size_t>(i)] - values[static_cast<std::size_t>(i - 1)]));
+    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    r.baseline = baseline;
+    r.sigma = kMadToSigma * *middle / std::sqrt(2.0) + kHalfCount;
+    r.threshold = std::max(k * r.sigma, kLaunchShare * a.launchAmplitude);
+    r.pulseWidth = a.pulseWidth;
+    r.deadZoneEnd = a.deadZoneEnd;
+    r.launchEdge = a.launchEdge;
+
+    const double w = std::max(a.pulseWidth, 2.0);
+    const int smoothLength = 2 * static_cast<int>(w / 8) + 1;
+    // Outside its data D is taken as its baseline, so the edges of the data make no lobe.
+    std::array<double, kN> level;
+    for (int i = 0; i < kN; ++i)
+        level[static_cast<std::size_t>(i)] = i >= begin && i < end ? values[static_cast<std::size_t>(i)] : baseline;
+    Trace d;
+    Smooth(level, smoothLength, d);
+    for (double& v : d)
+        v -= baseline;
+    const double T = r.threshold;
+    int scanStart = std::max(begin, static_cast<int>(std::min<double>(std::ceil(a.deadZoneEnd), kN)));
+    // A lobe running across the start belongs to what A's launch hides.
+    while (scanStart < kN && std::abs(d[static_cast<std::size_t>(scanStart)]) > T / 2)
+        ++scanStart;
+    const auto dev = [&](int i) { return d[static_cast<std::size_t>(i)]; };
+    std::vector<TraceEvent> list;
+    for (const Candidate& c : KeepLargest(FindLobes(d, scanStart, T, static_cast<int>(4 * w), std::max(1, smoothLength / 2)), kMergeWidths * w)) {
+        const auto side = [&](int i) { return dev(i) * c.sign; };
+        TraceEvent e;
+        e.sample = WalkBack(side, c.peak, c.floor, c.base + (c.height - c.base) / 2);
+        e.polarity = c.sign == a.launchSign ? 1 : -1;
+        e.amplitude = (c.height - c.base) / a.launchAmplitude * 100;
+        e.kind = KindOf(e.polarity, e.amplitude);
+        list.push_back(e);
+    }
+    MarkRepeats(list, a.launchEdge, w);
+    r.launchFound = false;
     r.events = std::move(list);
     return r;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/TraceSlot.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,7 @@ struct EventSearchResult {
     double launchEdge = 0;      // the launch's leading edge, samples
     double pulseWidth = 0;      // w, samples
     double deadZoneEnd = 0;     // samples
+    int launchSign = 1;         // +1 when the launch rises above the baseline
 };
 
 // Finds the events of a trace. `pulseNs` is the header's pulse; `sampleStep` its positions per
@@ -51,6 +54,12 @@ struct EventSearchResult {
 // noise, gives no events. `sensitivity` is clamped to 3 … 20 (6 when not finite).
 EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double sampleStep, double sensitivity);
 EventSearchResult FindEvents(const TraceSlot& slot, double sensitivity);
+
+// The events of a difference trace D = A − B (values on A's samples, data on [begin, end)): where D
+// leaves 0 by more than its noise after A's dead zone, with polarity and amplitude measured against A's launch
+// (`a`, A's own result). D has no launch, so no launch event; nothing when A has none.
+EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamples>& values, int begin, int end,
+                                       const EventSearchResult& a, double sensitivity);
 
 // Position units of an event on a trace recorded at `sampleStep`.
 inline double EventPosition(const TraceEvent& event, double sampleStep) { return event.sample * sampleStep; }

@@ -421,6 +421,8 @@ bool CVelmarDoc::OnCommand(int id)
             return true;
         }
     }
+    if (OnDifferenceCommand(id))
+        return true;
     switch (id) {
     case cmd::FirstCursor:
         activeCursor = CursorId::K1;
@@ -481,6 +483,8 @@ bool CVelmarDoc::OnUpdateCommandUi(int id, platform::CommandUi& ui)
         ui.checked = checked;
         return true;
     };
+    if (OnUpdateDifferenceUi(id, ui))
+        return true;
     switch (id) {
     case cmd::FirstCursor:
         return set(zoomLevel == 0 || activeCursor == CursorId::K1, activeCursor == CursorId::K1);
@@ -509,4 +513,65 @@ bool CVelmarDoc::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     default:
         return false;
     }
+}
+
+bool CVelmarDoc::OnDifferenceCommand(int id)
+{
+    DifferenceState& d = difference;
+    if (id == cmd::Difference) {
+        if (!difference::Available(*this))
+            return true; // nothing to subtract
+        // On but hidden (a trace of its pair was put away) counts as off: the item is unticked.
+        d.on = !difference::Visible(*this);
+        if (d.on) {
+            // The first pair on screen when the chosen one is not.
+            for (int k = 0; k < 3 && !difference::PairShown(*this, d.pair); ++k)
+                if (difference::PairShown(*this, k))
+                    d.pair = k;
+            difference::FindShift(*this);
+        }
+        UpdateAllViews(nullptr, hint::Traces);
+        return true;
+    }
+    if (id == cmd::DifferenceReversed) {
+        d.reversed = !d.reversed;
+        difference::FindShift(*this);
+        UpdateAllViews(nullptr, hint::Traces);
+        return true;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (cmd::DifferencePairCommands[static_cast<std::size_t>(k)] != id)
+            continue;
+        if (!difference::PairShown(*this, k))
+            return true;
+        if (d.pair != k) {
+            d.pair = k;
+            difference::FindShift(*this);
+            UpdateAllViews(nullptr, hint::Traces);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CVelmarDoc::OnUpdateDifferenceUi(int id, platform::CommandUi& ui)
+{
+    if (id == cmd::Difference) {
+        ui.enabled = difference::Available(*this);
+        ui.checked = difference::Visible(*this);
+        return true;
+    }
+    if (id == cmd::DifferenceReversed) {
+        ui.enabled = difference::Available(*this);
+        ui.checked = difference.reversed;
+        return true;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (cmd::DifferencePairCommands[static_cast<std::size_t>(k)] != id)
+            continue;
+        ui.enabled = difference::PairShown(*this, k);
+        ui.checked = difference.pair == k;
+        return true;
+    }
+    return false;
 }

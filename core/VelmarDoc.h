@@ -1,4 +1,5 @@
 #pragma once
+#include "core/DocDifference.h"
 #include "core/DocEvents.h"
 #include "core/GridSite.h"
 #include "core/Hints.h"
@@ -112,6 +113,8 @@ public:
     bool zoomCentreLatched = false;
     // The event search's results per slot (core/DocEvents.h); nothing until it is asked for.
     EventSearchState eventSearch;
+    // The difference trace's mode, pair, shift and gain (core/DocDifference.h); D follows the slots.
+    DifferenceState difference;
 
     Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }
     const Cursor& CursorFor(CursorId id) const { return id == CursorId::K2 ? cursor2 : cursor1; }
@@ -166,6 +169,8 @@ public:
 private:
     platform::WriteResult settingsFailure;
 
+    bool OnDifferenceCommand(int id);
+    bool OnUpdateDifferenceUi(int id, platform::CommandUi& ui);
     double CurrentKu() const;
     double SiteKu(const GridSite& site) const;
     void LatchZoomCentre();

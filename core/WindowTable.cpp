@@ -31,6 +31,15 @@ CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows)
         }
     if (shown.empty())
         return table;
+    // The difference trace, when shown, is the last column: D before gain, on A's samples.
+    const std::optional<DifferenceTrace> d = difference::Current(doc);
+    if (d)
+        table.columns.push_back({"Разность " + difference::Tag(doc.difference), {}});
+    const auto differenceAt = [&d](double index) -> std::optional<int> {
+        if (!(index >= d->begin && index < d->end))
+            return std::nullopt;
+        return d->values[static_cast<std::size_t>(index)];
+    };
 
     const WindowSpan w = doc.VisibleWindow();
     std::vector<double> positions;
@@ -44,6 +53,11 @@ CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows)
             values.reserve(kDisplayPoints);
             for (int s = 0; s < kDisplayPoints; ++s)
                 values.push_back(SampleAt(*shown[c], CVelmarDoc::DisplayPointSample(shown[c]->sampleStep, w.left, p, s)));
+        }
+        if (d) {
+            auto& values = table.columns.back().values;
+            for (int s = 0; s < kDisplayPoints; ++s)
+                values.push_back(differenceAt(CVelmarDoc::DisplayPointSample(d->sampleStep, w.left, p, s)));
         }
     } else {
         double step = 0;
@@ -64,6 +78,11 @@ CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows)
             for (double x : positions)
                 values.push_back(UsableStep(slot.sampleStep) ? SampleAt(slot, std::trunc(x / slot.sampleStep + 1e-9))
                                                              : std::nullopt);
+        }
+        if (d && UsableStep(d->sampleStep)) {
+            auto& values = table.columns.back().values;
+            for (double x : positions)
+                values.push_back(differenceAt(std::trunc(x / d->sampleStep + 1e-9)));
         }
     }
     table.distances.reserve(positions.size());

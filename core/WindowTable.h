@@ -14,5 +14,6 @@ enum class WindowRows {
 // signed counts as stored (offsets not applied). With AllSamples the rows lie at the samples of the
 // shown trace with the finest sample step (all traces of one instrument share it); another trace
 // gives the sample the graphs take at that position. A row beyond a trace's data is an empty cell.
-// No shown trace: the distance column alone, no rows.
+// While the difference trace is shown, a last column "Разность П1−П2" holds D (before its gain) as
+// the graphs take it, empty where D has no data. No shown trace: the distance column alone, no rows.
 CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows);

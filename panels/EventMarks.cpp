@@ -33,14 +33,25 @@ std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
     const double p = w.width / kDisplayPoints;
     if (area.Width() < 1 || area.Height() < 1 || !std::isfinite(p) || p <= 0)
         return marks;
+    const std::optional<DifferenceTrace> d = difference::Current(doc);
     for (const events::EventRow& row : events::EventRows(doc)) {
-        const TraceSlot& slot = doc.slots[static_cast<std::size_t>(row.slot)];
         // Where the cursor put on this event is drawn: the nearest display point.
         const double point = std::floor((row.position - w.left) / p + 0.5);
         if (!(point >= 0 && point <= kDisplayPoints))
             continue;
         const double index = std::clamp(std::floor(row.event.sample + 0.5), 0.0, kTraceSamples - 1.0);
-        const int value = plot.ClampValue(slot.samples[static_cast<std::size_t>(index)] + slot.offsetY);
+        int value = 0;
+        if (row.slot == events::kDifferenceSlot) {
+            // On D as drawn: gained, without an offset.
+            if (!d)
+                continue;
+            value = plot.ClampValue(std::clamp(
+                GainedDifference(d->values[static_cast<std::size_t>(index)], doc.difference.gain),
+                -kDifferenceDisplayLimit, kDifferenceDisplayLimit));
+        } else {
+            const TraceSlot& slot = doc.slots[static_cast<std::size_t>(row.slot)];
+            value = plot.ClampValue(slot.samples[static_cast<std::size_t>(index)] + slot.offsetY);
+        }
         marks.push_back({row.number, row.slot,
                          {plot::MapX(static_cast<int>(point), window, area), plot::MapY(value, window, area)}});
     }
@@ -58,7 +69,9 @@ void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWn
     const platform::Rgb backdrop = surface.SetBkColour(kBackdrop);
     const platform::Rgb text = surface.TextColour();
     for (const EventMark& mark : marks) {
-        const platform::Rgb colour = doc.slots[static_cast<std::size_t>(mark.slot)].colour;
+        const platform::Rgb colour = mark.slot == events::kDifferenceSlot
+                                         ? kDifferenceColour
+                                         : doc.slots[static_cast<std::size_t>(mark.slot)].colour;
         const std::string number = platform::Format("%d", mark.number);
         const platform::Size size = surface.TextExtent(number);
         // Above the trace; below it where the plot's top would cut the number off.

@@ -22,7 +22,7 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc)
     for (const events::EventRow& row : events::EventRows(doc)) {
         if (static_cast<int>(lines.size()) == kMaxPrintedEvents)
             break;
-        lines.push_back({platform::Format("%d", row.number), platform::Format("П%d", row.slot + 1),
+        lines.push_back({platform::Format("%d", row.number), events::SlotText(row.slot),
                          events::DistanceText(row) + " м", std::string(events::EventKindText(row.event.kind)),
                          events::AmplitudeText(row) + " %", row.remark});
     }

@@ -131,8 +131,8 @@ void EventsPage::Refill()
     rows = events::EventRows(*doc);
     std::vector<std::array<std::string, 6>> texts;
     for (const events::EventRow& row : rows)
-        texts.push_back({platform::Format("%d", row.number), platform::Format("П%d", row.slot + 1),
-                         events::DistanceText(row), std::string(events::EventKindText(row.event.kind)),
+        texts.push_back({platform::Format("%d", row.number), events::SlotText(row.slot), events::DistanceText(row),
+                         std::string(events::EventKindText(row.event.kind)),
                          events::AmplitudeText(row), row.remark});
     // The same rows (a new KU, a cursor step): only the texts that changed repaint.
     if (rows.size() == before && list->GetRowCount() == static_cast<int>(rows.size())) {
@@ -287,7 +287,9 @@ void EventsPage::PaintCell(int row, int column, bool selected, CellColours& colo
     const CVelmarDoc* doc = Doc();
     if (column != ColumnSlot || doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const platform::Rgb c = doc->slots[static_cast<std::size_t>(rows[static_cast<std::size_t>(row)].slot)].colour;
+    const int slot = rows[static_cast<std::size_t>(row)].slot;
+    const platform::Rgb c =
+        slot == events::kDifferenceSlot ? kDifferenceColour : doc->slots[static_cast<std::size_t>(slot)].colour;
     colours.background = QColor(c.r, c.g, c.b);
     colours.text = Qt::black;
 }

@@ -34,6 +34,7 @@ CForm::CForm(QWidget* parent) : FormView(parent)
         plot.AddSeries({}, 2, "M1")->SetStyle(0);
         plot.AddSeries({}, 2, "M2")->SetStyle(0);
     }
+    AddDifferenceSeries(plot);
 
     connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
 }
@@ -110,6 +111,8 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
         FillTrace(*series.trace, slot.overviewPoints, slot.offsetY, plot);
         PlaceMarkers(series, doc->showMarkers, {OverviewPoint(slot.marker1), OverviewPoint(slot.marker2)}, plot);
     }
+    FillDifference(*plot.GetSeries(kDifferenceSeries), difference::Current(*doc), *doc, 0.0,
+                   doc->range / kDisplayPoints, plot, SERIES_VISIBLE);
     SetFrame();
     for (int c = 0; c < 2; ++c) {
         plot.GetSeries(kCursor1Series + c)->SetStyle(kShownTagged);

@@ -13,7 +13,7 @@ public:
     // Plot series indices; the order of creation fixes them.
     static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFrameLeftSeries = 2, kFrameBottomSeries = 3,
                          kFrameRightSeries = 4, kFrameTopSeries = 5, kFirstTraceSeries = 6,
-                         kFirstMarkerSeries = 9;
+                         kFirstMarkerSeries = 9, kDifferenceSeries = 15;
     static constexpr int kPlotId = 168;
 
     explicit CForm(QWidget* parent = nullptr);

@@ -53,7 +53,7 @@ const char* const kColumnTitles[] = {
     "№",       "Название файла", "Масштаб",     "Импульс", "КУ", "Осреднение", "Усиление",
     "Соглас.", "Смещение",       "Обр. потери", "М1",      "М2", "Дата",       "Время"};
 constexpr int kColumnCount = static_cast<int>(sizeof kColumnTitles / sizeof kColumnTitles[0]);
-constexpr int kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
+constexpr int kColumnGain = 6, kColumnOffset = 8, kColumnReturnLoss = 9, kColumnMarker1 = 10, kColumnMarker2 = 11, kColumnDate = 12,
               kColumnTime = 13;
 
 constexpr int kWheelNotch = 120;
@@ -147,6 +147,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         plot.AddSeries(kSlotColours[k], 2, "M2")->SetStyle(0);
     }
     SetPaperLooks(plot, kSeries);
+    AddDifferenceSeries(plot);
 
     for (const char* title : kColumnTitles)
         table.AddColumn(QString::fromUtf8(title), 2);
@@ -157,6 +158,8 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         if (doc == nullptr)
             return;
         const QString tag = table.GetCellText(row, 0);
+        if (tag == Utf8(kDifferenceRowTag))
+            colours.text = ToQColor(kDifferenceColour);
         for (int k = 0; k < 3; ++k)
             if (tag == Utf8(platform::Format("П%d", k + 1)))
                 colours.text = ToQColor(doc->slots[static_cast<std::size_t>(k)].colour);
@@ -296,6 +299,7 @@ void CFormDraw::GeneralRefresh()
             slot.valueAtCursor2 = static_cast<std::uint8_t>(slot.screenPoints[static_cast<std::size_t>(c2)]);
         PlaceMarkers(series, doc.showMarkers, {RoundPoint(dp(slot.marker1)), RoundPoint(dp(slot.marker2))}, plot);
     }
+    RefreshDifference(w.left, p, c1, c2);
 
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};
     for (int c = 0; c < 2; ++c) {
@@ -306,6 +310,21 @@ void CFormDraw::GeneralRefresh()
         series->SetPoint(1, x, kCursorTop);
     }
     RefillTable();
+}
+
+void CFormDraw::RefreshDifference(double left, double p, int c1, int c2)
+{
+    const CVelmarDoc& doc = *Doc();
+    const std::optional<DifferenceTrace> d = difference::Current(doc);
+    FillDifference(*plot.GetSeries(kDifferenceSeries), d, doc, left, p, plot, kShownTagged);
+    if (!d) {
+        differenceRow.clear();
+        return;
+    }
+    const auto at = [&](int s) {
+        return s >= 0 && s < kDisplayPoints ? difference::ValueAtPoint(*d, left, p, s) : std::nullopt;
+    };
+    differenceRow = difference::TableText(doc.difference, at(c1), at(c2));
 }
 
 void CFormDraw::RefillTable()
@@ -334,6 +353,15 @@ void CFormDraw::RefillTable()
             FormatDate(slot.fileTime, false),
             FormatTime(slot.fileTime),
         });
+    }
+    if (!differenceRow.empty() && difference::Visible(doc)) {
+        std::array<std::string, kColumnCount> row;
+        row[0] = kDifferenceRowTag;
+        row[kColumnName] = differenceRow;
+        // Its gain and its shift in samples where the traces have theirs.
+        row[kColumnGain] = FormatInteger(doc.difference.gain);
+        row[kColumnOffset] = FormatInteger(doc.difference.shift);
+        rows.push_back(std::move(row));
     }
     // Most hints (a wheel notch, a cursor step) leave every text as it was, or change a few cells: with
     // the same rows the table repaints only the cells whose text changed.

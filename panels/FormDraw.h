@@ -26,9 +26,11 @@ class CFormDraw : public FormView {
 public:
     // Plot series indices; the order of creation fixes them.
     static constexpr int kCursor1Series = 0, kCursor2Series = 1, kFirstTraceSeries = 2,
-                         kFirstMarkerSeries = 5;
+                         kFirstMarkerSeries = 5, kDifferenceSeries = 11;
     static constexpr int kPlotId = 154, kTableId = 158;
     static constexpr int kColumnName = 1, kColumnSpeed = 4;
+    // The first cell of the difference trace's row.
+    static constexpr const char* kDifferenceRowTag = "Р";
 
     explicit CFormDraw(QWidget* parent = nullptr);
     // A panel that only draws the printed report: it neither reads nor writes SAVE.
@@ -86,6 +88,7 @@ private:
     void LayoutWithoutTable();
     void SpeedColumnTitle();
     void OnPlotClicked();
+    void RefreshDifference(double left, double p, int c1, int c2);
 
     CFormDraw(QWidget* parent, bool keepsSettings);
     int FileNameMinWidth() const;
@@ -100,4 +103,5 @@ private:
     bool keepsSettings = true;
     bool tableShown = true;
     platform::WheelNotches wheelNotches;
+    std::string differenceRow; // the table's text of D; empty while D is not shown
 };

@@ -2,13 +2,17 @@
 
 #include "controls/HSpin.h"
 #include "core/Hints.h"
+#include "core/DocDifference.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +35,18 @@ CFormParams::CFormParams(QWidget* parent) : FormView(parent)
     markersBox = new QCheckBox(QStringLiteral("Отображать метки"), this);
     markersBox->adjustSize();
     markersBox->move(10, 4 * kRowPitch + 8);
+
+    differenceLabels = {new QLabel(QStringLiteral("Сдвиг"), this), new QLabel(QStringLiteral("Усиление Р"), this)};
+    for (QLabel* label : differenceLabels) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->adjustSize();
+    }
+    autoShift = new QPushButton(QStringLiteral("Авто"), this);
+    autoShift->setToolTip(QStringLiteral("Найти сдвиг разности по зондирующим импульсам"));
+    gainBox = new QComboBox(this);
+    for (const int g : kDifferenceGains)
+        gainBox->addItem(QString::number(g));
+    gainBox->setToolTip(QStringLiteral("Усиление разности"));
 }
 
 CFormParams::~CFormParams() = default;
@@ -83,6 +99,30 @@ void CFormParams::OnInitialUpdate()
     for (CHSpin* field : offsets)
         field->setText(QStringLiteral("-"));
 
+    shift = new CHSpin(this, kShiftId, QRect(20, 5 * kRowPitch + 12, 95, kRowHeight));
+    shift->Configure(-kMaxDifferenceShift, kMaxDifferenceShift, doc->difference.shift, 1, 0);
+    shift->setToolTip(QStringLiteral("Сдвиг второй рефлектограммы разности относительно первой, отсчеты"));
+    connect(shift, &CHSpin::TextUpdated, this, [this] {
+        if (CVelmarDoc* d = Doc()) {
+            d->difference.shift = ClampDifferenceShift(platform::TruncToInt32(shift->GetValue()));
+            d->UpdateAllViews(nullptr, hint::General);
+        }
+    });
+    connect(autoShift, &QPushButton::clicked, this, [this] {
+        if (CVelmarDoc* d = Doc()) {
+            difference::FindShift(*d);
+            d->UpdateAllViews(nullptr, hint::General);
+        }
+    });
+    connect(gainBox, &QComboBox::activated, this, [this](int index) {
+        CVelmarDoc* d = Doc();
+        if (d == nullptr || index < 0 || index >= static_cast<int>(kDifferenceGains.size()))
+            return;
+        d->difference.gain = kDifferenceGains[static_cast<std::size_t>(index)];
+        d->UpdateAllViews(nullptr, hint::General);
+    });
+    RefreshDifference(*doc);
+
     initialised = true;
     Layout();
 }
@@ -120,6 +160,18 @@ void CFormParams::OnUpdate(platform::View* /*sender*/, long hint)
     speed->SetValue(SpeedFromKu(doc->ku, doc->velocityMode));
     // A scale grid brings its own KU.
     speed->EnableSpin(!doc->gridInUse);
+    RefreshDifference(*doc);
+}
+
+void CFormParams::RefreshDifference(const CVelmarDoc& doc)
+{
+    const bool shown = difference::Visible(doc);
+    shift->EnableSpin(shown);
+    shift->SetValue(doc.difference.shift);
+    autoShift->setEnabled(shown);
+    gainBox->setEnabled(shown);
+    const auto at = std::find(kDifferenceGains.begin(), kDifferenceGains.end(), doc.difference.gain);
+    gainBox->setCurrentIndex(at == kDifferenceGains.end() ? 0 : static_cast<int>(at - kDifferenceGains.begin()));
 }
 
 void CFormParams::resizeEvent(QResizeEvent* event)
@@ -141,5 +193,17 @@ void CFormParams::Layout()
         CHSpin* field = row == 3 ? speed : offsets[static_cast<std::size_t>(row)];
         field->PlaceAt(QRect(fieldLeft, rowTop, right - 5 - fieldLeft, kRowHeight));
     }
+    // Under the markers' box: the shift as wide as the speed, then "Авто" at the left of the gain's row
+    // (the column is too narrow for it beside the shift).
+    const int shiftTop = markersBox->geometry().bottom() + 6, gainTop = shiftTop + kRowPitch;
+    const int shiftLeft = right - 120, gainLeft = right - 50;
+    shift->PlaceAt(QRect(shiftLeft, shiftTop, right - 5 - shiftLeft, kRowHeight));
+    gainBox->setGeometry(gainLeft, gainTop, right - 5 - gainLeft, kRowHeight);
+    const int tops[2] = {shiftTop, gainTop}, lefts[2] = {shiftLeft, gainLeft};
+    for (int row = 0; row < 2; ++row) {
+        QLabel* label = differenceLabels[static_cast<std::size_t>(row)];
+        label->move(lefts[row] - 2 - label->width(), tops[row] + (kRowHeight - label->height()) / 2);
+    }
+    autoShift->setGeometry(2, gainTop, std::max(0, differenceLabels[1]->x() - 6), kRowHeight);
     update();
 }

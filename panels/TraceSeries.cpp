@@ -92,3 +92,27 @@ void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& 
             SetUpright(marker, x[static_cast<std::size_t>(m)], plot.GetDataMinY(), plot.GetDataMaxY());
     }
 }
+
+CArrPoints* AddDifferenceSeries(CScreenWnd& plot)
+{
+    CArrPoints* series = plot.AddSeries(kDifferenceColour, 0, "");
+    series->SetStyle(0);
+    series->paper = {true, platform::PenStyle::Solid, {}};
+    return series;
+}
+
+void FillDifference(CArrPoints& series, const std::optional<DifferenceTrace>& d, const CVelmarDoc& doc,
+                    double left, double p, const CScreenWnd& plot, unsigned shownStyle)
+{
+    if (!d) {
+        series.SetStyle(0);
+        series.points.clear();
+        return;
+    }
+    const DifferencePoints values = difference::Points(*d, doc.difference.gain, left, p);
+    series.points.resize(static_cast<std::size_t>(values.end - values.first));
+    for (int i = values.first; i < values.end; ++i)
+        series.SetPoint(i - values.first, i, plot.ClampValue(values.values[static_cast<std::size_t>(i)]));
+    series.name = difference::Tag(doc.difference);
+    series.SetStyle(series.points.empty() ? 0 : shownStyle);
+}

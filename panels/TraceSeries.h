@@ -1,8 +1,10 @@
 #pragma once
+#include "core/DifferenceTrace.h"
 #include "core/TraceSlot.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CArrPoints;
 class CScreenWnd;
@@ -49,3 +51,10 @@ void SetUpright(CArrPoints& line, int x, int bottom, int top);
 void FillTrace(CArrPoints& trace, const DisplayPoints& values, std::int64_t offset, const CScreenWnd& plot);
 // Shows the markers (tagged) upright over the plot's data height at the given x, or hides them.
 void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& x, const CScreenWnd& plot);
+
+// The difference trace's series: its own colour, printed in it, no points until D is shown.
+CArrPoints* AddDifferenceSeries(CScreenWnd& plot);
+// Points the series at D of the window left … left + 500 p (gained), only where D has data, tagged with
+// its pair; hides it when there is no D.
+void FillDifference(CArrPoints& series, const std::optional<DifferenceTrace>& d, const CVelmarDoc& doc,
+                    double left, double p, const CScreenWnd& plot, unsigned shownStyle);

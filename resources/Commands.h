@@ -26,6 +26,10 @@ inline constexpr int SaveReportPdf = 32977, ReportDetails = 32978, SaveCsv = 329
 inline constexpr int FindEvents = 33040, NextEvent = 33041, PrevEvent = 33042;
 inline constexpr int KuFromLength = 33043;
 inline constexpr int SaveImage = 33045;
+// The difference trace's pair (in the order of kDifferencePairs) and its order.
+inline constexpr int DifferenceP1P2 = 33046, DifferenceP1P3 = 33047, DifferenceP2P3 = 33048,
+                     DifferenceReversed = 33049;
+inline constexpr std::array<int, 3> DifferencePairCommands = {DifferenceP1P2, DifferenceP1P3, DifferenceP2P3};
 inline constexpr int HelpContents = 32996, WebSite = 32993, WriteUs = 32999, About = 57664;
 inline constexpr int NextPane = 57680, PrevPane = 57681;
 // Library panel

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class Kind { Open, Short, WetJoint, Splice };
+enum class Kind { Open, Short, WetJoint, Splice, Crushed };
 
 struct Event {
     double metres;
@@ -40,6 +40,7 @@ struct Recording {
     const char* operatorName;
     const char* cable;
     std::uint32_t noiseKey;
+    double delay; // position units the whole recording lies later (another launch lead)
 };
 
 // Normal deviates from the standard engine only, so every library gives the same files.
@@ -92,6 +93,9 @@ double Signal(const Recording& r, double x)
         case Kind::Splice:
             v += 0.06 * a * Pulse(x - at, width, blur);
             break;
+        case Kind::Crushed: // a flattened cable: a lower impedance from here on, and less past it
+            v -= 0.22 * a * Pulse(x - at, width, blur);
+            break;
         }
     }
     return v * r.gain / 4.0;
@@ -104,7 +108,7 @@ TraceSamples MakeSamples(const Recording& r)
     // The line ends at its last open or short: beyond it only noise and the second echo remain.
     TraceSamples s{};
     for (int k = 0; k < kTraceSamples; ++k) {
-        const double x = k * r.range / kTraceSamples;
+        const double x = k * r.range / kTraceSamples - r.delay;
         const double v = std::round(Signal(r, x) + sigma * noise.Next());
         s[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(std::clamp(v, -128.0, 127.0));
     }
@@ -161,22 +165,30 @@ const std::vector<Recording>& Recordings()
     static const std::vector<Recording> all = {
         {"line_A_open_1km.tdr", 1000, 1.5, 50, 64, 4, 1, 3.0,
          {{310, Kind::WetJoint}, {720, Kind::Open}}, 310, 720,
-         "R-200 #0417", "Иванов", "Line A 720m", 11},
+         "R-200 #0417", "Иванов", "Line A 720m", 11, 0},
         {"line_A_open_2km.tdr", 2000, 1.5, 100, 64, 4, 1, 3.0,
          {{310, Kind::WetJoint}, {720, Kind::Open}}, 310, 720,
-         "R-200 #0417", "Иванов", "Line A 720m", 12},
+         "R-200 #0417", "Иванов", "Line A 720m", 12, 0},
         {"line_B_short_250m.tdr", 250, 1.5, 10, 256, 3, 0, 5.0,
          {{92, Kind::Splice}, {164, Kind::Short}}, 92, 164,
-         "R-200 #0417", "Петров", "Line B", 21},
+         "R-200 #0417", "Петров", "Line B", 21, 0},
         {"drop_E_open_500m.tdr", 500, 1.87, 20, 128, 5, 2, 6.0,
          {{118, Kind::Splice}, {131, Kind::WetJoint}, {372, Kind::Open}}, 131, 372,
-         "R-200 #0417", "Петров", "Drop E PVC", 31},
+         "R-200 #0417", "Петров", "Drop E PVC", 31, 0},
         {"feeder_C_wet_2km.tdr", 2000, 1.87, 100, 64, 4, 1, 2.5,
          {{640, Kind::WetJoint}, {1530, Kind::Open}}, 640, 1530,
-         "R-200 #1022", "Сидоров", "Feeder C", 41},
+         "R-200 #1022", "Сидоров", "Feeder C", 41, 0},
         {"trunk_D_short_8km.tdr", 8000, 2.2, 500, 32, 6, 3, 0.8,
          {{2650, Kind::WetJoint}, {5200, Kind::Short}}, 2650, 5200,
-         "R-200 #1022", "Сидоров", "Trunk D 5.2km", 51},
+         "R-200 #1022", "Сидоров", "Trunk D 5.2km", 51, 0},
+        // One pair recorded twice, a year apart: the second time crushed at 430 m and with a
+        // launch lead 2 samples longer, for the difference trace.
+        {"pair_F_2025_1km.tdr", 1000, 1.5, 50, 128, 4, 1, 3.0,
+         {{260, Kind::Splice}, {610, Kind::WetJoint}, {880, Kind::Open}}, 260, 880,
+         "R-200 #0417", "Иванов", "Pair F 880m", 61, 0},
+        {"pair_F_2026_fault_1km.tdr", 1000, 1.5, 50, 128, 4, 1, 3.0,
+         {{260, Kind::Splice}, {430, Kind::Crushed}, {610, Kind::WetJoint}, {880, Kind::Open}}, 260, 880,
+         "R-200 #0417", "Иванов", "Pair F 880m", 62, 0.25},
     };
     return all;
 }

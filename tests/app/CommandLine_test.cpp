@@ -102,6 +102,22 @@ TEST(CommandLine, ExportCsvTakesItsRowsAndRange)
     EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
     EXPECT_EQ(line.range, 0);
     EXPECT_FALSE(line.allSamples);
+    EXPECT_EQ(line.differencePair, -1);
+    // The pair of the difference trace, in either order.
+    const struct {
+        const char* value;
+        int pair;
+        bool reversed;
+    } pairs[] = {{"1-2", 0, false}, {"1-3", 1, false}, {"2-3", 2, false}, {"3-2", 2, true}, {"2-1", 0, true}};
+    for (const auto& p : pairs) {
+        line = ParseCommandLine({"--report-pdf", "r.pdf", "a", "b", "c", "--difference", p.value});
+        EXPECT_EQ(line.job, Job::ReportPdf) << line.error;
+        EXPECT_EQ(line.differencePair, p.pair) << p.value;
+        EXPECT_EQ(line.differenceReversed, p.reversed) << p.value;
+    }
+    line = ParseCommandLine({"--export-csv", "t.csv", "a", "b", "--difference=1-2"});
+    EXPECT_EQ(line.job, Job::ExportCsv) << line.error;
+    EXPECT_EQ(line.differencePair, 0);
 }
 
 TEST(CommandLine, ExportPngTakesItsSize)
@@ -164,6 +180,14 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--export-png", "g.png", "a", "--size=10x10"}, "10x10"},
         {{"--export-png", "g.png", "a", "--size"}, "--size"},
         {{"--export-csv", "t.csv", "a", "--size", "100x100"}, "--size"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-4"}, "1-4"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-1"}, "1-1"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "12"}, "12"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference"}, "--difference"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference=1-2", "--difference", "1-2"}, "--difference"},
+        {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-3"}, "1-3"}, // no third trace
+        {{"--export-csv", "t.csv", "a", "--difference", "2-1"}, "2-1"},
+        {{"--list", "d", "--difference", "1-2"}, "--difference"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -205,6 +229,7 @@ TEST(CommandLine, HelpAndManualPagesNameEveryOption)
         }
         for (const char* option :
              {"--report-pdf", "--export-csv", "--samples", "--export-png", "--size", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+             {"--report-pdf", "--export-csv", "--samples", "--difference", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
             EXPECT_NE(plain.find(option), std::string::npos) << option;
         }

@@ -63,7 +63,8 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     EXPECT_EQ(MenuTexts(menu(1)->actions().at(0)->menu()),
               (QStringList{"15,625 м", "31,25 м", "62,5 м", "125 м", "250 м", "500 м", "1 км", "2 км", "4 км",
                            "8 км", "16 км", "32 км", "64 км", "128 км"}));
-    EXPECT_EQ(MenuTexts(menu(2)), (QStringList{"Разность", "КУ по известной длине...", "-", "Найти неоднородности", "Следующая неоднородность",
+    EXPECT_EQ(MenuTexts(menu(2)), (QStringList{"Разность", "П1 − П2", "П1 − П3", "П2 − П3", "Обратный порядок", "-",
+                                               "КУ по известной длине...", "-", "Найти неоднородности", "Следующая неоднородность",
                                                "Предыдущая неоднородность"}));
     EXPECT_EQ(MenuTexts(menu(3)),
               (QStringList{"Лупа", "-", "Курсор 1", "Курсор 2", "-", "Память 1", "Память 2", "Память 3"}));
@@ -132,7 +133,7 @@ TEST_F(FrameTest, ToolBarsFollowTheDocumentWhenIdle)
     EXPECT_FALSE(frame->Action(cmd::SecondCursor)->isEnabled());
     EXPECT_TRUE(frame->Action(cmd::FirstCursor)->isEnabled());
     EXPECT_TRUE(frame->Action(cmd::FirstCursor)->isChecked());
-    // Nobody handles "Разность"; the document owns the grid's state.
+    // "Разность" waits for two traces; the document owns the grid's state.
     EXPECT_FALSE(frame->Action(cmd::Difference)->isEnabled());
     EXPECT_FALSE(frame->Action(cmd::UseGrid)->isEnabled());
     doc->gridLoaded = true;

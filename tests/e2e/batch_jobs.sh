@@ -63,6 +63,22 @@ if command -v pdftotext >/dev/null; then
   pdfinfo "$work/r.pdf" | grep -q '^Pages: *1$' || fail "report is not one page"
 fi
 
+# The sample pair of one line, the second time with a fault: the report shows their difference.
+run --report-pdf "$work/d.pdf" "$data/pair_F_2025_1km.tdr" "$data/pair_F_2026_fault_1km.tdr" --difference 1-2 ||
+  fail "--report-pdf --difference exit $?: $(cat "$work/err")"
+if command -v pdftotext >/dev/null; then
+  pdftotext -layout "$work/d.pdf" "$work/d.txt" || fail "pdftotext"
+  grep -q "П1−П2" "$work/d.txt" || fail "report lacks the difference's tag"
+  grep -q "Разность" "$work/d.txt" || fail "report lacks the difference's row"
+fi
+run --report-pdf "$work/d3.pdf" "$data/pair_F_2025_1km.tdr" "$data/pair_F_2026_fault_1km.tdr" --difference 1-3
+[ $? -eq 2 ] || fail "--difference of a trace not given"
+grep -q -- "--difference 1-3" "$work/err" || fail "--difference refusal: $(cat "$work/err")"
+[ -e "$work/d3.pdf" ] && fail "a refused --difference wrote a report"
+run --export-csv "$work/d.csv" "$data/pair_F_2025_1km.tdr" "$data/pair_F_2026_fault_1km.tdr" --difference 2-1 ||
+  fail "--export-csv --difference exit $?: $(cat "$work/err")"
+head -1 "$work/d.csv" | grep -q "Разность П2−П1" || fail "CSV lacks the difference column: $(head -1 "$work/d.csv")"
+
 run --report-pdf "$work/bad.pdf" "$data/line_A_open_1km.tdr" "$data/short.tdr"
 [ $? -ne 0 ] || fail "--report-pdf with a bad file succeeded"
 [ -e "$work/bad.pdf" ] && fail "--report-pdf left a file after failing"

@@ -1,6 +1,7 @@
 #include "FormDrawFixture.h"
 
 #include "platform/Profile.h"
+#include "resources/Commands.h"
 
 #include <QHeaderView>
 #include <cmath>
@@ -41,9 +42,10 @@ TEST_F(FormDrawTest, CreatesTheSeriesAndColumnsInTheirFixedOrder)
         {"M2", kP2, 2, 0},
         {"M1", kP3, 2, 0},
         {"M2", kP3, 2, 0},
+        {"", kDifferenceColour, 0, 0}, // the difference trace: points only while it is shown
     };
-    ASSERT_EQ(panel->Plot().SeriesCount(), 11);
-    for (int i = 0; i < 11; ++i) {
+    ASSERT_EQ(panel->Plot().SeriesCount(), 12);
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Series(i).name, series[i].name);
         EXPECT_EQ(Series(i).colour, series[i].colour);
@@ -291,4 +293,60 @@ TEST(FormDrawSettings, SaveFolderIsReadAndWrittenBack)
     }
     EXPECT_EQ(platform::ReadProfileString("Zaltor", "SAVE", "", 1000, ini), longPath);
     platform::SetExecutableDirForTests("");
+}
+
+// The difference trace: its own series, tagged with the pair, drawn only where B has data and
+// magnified by its gain; its table row names the pair with D under K1 and K2, the gain and the
+// shift. The slots' series stay exactly as they were.
+TEST_F(FormDrawTest, DifferenceTraceSeriesAndTableRow)
+{
+    doc->range = 500; // 2000 samples of 0.25
+    TraceSamples a = Constant(10), b = Constant(40);
+    for (int i = 1000; i < kTraceSamples; ++i)
+        a[static_cast<std::size_t>(i)] = -100; // D = -140 from sample 1000 on
+    Show(0, a);
+    Show(1, b);
+    doc->cursor1.position = 100;                  // sample 400: D = -30
+    doc->cursor2.position = 400;                  // sample 1600: D = -140
+    Start();
+    Refresh();
+    const auto p1Before = Series(CFormDraw::kFirstTraceSeries).points;
+    EXPECT_FALSE(Series(CFormDraw::kDifferenceSeries).IsVisible());
+    ASSERT_EQ(panel->Table().GetItemCount(), 2);
+
+    ASSERT_TRUE(doc->OnCommand(cmd::Difference));
+    doc->difference.shift = 8; // B moved 8 samples on: D has no data on the first two points
+    doc->difference.gain = 4;
+    Refresh();
+    const CArrPoints& d = Series(CFormDraw::kDifferenceSeries);
+    EXPECT_TRUE(d.IsVisible() && d.IsTagged());
+    EXPECT_EQ(d.name, "П1\u2212П2");
+    EXPECT_EQ(d.colour, kDifferenceColour);
+    ASSERT_EQ(d.points.size(), 498u);
+    EXPECT_EQ(d.points.front(), (platform::Point{2, -120}));  // -30 × 4
+    EXPECT_EQ(d.points.back(), (platform::Point{499, -128})); // -560 clipped by the plot
+    EXPECT_EQ(Series(CFormDraw::kFirstTraceSeries).points, p1Before);
+
+    ASSERT_EQ(panel->Table().GetItemCount(), 3);
+    EXPECT_EQ(Cell(2, 0), "Р");
+    EXPECT_EQ(Cell(2, CFormDraw::kColumnName), "Разность П1\u2212П2: К1 -30, К2 -140");
+    EXPECT_EQ(Cell(2, 6), "4");
+    EXPECT_EQ(Cell(2, 8), "8");
+
+    // Reversed: B − A, the tag says so; a cursor where D has no data shows "—".
+    doc->OnCommand(cmd::DifferenceReversed);
+    doc->difference.shift = -8;
+    doc->cursor1.position = 0;
+    Refresh();
+    EXPECT_EQ(Series(CFormDraw::kDifferenceSeries).name, "П2\u2212П1");
+    EXPECT_EQ(Cell(2, CFormDraw::kColumnName), "Разность П2\u2212П1: К1 +30, К2 +140");
+    doc->difference.shift = 8;
+    Refresh();
+    EXPECT_EQ(Cell(2, CFormDraw::kColumnName), "Разность П2\u2212П1: К1 —, К2 +140");
+
+    // П2 off: D and its row go, the mode waits.
+    doc->slots[1].shown = false;
+    Refresh(hint::Traces);
+    EXPECT_FALSE(Series(CFormDraw::kDifferenceSeries).IsVisible());
+    EXPECT_EQ(panel->Table().GetItemCount(), 1);
 }

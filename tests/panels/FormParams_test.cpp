@@ -2,7 +2,12 @@
 
 #include "panels/FormParams.h"
 
+#include "resources/Commands.h"
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 #include <QLabel>
 
 using FormParamsTest = SidePanelTest<CFormParams>;
@@ -118,4 +123,44 @@ TEST_F(FormParamsTest, LayoutAlignsRowsToTheRightEdge)
         EXPECT_EQ(label->geometry().right() + 1, left - 2);
         EXPECT_EQ(label->geometry().center().y(), field->geometry().center().y());
     }
+}
+
+// Shift and gain of the difference trace: live only while D is shown; a typed shift is the one used
+// (clamped to ±100), "Авто" finds it again, the gain box sets the gain.
+TEST_F(FormParamsTest, DifferenceShiftAndGain)
+{
+    TraceSamples launch{};
+    for (int i = 40; i < 50; ++i)
+        launch[static_cast<std::size_t>(i)] = 100;
+    Show(0, 10).samples = launch;
+    Start(200, 260);
+    EXPECT_FALSE(panel->ShiftField()->isEnabled());
+    EXPECT_FALSE(panel->AutoShiftButton()->isEnabled());
+    EXPECT_FALSE(panel->GainBox()->isEnabled());
+
+    TraceSamples later{};
+    for (int i = 43; i < 53; ++i)
+        later[static_cast<std::size_t>(i)] = 100;
+    Show(1, 10).samples = later;
+    doc->slots[0].sampleStep = doc->slots[1].sampleStep = 0.25;
+    doc->slots[0].pulse = doc->slots[1].pulse = 25;
+    ASSERT_TRUE(doc->OnCommand(cmd::Difference));
+    EXPECT_TRUE(panel->ShiftField()->isEnabled());
+    EXPECT_EQ(panel->ShiftField()->text(), "-3");
+    EXPECT_EQ(panel->GainBox()->currentText(), "1");
+
+    hints.hints.clear();
+    TypeInto(panel->ShiftField(), "250");
+    EXPECT_EQ(doc->difference.shift, 100);
+    TypeInto(panel->ShiftField(), "-7");
+    EXPECT_EQ(doc->difference.shift, -7);
+    QTest::mouseClick(panel->AutoShiftButton(), Qt::LeftButton);
+    EXPECT_EQ(doc->difference.shift, -3);
+    EXPECT_EQ(panel->ShiftField()->text(), "-3");
+    panel->GainBox()->setCurrentIndex(3);
+    Q_EMIT panel->GainBox()->activated(3);
+    EXPECT_EQ(doc->difference.gain, 8);
+    for (long h : hints.hints)
+        EXPECT_EQ(h, hint::General);
+    EXPECT_EQ(hints.hints.size(), 4u);
 }
