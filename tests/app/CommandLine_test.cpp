@@ -188,6 +188,7 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem)
         {{"--report-pdf", "r.pdf", "a", "b", "--difference", "1-3"}, "1-3"}, // no third trace
         {{"--export-csv", "t.csv", "a", "--difference", "2-1"}, "2-1"},
         {{"--list", "d", "--difference", "1-2"}, "--difference"},
+        {{"--export-png", "g.png", "a", "b", "--difference", "1-2"}, "--difference"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -228,8 +229,8 @@ TEST(CommandLine, HelpAndManualPagesNameEveryOption)
             }
         }
         for (const char* option :
-             {"--report-pdf", "--export-csv", "--samples", "--export-png", "--size", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
-             {"--report-pdf", "--export-csv", "--samples", "--difference", "--export-texts", "--list", "--ku", "--v2", "--help", "--version", "\\t"}) {
+             {"--report-pdf", "--export-csv", "--samples", "--difference", "--export-png", "--size", "--export-texts", "--list",
+              "--ku", "--v2", "--help", "--version", "\\t"}) {
             EXPECT_NE(usage.find(option), std::string::npos) << option;
             EXPECT_NE(plain.find(option), std::string::npos) << option;
         }
