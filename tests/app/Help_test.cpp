@@ -81,13 +81,15 @@ TEST(HelpGuide, DescribesTheCommandsAndTheCommandLine)
     ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(guide.readAll());
     for (const int id : {cmd::Print, cmd::SaveReportPdf, cmd::ExportTexts, cmd::OpenGridFolder, cmd::CreateGrid,
-                         cmd::AddSite, cmd::CommitSite, cmd::DeleteSite}) {
+                         cmd::AddSite, cmd::CommitSite, cmd::DeleteSite, cmd::SaveCsv, cmd::SaveImage, cmd::Difference,
+                         cmd::KuFromLength, cmd::FindEvents, cmd::EditNote}) {
         const std::string_view menu = resources::CommandMenuText(id);
         const QString text =
             QString::fromUtf8(menu.data(), static_cast<qsizetype>(menu.size())).remove(QLatin1Char('&'));
         EXPECT_TRUE(html.contains(text)) << id << " " << text.toStdString();
     }
-    for (const char* option : {"--list", "--export-texts", "--report-pdf", "--ku", "--v2", "--help", "--version"})
+    for (const char* option : {"--list", "--export-texts", "--report-pdf", "--export-csv", "--export-png", "--events",
+                               "--difference", "--ku", "--v2", "--help", "--version"})
         EXPECT_TRUE(html.contains(QLatin1String(option))) << option;
 }
 
