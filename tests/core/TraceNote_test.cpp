@@ -125,6 +125,6 @@ TEST(TraceNote, LinesAndSummaryOfTheFilledFields)
     EXPECT_TRUE(ReadSlotNote(slot).Empty());
     slot.folder = dir.Path();
     slot.name = "линия";
-    ASSERT_TRUE(WriteTraceNote(NotePath(dir.Path(), "линия"), cases[1].note));
-    EXPECT_EQ(ReadSlotNote(slot), cases[1].note);
+    ASSERT_TRUE(WriteTraceNote(NotePath(dir.Path(), "линия"), cases[2].note));
+    EXPECT_EQ(ReadSlotNote(slot), cases[2].note);
 }
