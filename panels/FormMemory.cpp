@@ -36,6 +36,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -402,8 +403,8 @@ void CFormMemory::ListReflectograms()
     const CVelmarDoc* doc = Doc();
     FolderLeftOut leftOut;
     folderRows = ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode, &leftOut);
-    filter.Build(folderRows);
-    shownRows = filter.Match(searchText);
+    filter.Clear();
+    shownRows = MatchingRows();
     fileList.SetSourceRowCount(static_cast<int>(shownRows.size()));
     fileList.UpdateItemCount();
     leftOutNote = Utf8(LeftOutText(leftOut));
@@ -445,6 +446,19 @@ QString CFormMemory::NoteToolTip(int row, const QString& cutText) const
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+std::vector<int> CFormMemory::MatchingRows()
+{
+    if (searchText.isEmpty()) {
+        std::vector<int> all(folderRows.size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }
+    // Folded once per listing, at the first search: a listing nobody searches pays nothing for it.
+    if (!filter.Built())
+        filter.Build(folderRows);
+    return filter.Match(searchText);
+}
+
 void CFormMemory::SetSearchText(const QString& text)
 {
     if (text == searchText)
@@ -468,7 +482,7 @@ void CFormMemory::ApplyFilter()
         selected.push_back(folderIndex(row));
     const int current = folderIndex(fileList.currentIndex().isValid() ? fileList.currentIndex().row() : -1);
 
-    shownRows = filter.Match(searchText);
+    shownRows = MatchingRows();
     fileList.SetSourceRowCount(static_cast<int>(shownRows.size()));
     fileList.UpdateItemCount();
 

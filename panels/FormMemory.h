@@ -120,6 +120,7 @@ private:
     QString FileCellText(int row, int column) const;
     // Shows the rows that match the search text, keeping the selection on the same files.
     void ApplyFilter();
+    std::vector<int> MatchingRows();
     void PlaceSearchBox(int W, int h);
     QStatusBar* StatusBar() const;
     // A lasting text in the frame's status bar (a passing message would be wiped by the next prompt).

@@ -22,6 +22,13 @@ void LibraryFilter::Build(const std::vector<FolderRow>& rows)
     keys.reserve(rows.size());
     for (const FolderRow& row : rows)
         keys.push_back(FoldedKey(row));
+    built = true;
+}
+
+void LibraryFilter::Clear()
+{
+    keys.clear();
+    built = false;
 }
 
 void LibraryFilter::Update(std::size_t index, const FolderRow& row)

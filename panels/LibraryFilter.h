@@ -10,6 +10,9 @@ class LibraryFilter {
 public:
     // The texts of every row, folded.
     void Build(const std::vector<FolderRow>& rows);
+    // Forgets the texts: the rows are gone.
+    void Clear();
+    bool Built() const { return built; }
     // Row `index` has a new note.
     void Update(std::size_t index, const FolderRow& row);
     // Indices of the rows whose name or note holds `text` (without regard to case), ascending;
@@ -18,4 +21,5 @@ public:
 
 private:
     std::vector<QString> keys; // name and note fields, folded, each field apart
+    bool built = false;
 };
