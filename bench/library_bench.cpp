@@ -165,7 +165,7 @@ void FilterKeystroke(benchmark::State& state)
     const QString typed[] = {QStringLiteral("t"), QStringLiteral("trace_1"), QStringLiteral("trace_12"),
                              QString(), QStringLiteral("объект"), QStringLiteral("ОБЪЕКТ 3"), QString()};
     platform::SetExecutableDirForTests(folder->dir.Path());
-    double slowest = 0;
+    double slowest = 0, first = 0, clearing = 0;
     {
         CVelmarDoc doc;
         CFormMemory panel;
@@ -179,7 +179,14 @@ void FilterKeystroke(benchmark::State& state)
             clock.start();
             panel.SetSearchText(typed[next++ % std::size(typed)]);
             benchmark::DoNotOptimize(panel.FileList().grab());
-            slowest = std::max(slowest, clock.nsecsElapsed() / 1e6);
+            const double ms = clock.nsecsElapsed() / 1e6;
+            // The first search of a listing folds the rows' texts; clearing brings all rows back.
+            if (next == 1)
+                first = ms;
+            else if (typed[(next - 1) % std::size(typed)].isEmpty())
+                clearing = std::max(clearing, ms);
+            else
+                slowest = std::max(slowest, ms);
         }
         if (panel.ListedCount() != kReflectograms)
             state.SkipWithError("wrong number of rows");
@@ -188,7 +195,9 @@ void FilterKeystroke(benchmark::State& state)
     platform::SetExecutableDirForTests("");
     for (const std::string& note : notes)
         std::filesystem::remove(note);
-    state.counters["slowest_ms"] = slowest;
+    state.counters["first_ms"] = first;
+    state.counters["clear_max_ms"] = clearing;
+    state.counters["other_max_ms"] = slowest;
 }
 
 void ExportFolder(benchmark::State& state)

@@ -586,7 +586,7 @@ bool CFormMemory::EditNote(int row)
     // The row stays in view even if the search text no longer finds it: it is the row just edited.
     const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);
     folderRows[index].note = note;
-    filter.Update(index, folderRows[index]);
+    filter.Clear(); // folded again at the next search
     fileList.SourceCellsChanged(row);
     return true;
 }

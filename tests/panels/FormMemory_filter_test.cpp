@@ -57,8 +57,18 @@ TEST(LibraryFilter, FindsNameOrNoteFieldWithoutRegardToCase)
         SCOPED_TRACE(text);
         EXPECT_EQ(filter.Match(QString::fromUtf8(text)), rows);
     }
-    filter.Update(4, Row("e", {"", "", "", "", "Объект"}));
-    EXPECT_EQ(filter.Match(QStringLiteral("объект")), (std::vector<int>{1, 4}));
+    // A remark in the last row; a row without any text between others.
+    filter.Build({Row("Линия_A"), Row("b", {"Объект связи", "", "", "", ""}), Row(""),
+                  Row("e", {"", "", "", "", "ОБЪЕКТ"})});
+    EXPECT_EQ(filter.Match(QStringLiteral("объект")), (std::vector<int>{1, 3}));
+    EXPECT_EQ(filter.Match(QString()), (std::vector<int>{0, 1, 2, 3}));
+    // A name that is no UTF-8 (cut in the middle of a letter) keeps the rows after it in place.
+    filter.Build({Row("a\xD0"), Row("\xE2\x82"), Row("zz")});
+    EXPECT_EQ(filter.Match(QStringLiteral("zz")), (std::vector<int>{2}));
+    EXPECT_EQ(filter.Match(QStringLiteral("a")), (std::vector<int>{0}));
+    filter.Build({});
+    EXPECT_TRUE(filter.Match(QStringLiteral("a")).empty());
+    EXPECT_TRUE(filter.Match(QString()).empty());
 }
 
 // Typing into "Поиск" shows the matching rows as you type and clearing it shows all; the list's
