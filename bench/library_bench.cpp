@@ -173,6 +173,8 @@ void FilterKeystroke(benchmark::State& state)
         panel.resize(1600, 500);
         panel.OnInitialUpdate();
         panel.FileList().SetRowSelected(5000, true);
+        // The list is on screen before anyone types.
+        benchmark::DoNotOptimize(panel.FileList().grab());
         std::size_t next = 0;
         QElapsedTimer clock;
         for (auto _ : state) {
