@@ -2,9 +2,12 @@
 // rows, and the panel's refill) and exporting its reports files, each beside its floor, the bare file
 // work of the same job: enumerating and opening each file and reading its header bytes; reading each
 // file and writing the same report bytes without formatting them. The ratios are printed at the end.
+// Then one keystroke in the library's search field over the same 10,000 rows, a tenth of them with a
+// note, including the list's repaint (bar: under 16 ms, one frame).
 //
 // The folder lives in TMPDIR (or /tmp); an export writes about 400 MB there.
 #include "core/ReflectogramFolder.h"
+#include "core/TraceNote.h"
 #include "core/TraceTexts.h"
 #include "core/VelmarDoc.h"
 #include "panels/FormMemory.h"
@@ -14,6 +17,7 @@
 #include "support/TraceFixtures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -148,6 +152,56 @@ void ListInPanel(benchmark::State& state)
     platform::SetExecutableDirForTests("");
 }
 
+// Keystrokes in the search field: narrowing by name, by a note's text in another letter case, and
+// clearing it (all 10,000 rows back); each with the repaint of the list.
+void FilterKeystroke(benchmark::State& state)
+{
+    std::vector<std::string> notes;
+    for (int i = 0; i < kReflectograms; i += 10) {
+        notes.push_back(NotePath(folder->path, "trace_" + std::to_string(i)));
+        WriteTraceNote(notes.back(), {"Объект " + std::to_string(i % 7), "ТПП 100x2", std::to_string(i % 50),
+                                      "Иванов", "обрыв у муфты, проверить после ремонта"});
+    }
+    const QString typed[] = {QStringLiteral("t"), QStringLiteral("trace_1"), QStringLiteral("trace_12"),
+                             QString(), QStringLiteral("объект"), QStringLiteral("ОБЪЕКТ 3"), QString()};
+    platform::SetExecutableDirForTests(folder->dir.Path());
+    double slowest = 0, first = 0, clearing = 0;
+    {
+        CVelmarDoc doc;
+        CFormMemory panel;
+        doc.AddView(&panel);
+        panel.resize(1600, 500);
+        panel.OnInitialUpdate();
+        panel.FileList().SetRowSelected(5000, true);
+        // The list is on screen before anyone types.
+        benchmark::DoNotOptimize(panel.FileList().grab());
+        std::size_t next = 0;
+        QElapsedTimer clock;
+        for (auto _ : state) {
+            clock.start();
+            panel.SetSearchText(typed[next++ % std::size(typed)]);
+            benchmark::DoNotOptimize(panel.FileList().grab());
+            const double ms = clock.nsecsElapsed() / 1e6;
+            // The first search of a listing folds the rows' texts; clearing brings all rows back.
+            if (next == 1)
+                first = ms;
+            else if (typed[(next - 1) % std::size(typed)].isEmpty())
+                clearing = std::max(clearing, ms);
+            else
+                slowest = std::max(slowest, ms);
+        }
+        if (panel.ListedCount() != kReflectograms)
+            state.SkipWithError("wrong number of rows");
+        doc.RemoveView(&panel);
+    }
+    platform::SetExecutableDirForTests("");
+    for (const std::string& note : notes)
+        std::filesystem::remove(note);
+    state.counters["first_ms"] = first;
+    state.counters["clear_max_ms"] = clearing;
+    state.counters["other_max_ms"] = slowest;
+}
+
 void ExportFolder(benchmark::State& state)
 {
     ReportCounts counts;
@@ -189,6 +243,7 @@ void ExportFloor(benchmark::State& state)
 BENCHMARK(ListFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ListFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ListInPanel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(70);
 BENCHMARK(ExportFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -207,6 +262,12 @@ public:
         const auto a = Find(job), b = Find(floor);
         if (a > 0 && b > 0)
             std::printf("%s: %.1f ms, floor %.1f ms, ratio %.2f (target 1.30 or less)\n", what, a, b, a / b);
+    }
+
+    void PrintTime(const char* what, const std::string& job, double barMs) const
+    {
+        if (const auto a = Find(job); a > 0)
+            std::printf("%s: %.2f ms (bar: under %.0f ms)\n", what, a, barMs);
     }
 
 private:
@@ -236,6 +297,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("Listing", "ListFolder", "ListFloor");
     reporter.PrintRatio("Listing with the panel's list", "ListInPanel", "ListFloor");
     reporter.PrintRatio("Export", "ExportFolder", "ExportFloor");
+    reporter.PrintTime("Search keystroke with the list's repaint", "FilterKeystroke", 16.0);
     delete folder;
     benchmark::Shutdown();
     return 0;

@@ -34,6 +34,18 @@ QString ElidedCellText(const QString& text, const QFontMetrics& metrics, int roo
     return room > 0 ? metrics.elidedText(text, Qt::ElideRight, room) : QString();
 }
 
+// A tooltip with a long line (a remark of a paragraph) wraps at the tooltip's width instead of
+// running off the screen; its own line breaks stay.
+QString WrappedToolTip(const QString& tip)
+{
+    constexpr qsizetype kLongLine = 100;
+    for (const QStringView line : QStringView(tip).split(QLatin1Char('\n')))
+        if (line.size() > kLongLine)
+            return QStringLiteral("<p style='white-space:pre-wrap'>") + tip.toHtmlEscaped() +
+                   QStringLiteral("</p>");
+    return tip;
+}
+
 Qt::Alignment AlignmentFromCode(int code)
 {
     switch (code) {
@@ -151,6 +163,11 @@ public:
         Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
     }
 
+    void RowChanged(int row)
+    {
+        Q_EMIT dataChanged(index(row, 0), index(row, static_cast<int>(titles.size()) - 1), {Qt::DisplayRole});
+    }
+
     void RemoveShownRow(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
@@ -211,7 +228,7 @@ public:
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+            QToolTip::showText(event->globalPos(), WrappedToolTip(tip), view->viewport(), option.rect);
         return true;
     }
 
@@ -378,6 +395,8 @@ int CReportCtrl::GetColumnWidth(int column) const
 
 void CReportCtrl::AddCell(int /*row*/, int column, const QString& text)
 {
+    if (cellSource)
+        return; // the owner keeps the rows
     if (column == 0)
         rows.emplace_back().reserve(static_cast<std::size_t>(std::max(1, GetColumnCount())));
     else if (rows.empty())
@@ -399,12 +418,35 @@ void CReportCtrl::UpdateItemCount()
 {
     // Our own count change is not the operator's selection.
     const QScopedValueRollback quiet(quietSelection, true);
-    reportModel->SetShownCount(static_cast<int>(rows.size()));
+    reportModel->SetShownCount(GetRowCount());
+}
+
+int CReportCtrl::GetRowCount() const
+{
+    return cellSource ? sourceRows : static_cast<int>(rows.size());
+}
+
+void CReportCtrl::SetCellSource(CellSource source, int rowCount)
+{
+    rows.clear();
+    cellSource = std::move(source);
+    SetSourceRowCount(rowCount);
+}
+
+void CReportCtrl::SetSourceRowCount(int rowCount)
+{
+    sourceRows = cellSource ? std::max(0, rowCount) : 0;
+}
+
+void CReportCtrl::SourceCellsChanged(int row)
+{
+    if (row >= 0 && row < shownCount && GetColumnCount() > 0)
+        reportModel->RowChanged(row);
 }
 
 void CReportCtrl::SetCellText(int row, int column, std::string_view utf8)
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
+    if (cellSource || row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
         column >= static_cast<int>(rows[static_cast<std::size_t>(row)].size()))
         return;
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -423,7 +465,7 @@ void CReportCtrl::RemoveAllRows()
 
 void CReportCtrl::DeleteRow(int index)
 {
-    if (index < 0 || index >= static_cast<int>(rows.size()))
+    if (cellSource || index < 0 || index >= static_cast<int>(rows.size()))
         return;
     rows.erase(rows.begin() + index);
     if (index < shownCount) {
@@ -435,8 +477,10 @@ void CReportCtrl::DeleteRow(int index)
 
 QString CReportCtrl::GetCellText(int row, int column) const
 {
-    if (row < 0 || column < 0 || row >= static_cast<int>(rows.size()))
+    if (row < 0 || column < 0 || row >= GetRowCount())
         return QString();
+    if (cellSource)
+        return column < GetColumnCount() ? cellSource(row, column) : QString();
     const std::vector<QString>& cells = rows[static_cast<size_t>(row)];
     return column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)] : QString();
 }
@@ -485,6 +529,21 @@ void CReportCtrl::SetRowSelected(int row, bool selected)
     selectionModel()->select(reportModel->index(row, 0),
                              (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                                  QItemSelectionModel::Rows);
+}
+
+void CReportCtrl::SetSelectedRows(const std::vector<int>& selectedRows, int current)
+{
+    const QScopedValueRollback quiet(quietSelection, true);
+    QItemSelection selection;
+    const int lastColumn = GetColumnCount() - 1;
+    if (lastColumn >= 0)
+        for (const int row : selectedRows)
+            if (row >= 0 && row < shownCount)
+                selection.select(reportModel->index(row, 0), reportModel->index(row, lastColumn));
+    const QModelIndex currentIndex =
+        current >= 0 && current < shownCount && lastColumn >= 0 ? reportModel->index(current, 0) : QModelIndex();
+    selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void CReportCtrl::ReportItemChanged(int row)
@@ -600,7 +659,10 @@ QString CReportCtrl::ShownText(int row, int column) const
 QString CReportCtrl::CellToolTip(int row, int column) const
 {
     const QString text = GetCellText(row, column);
-    return ShownText(row, column) == text ? QString() : text;
+    const QString cut = ShownText(row, column) == text ? QString() : text;
+    return toolTipHook && row >= 0 && row < shownCount && column >= 0 && column < GetColumnCount()
+               ? toolTipHook(row, column, cut)
+               : cut;
 }
 
 QString CReportCtrl::ShownTitle(int column) const
@@ -634,6 +696,11 @@ void CReportCtrl::SetCellColourHook(CellColourHook hook)
 {
     colourHook = std::move(hook);
     viewport()->update();
+}
+
+void CReportCtrl::SetToolTipHook(ToolTipHook hook)
+{
+    toolTipHook = std::move(hook);
 }
 
 void CReportCtrl::mouseDoubleClickEvent(QMouseEvent* event)
@@ -709,7 +776,7 @@ std::pair<QString, QString> TwoLines(const QString& text, int limit, const std::
 
 } // namespace
 
-void CReportCtrl::PrintTable(platform::Surface& dc, const TablePrintLayout& layout) const
+int CReportCtrl::PrintTable(platform::Surface& dc, const TablePrintLayout& layout) const
 {
     std::vector<int> columns;
     for (int column : layout.columns)
@@ -719,11 +786,11 @@ void CReportCtrl::PrintTable(platform::Surface& dc, const TablePrintLayout& layo
         for (int column = 0; column < GetColumnCount(); ++column)
             columns.push_back(column);
     if (columns.empty())
-        return; // no header, nothing to rule
+        return 0; // no header, nothing to rule
     const auto stretchAt = std::find(columns.begin(), columns.end(), layout.stretchColumn);
     const std::ptrdiff_t stretch = stretchAt == columns.end() ? -1 : stretchAt - columns.begin();
     const std::size_t count = columns.size();
-    const int rowCount = static_cast<int>(rows.size());
+    const int rowCount = GetRowCount();
 
     // A page wider than 100 m is not paper; the bound keeps the arithmetic in range.
     const int pageMm = std::clamp(dc.PageWidthMm(), 0, 100000);
@@ -812,4 +879,8 @@ void CReportCtrl::PrintTable(platform::Surface& dc, const TablePrintLayout& layo
         left += w;
     }
     dc.SelectFont(previous);
+    int height = h;
+    for (const int rowHeight : heights)
+        height += rowHeight;
+    return height;
 }

@@ -32,8 +32,8 @@ struct TablePrintLayout {
 };
 
 // The table control of every panel: a report list in owner-data mode. It keeps the cell texts in
-// its own row store; the list shows as many rows as the last UpdateItemCount told it and asks the
-// store only for the cells that it paints.
+// its own row store, or asks its owner's cell source for them; the list shows as many rows as the
+// last UpdateItemCount told it and asks only for the cells that it paints.
 class CReportCtrl : public QTableView {
     Q_OBJECT
   public:
@@ -42,6 +42,11 @@ class CReportCtrl : public QTableView {
 
     // (row, column, row selected, colours in/out): called for every painted cell.
     using CellColourHook = std::function<void(int row, int column, bool selected, CellColours& colours)>;
+    // The text of a cell the owner keeps (row and column within the source's counts).
+    using CellSource = std::function<QString(int row, int column)>;
+    // The tooltip of a cell, given what the list would show (the whole text of a cut cell, else
+    // empty); an empty answer shows none.
+    using ToolTipHook = std::function<QString(int row, int column, const QString& cutText)>;
 
     explicit CReportCtrl(QWidget* parent = nullptr);
     ~CReportCtrl() override;
@@ -71,14 +76,21 @@ class CReportCtrl : public QTableView {
     void SetCellText(int row, int column, std::string_view utf8);
     // Empties the store; the shown count stays until UpdateItemCount.
     void RemoveAllRows();
+    // The owner keeps the rows: from now on cells are asked of `source` (nothing is copied into the
+    // control; the store and AddCell/SetCellText are not used). The owner's rows number `rowCount`,
+    // shown from the next UpdateItemCount; after changing a row's texts it calls SourceCellsChanged.
+    void SetCellSource(CellSource source, int rowCount);
+    void SetSourceRowCount(int rowCount);
+    // The source's texts of `row` changed: the list repaints what shows of it.
+    void SourceCellsChanged(int row);
     // Removes a stored row and its list item; an index without a stored row does nothing.
     void DeleteRow(int index);
     // Empty for a row or cell that is not stored.
     QString GetCellText(int row, int column) const;
     std::string GetCellTextUtf8(int row, int column) const;
 
-    int GetItemCount() const { return shownCount; }                   // rows the list shows
-    int GetRowCount() const { return static_cast<int>(rows.size()); } // rows stored
+    int GetItemCount() const { return shownCount; } // rows the list shows
+    int GetRowCount() const;                        // rows stored (or the source's rows)
 
     // Selection: lowest selected row, the next selected row after `after`, -1 when there is none.
     int GetFirstSelected() const;
@@ -86,6 +98,9 @@ class CReportCtrl : public QTableView {
     int GetSelectedCount() const;
     std::vector<int> GetSelectedRows() const;
     void SetRowSelected(int row, bool selected);
+    // The owner moved its rows: these shown rows become the selection and `current` the current row
+    // (-1: none), without reporting an item change.
+    void SetSelectedRows(const std::vector<int>& rows, int current);
 
     // Layout helpers (pixels, in this control's own coordinates).
     // Height of the first row's rectangle; 0 while the list shows no rows.
@@ -100,11 +115,12 @@ class CReportCtrl : public QTableView {
     bool HitTestCell(const QPoint& pos, int& row, int& column) const;
 
     void SetCellColourHook(CellColourHook hook);
+    void SetToolTipHook(ToolTipHook hook);
 
     // What a cell shows with the list's present widths and scroll position: its text, or the part
     // that fits the cell's visible width ended by "…"; empty for a cell out of view.
     QString ShownText(int row, int column) const;
-    // The whole text when the cell shows it cut, else empty (no tooltip).
+    // The whole text when the cell shows it cut (else empty: no tooltip), as the tooltip hook sees it.
     QString CellToolTip(int row, int column) const;
     // A column title as it shows: whole, or the part that fits the visible section ended by "…";
     // empty for a hidden column or one out of view.
@@ -115,7 +131,8 @@ class CReportCtrl : public QTableView {
     // The table as a ruled grid on a printer-mode surface, rows going to negative y, across the
     // page's printable width less 120. Every column is as wide as its title and texts, so no number
     // is cut; when they do not fit together the whole table is printed smaller, down to 6 pt.
-    void PrintTable(platform::Surface& surface, const TablePrintLayout& layout = TablePrintLayout{}) const;
+    // Returns the height the table took (0: nothing printed).
+    int PrintTable(platform::Surface& surface, const TablePrintLayout& layout = TablePrintLayout{}) const;
     // Shortens `text` with "..." to fit `widthLimit`, measured in this list's screen font.
     void FitText(int widthLimit, QString& text) const;
 
@@ -151,6 +168,9 @@ class CReportCtrl : public QTableView {
     template <typename Handler> void AsOneAction(Handler handler);
 
     std::vector<std::vector<QString>> rows;
+    CellSource cellSource;
+    int sourceRows = 0;
+    ToolTipHook toolTipHook;
     int shownCount = 0;
     int controlId = 0;
     bool created = false;

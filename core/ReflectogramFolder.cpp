@@ -4,6 +4,8 @@
 #include "core/TraceSlot.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+
 std::string SpeedColumnTitle(bool velocityMode)
 {
     return velocityMode ? "V/2" : "КУ";
@@ -61,6 +63,12 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
     FolderLeftOut counts;
     const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
     rows.reserve(entries.size());
+    // Most files have no note: one look at the folder instead of trying to open a sidecar per file.
+    std::vector<std::string> notes;
+    for (platform::FileEntry& entry : platform::FindFiles(folder, "*.note"))
+        notes.push_back(std::move(entry.name));
+    std::sort(notes.begin(), notes.end());
+    std::string noteName;
     for (const platform::FileEntry& entry : entries) {
         if (entry.size != kTraceFileSize) {
             ++counts.otherSize;
@@ -73,7 +81,9 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
             continue;
         }
         rows.push_back(MakeFolderRow(entry.name, *header, entry.lastWrite, velocityMode));
-        rows.back().note = ReadTraceNote(NotePath(folder, rows.back()[kFolderNameColumn]));
+        noteName = NotePath("", rows.back()[kFolderNameColumn]);
+        if (std::binary_search(notes.begin(), notes.end(), noteName))
+            rows.back().note = ReadTraceNote(folder + noteName);
     }
     if (leftOut)
         *leftOut = std::move(counts);

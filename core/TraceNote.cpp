@@ -1,5 +1,6 @@
 #include "core/TraceNote.h"
 
+#include "core/TraceSlot.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
@@ -87,6 +88,47 @@ std::string NoteOneLine(const std::string& text)
         if (c == '\n' || c == '\r' || c == '\t')
             c = ' ';
     return out;
+}
+
+TraceNote ReadSlotNote(const TraceSlot& slot)
+{
+    return slot.name.empty() ? TraceNote{} : ReadTraceNote(NotePath(slot.folder, slot.name));
+}
+
+std::string NoteLines(const TraceNote& note)
+{
+    const std::array<std::string, kNoteFields> titles = NoteFieldTitles();
+    const std::array<std::string, kNoteFields> values = NoteFieldValues(note);
+    std::string lines;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].empty())
+            continue;
+        std::string value = values[i];
+        // A CR LF or lone CR breaks the line as "\n" does.
+        for (std::size_t at = value.find('\r'); at != std::string::npos; at = value.find('\r', at)) {
+            const bool pair = at + 1 < value.size() && value[at + 1] == '\n';
+            value.replace(at, pair ? 2 : 1, "\n");
+            ++at;
+        }
+        lines += (lines.empty() ? "" : "\n") + titles[i] + ": " + value;
+    }
+    return lines;
+}
+
+std::string NoteSummary(const TraceNote& note)
+{
+    const std::array<std::string, kNoteFields> titles = NoteFieldTitles();
+    const std::array<std::string, kNoteFields> values = NoteFieldValues(note);
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].empty())
+            continue;
+        // The remark speaks for itself; the other fields are named.
+        const std::string value = NoteOneLine(values[i]);
+        const std::string part = i + 1 == values.size() ? value : titles[i] + " " + value;
+        line += (line.empty() ? "" : ", ") + part;
+    }
+    return line;
 }
 
 TraceNote ReadTraceNote(const std::string& notePath)

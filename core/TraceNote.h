@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+struct TraceSlot;
+
 // What the technician wrote down about one reflectogram: where it was taken and a remark. Kept in
 // a sidecar "<name>.note" beside "<name>.tdr" (the recording itself is never touched): UTF-8 INI,
 // section "NOTE", keys OBJECT, CABLE, PAIR, OPERATOR, TEXT. Values keep their line breaks as "\n"
@@ -40,3 +42,11 @@ std::array<std::string, kNoteFields> NoteFieldValues(const TraceNote& note);
 
 // The remark as one line for a table cell or a printed line: line breaks become blanks.
 std::string NoteOneLine(const std::string& text);
+
+// The note of the file a slot was last read from (empty for a slot that never read one).
+TraceNote ReadSlotNote(const TraceSlot& slot);
+
+// The filled fields, one a line: "Объект: …", …, "Примечание: …" (the remark keeps its line breaks).
+std::string NoteLines(const TraceNote& note);
+// The filled fields on one line: "Объект …, Кабель …, Пара …, Оператор …, <remark>".
+std::string NoteSummary(const TraceNote& note);

@@ -181,6 +181,7 @@ void ApplyTraceFile(TraceSlot& slot, const TraceFile& file)
 bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name, TraceProblem* problem)
 {
     slot.name = name;
+    slot.folder = folder;
     const std::optional<TraceFile> file = ReadTraceFile(platform::ResolvePath(folder, name + ".tdr"), problem);
     if (!file)
         return false;

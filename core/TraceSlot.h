@@ -41,6 +41,7 @@ struct TraceFile {
 // One loaded reflectogram (P1, P2, P3, or the library preview).
 struct TraceSlot {
     std::string name;
+    std::string folder; // the folder `name` was read from (its note lies there too)
     std::int32_t valueAtCursor1 = 0;
     std::int32_t valueAtCursor2 = 0;
     TraceSamples samples{};
@@ -89,7 +90,7 @@ std::optional<TraceFile> ReadTraceFile(const std::string& path, TraceProblem* pr
 void ApplyTraceFile(TraceSlot& slot, const TraceFile& file);
 
 // Reads folder + name + ".tdr" (letter case of the name on disk may differ). The slot takes the
-// new name even when the load fails; everything else changes only on success. `problem`, when
+// new name and folder even when the load fails; everything else changes only on success. `problem`, when
 // given, says why a load failed.
 bool LoadTraceFile(TraceSlot& slot, const std::string& folder, const std::string& name,
                    TraceProblem* problem = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/DisplayFormats.h"
 #include "core/Hints.h"
+#include "core/TraceNote.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "core/WindowTable.h"
@@ -163,6 +164,24 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
         for (int k = 0; k < 3; ++k)
             if (tag == Utf8(platform::Format("П%d", k + 1)))
                 colours.text = ToQColor(doc->slots[static_cast<std::size_t>(k)].colour);
+    });
+
+    // A trace's row tells what its note says about where it was taken.
+    table.SetToolTipHook([this](int row, int /*column*/, const QString& cutText) {
+        const CVelmarDoc* doc = Doc();
+        if (doc == nullptr)
+            return cutText;
+        const QString tag = table.GetCellText(row, 0);
+        for (int k = 0; k < 3; ++k) {
+            const TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
+            if (!slot.shown || tag != Utf8(platform::Format("П%d", k + 1)))
+                continue;
+            const QString note = Utf8(NoteLines(ReadSlotNote(slot)));
+            if (note.isEmpty())
+                return cutText;
+            return cutText.isEmpty() ? note : cutText + QLatin1Char('\n') + note;
+        }
+        return cutText;
     });
 
     connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });

@@ -20,9 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -34,6 +36,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -58,6 +61,8 @@ constexpr int kMarkColumnWidth = 20, kValueColumnWidth = 75, kMarkerColumnWidth 
 constexpr int kFixedColumnsWidth = 620, kMarkerColumnsWidth = 200;
 // The remark column after the folder's columns.
 constexpr int kNoteColumnWidth = 160;
+// The search field at the right end of the toolbar's row, never over its buttons.
+constexpr int kSearchBoxWidth = 260, kSearchBoxGap = 10;
 
 QString Utf8(std::string_view text)
 {
@@ -124,6 +129,11 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
     });
+    // The list asks the folder's rows for the texts it paints: a listing copies no cell.
+    fileList.SetCellSource([this](int row, int column) { return FileCellText(row, column); }, 0);
+    fileList.SetToolTipHook([this](int row, int column, const QString& cutText) {
+        return column == kNoteColumn ? NoteToolTip(row, cutText) : cutText;
+    });
     connect(&fileList, &CReportCtrl::ItemChanged, this, &CFormMemory::PreviewRow);
     connect(&fileList, &CReportCtrl::DoubleClicked, this, [this](const QPoint& pos) {
         int row = -1, column = -1;
@@ -172,6 +182,19 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     tabs->addTab(QStringLiteral("Сетка масштабов"));
     tabs->addTab(QStringLiteral("Неоднородности"));
     connect(tabs, &QTabBar::currentChanged, this, &CFormMemory::SwitchPage);
+
+    searchBox = new QWidget(this);
+    auto* searchLayout = new QHBoxLayout(searchBox);
+    searchLayout->setContentsMargins(4, 1, 4, 1);
+    searchLayout->setSpacing(4);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Поиск"), searchBox));
+    searchField = new QLineEdit(searchBox);
+    searchField->setClearButtonEnabled(true);
+    searchField->setToolTip(
+        QStringLiteral("Рефлектограммы, в названии или примечании которых есть этот текст"));
+    searchLayout->addWidget(searchField);
+    connect(searchField, &QLineEdit::textChanged, this, &CFormMemory::SetSearchText);
+    searchBox->hide();
 
     // Enter is handed to an open in-place editor before the widget with the focus sees it.
     qApp->installEventFilter(this);
@@ -249,6 +272,7 @@ void CFormMemory::OnInitialUpdate()
     preview.SetStraightLines(doc->approximation);
     initialised = true;
     filesToolbar->show();
+    searchBox->show();
     LayoutPage(width(), height());
     update();
 }
@@ -377,20 +401,108 @@ bool CFormMemory::OnUpdateCommandUi(int id, platform::CommandUi& ui)
 void CFormMemory::ListReflectograms()
 {
     const CVelmarDoc* doc = Doc();
-    fileList.RemoveAllRows();
-    recordingRows.clear();
     FolderLeftOut leftOut;
-    for (const FolderRow& row :
-         ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode, &leftOut)) {
-        for (int column = 0; column < kFolderColumns; ++column)
-            fileList.AddCell(0, column, std::string_view(row[static_cast<std::size_t>(column)]));
-        fileList.AddCell(0, kNoteColumn, NoteOneLine(row.note.text));
-        recordingRows.push_back(row.recording);
-    }
+    folderRows = ListReflectogramFolder(reflectogramFolder, doc != nullptr && doc->velocityMode, &leftOut);
+    filter.Clear();
+    shownRows = MatchingRows();
+    fileList.SetSourceRowCount(static_cast<int>(shownRows.size()));
     fileList.UpdateItemCount();
     leftOutNote = Utf8(LeftOutText(leftOut));
     ShowStatusNote(leftOutLabel, leftOutNote);
     // The scroll bar may have come or gone with the new row count.
+    if (initialised && currentPage == 0)
+        SetFileColumnWidths(width(), fileList.height());
+}
+
+const FolderRow* CFormMemory::ShownRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(shownRows.size()))
+        return nullptr;
+    const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);
+    return index < folderRows.size() ? &folderRows[index] : nullptr;
+}
+
+QString CFormMemory::FileCellText(int row, int column) const
+{
+    const FolderRow* shown = ShownRow(row);
+    if (shown == nullptr || column < 0)
+        return QString();
+    if (column < kFolderColumns)
+        return Utf8(shown->cells[static_cast<std::size_t>(column)]);
+    return column == kNoteColumn ? Utf8(NoteOneLine(shown->note.text)) : QString();
+}
+
+QString CFormMemory::NoteToolTip(int row, const QString& cutText) const
+{
+    const FolderRow* shown = ShownRow(row);
+    if (shown == nullptr)
+        return QString();
+    // A remark of several lines reads better as written than as the cell's one line.
+    const std::string& text = shown->note.text;
+    if (text.find_first_of("\r\n\t") == std::string::npos)
+        return cutText;
+    return Utf8(text)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+std::vector<int> CFormMemory::MatchingRows()
+{
+    if (searchText.isEmpty()) {
+        std::vector<int> all(folderRows.size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }
+    // Folded once per listing, at the first search: a listing nobody searches pays nothing for it.
+    if (!filter.Built())
+        filter.Build(folderRows);
+    return filter.Match(searchText);
+}
+
+void CFormMemory::SetSearchText(const QString& text)
+{
+    if (text == searchText)
+        return;
+    searchText = text;
+    if (searchField != nullptr && searchField->text() != text) {
+        const QSignalBlocker quiet(searchField);
+        searchField->setText(text);
+    }
+    ApplyFilter();
+}
+
+void CFormMemory::ApplyFilter()
+{
+    // The selection names files, not row numbers: the same files stay selected where they still show.
+    const auto folderIndex = [this](int row) {
+        return ShownRow(row) != nullptr ? shownRows[static_cast<std::size_t>(row)] : -1;
+    };
+    std::vector<int> selected;
+    for (const int row : fileList.GetSelectedRows())
+        selected.push_back(folderIndex(row));
+    const int current = folderIndex(fileList.currentIndex().isValid() ? fileList.currentIndex().row() : -1);
+
+    shownRows = MatchingRows();
+    fileList.SetSourceRowCount(static_cast<int>(shownRows.size()));
+    fileList.UpdateItemCount();
+
+    const auto shownAt = [this](int index) {
+        const auto at = std::lower_bound(shownRows.begin(), shownRows.end(), index);
+        return index >= 0 && at != shownRows.end() && *at == index ? static_cast<int>(at - shownRows.begin())
+                                                                   : -1;
+    };
+    std::vector<int> reselected;
+    for (const int index : selected)
+        if (const int row = shownAt(index); row >= 0)
+            reselected.push_back(row);
+    const int currentRow = shownAt(current);
+    fileList.SetSelectedRows(reselected, currentRow);
+    const int inView = currentRow >= 0 ? currentRow : reselected.empty() ? -1 : reselected.front();
+    if (inView >= 0)
+        fileList.scrollTo(fileList.model()->index(inView, 0));
+    else
+        fileList.scrollToTop();
+    fileList.viewport()->update();
     if (initialised && currentPage == 0)
         SetFileColumnWidths(width(), fileList.height());
 }
@@ -434,8 +546,8 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
     if (slot.shown)
         FollowRecordedRange(tracesWereShown, slot);
     fileList.clearSelection();
-    for (int row = 0; row < fileList.GetRowCount(); ++row)
-        if (fileList.GetCellTextUtf8(row, kFolderNameColumn) == name) {
+    for (int row = 0; row < static_cast<int>(shownRows.size()); ++row)
+        if (ShownRow(row)->cells[kFolderNameColumn] == name) {
             fileList.SetRowSelected(row, true);
             break;
         }
@@ -471,13 +583,18 @@ bool CFormMemory::EditNote(int row)
         return false; // nothing changed, nothing written
     if (!ReportWriteFailure(this, path, WriteTraceNote(path, note), "Примечание не сохранено."))
         return false;
-    fileList.SetCellText(row, kNoteColumn, NoteOneLine(note.text));
+    // The row stays in view even if the search text no longer finds it: it is the row just edited.
+    const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);
+    folderRows[index].note = note;
+    filter.Clear(); // folded again at the next search
+    fileList.SourceCellsChanged(row);
     return true;
 }
 
 bool CFormMemory::RowIsRecording(int row) const
 {
-    return row < 0 || row >= static_cast<int>(recordingRows.size()) || recordingRows[static_cast<std::size_t>(row)];
+    const FolderRow* shown = ShownRow(row);
+    return shown == nullptr || shown->recording;
 }
 
 void CFormMemory::TogglePreview()
@@ -665,6 +782,7 @@ void CFormMemory::LayoutFiles(int W, int H)
 {
     const int h = ToolbarHeight(filesToolbar);
     PlaceToolbar(filesToolbar, 0);
+    PlaceSearchBox(W, h);
     int top = h;
     int listHeight = H - h - kTabHeight;
     // The preview's child window would catch the mouse over page 1: it has no place there.
@@ -678,6 +796,13 @@ void CFormMemory::LayoutFiles(int W, int H)
     listHeight = std::max(0, listHeight);
     fileList.setGeometry(0, top, W, listHeight);
     SetFileColumnWidths(W, listHeight);
+}
+
+void CFormMemory::PlaceSearchBox(int W, int h)
+{
+    const int buttonsEnd = filesToolbar->sizeHint().width() + kSearchBoxGap;
+    searchBox->setGeometry(std::max(buttonsEnd, W - kSearchBoxWidth), 0, kSearchBoxWidth, h);
+    searchBox->raise();
 }
 
 void CFormMemory::SetFileColumnWidths(int W, int listHeight)
@@ -720,6 +845,7 @@ void CFormMemory::SwitchPage(int index)
     }
     fileList.hide();
     filesToolbar->hide();
+    searchBox->hide();
     gridPage->SetShown(false);
     gridToolbar->hide();
     sitesToolbar->hide();
@@ -728,6 +854,7 @@ void CFormMemory::SwitchPage(int index)
     if (index == kFilesPage) {
         fileList.show();
         filesToolbar->show();
+        searchBox->show();
     } else if (index == kGridPage) {
         gridPage->SetShown(true);
         gridToolbar->show();
@@ -782,6 +909,11 @@ bool CFormMemory::eventFilter(QObject* watched, QEvent* event)
         // Escape leaves an open site editor without writing.
         if (key->key() == Qt::Key_Escape && inPanel && gridPage->TakeEscape(currentPage))
             return true;
+        // Escape in the search field shows every row again.
+        if (key->key() == Qt::Key_Escape && watched == searchField && !searchField->text().isEmpty()) {
+            searchField->clear();
+            return true;
+        }
     }
     return FormView::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "core/ReflectogramFolder.h"
 #include "core/TraceSlot.h"
 #include "panels/FormView.h"
+#include "panels/LibraryFilter.h"
 #include "plot/ScreenWnd.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class CVelmarDoc;
 class EventsPage;
 class GridPage;
 class QLabel;
+class QLineEdit;
 class QStatusBar;
 class QTabBar;
 class QToolBar;
@@ -86,6 +88,16 @@ public:
     // False for a listed file whose header cannot be a recording (its row is grey).
     bool RowIsRecording(int row) const;
 
+    // The search field above the list: the rows shown are those whose file name or note holds its
+    // text, whatever the letter case; an empty field shows every row.
+    QLineEdit* SearchField() const { return searchField; }
+    void SetSearchText(const QString& text);
+    // Rows of the folder, shown or not.
+    int ListedCount() const { return static_cast<int>(folderRows.size()); }
+    // The tooltip of the remark column for shown row `row`: the whole remark with its line breaks
+    // when the cell cannot show it whole, else empty.
+    QString NoteToolTip(int row, const QString& cutText) const;
+
 Q_SIGNALS:
     // Emitted after the preview was switched on or off, so the frame can give the row its new height.
     void PreviewSwitched();
@@ -103,6 +115,13 @@ private:
     void LayoutFiles(int W, int H);
     void SetFileColumnWidths(int W, int listHeight);
     void PaintFileCell(int row, int column, bool selected, CellColours& colours) const;
+    // The folder row behind shown row `row`; null outside the list.
+    const FolderRow* ShownRow(int row) const;
+    QString FileCellText(int row, int column) const;
+    // Shows the rows that match the search text, keeping the selection on the same files.
+    void ApplyFilter();
+    std::vector<int> MatchingRows();
+    void PlaceSearchBox(int W, int h);
     QStatusBar* StatusBar() const;
     // A lasting text in the frame's status bar (a passing message would be wiped by the next prompt).
     void ShowStatusNote(QPointer<QLabel>& label, const QString& text);
@@ -126,7 +145,12 @@ private:
     bool forwardingEnter = false;
     QString exportSummary;
     QString leftOutNote;
-    std::vector<bool> recordingRows; // per listed row: its header can be a recording
+    std::vector<FolderRow> folderRows; // the folder's rows; the list asks them for its cell texts
+    std::vector<int> shownRows;        // indices into folderRows of the rows the list shows, ascending
+    LibraryFilter filter;
+    QString searchText;
+    QWidget* searchBox = nullptr; // child of the panel, in the toolbar's row
+    QLineEdit* searchField = nullptr;
     QPointer<QLabel> exportLabel;    // both live in the frame's status bar
     QPointer<QLabel> leftOutLabel;
 };

@@ -3,6 +3,7 @@
 #include "controls/ReportCtrl.h"
 #include "core/DisplayFormats.h"
 #include "core/Hints.h"
+#include "core/TraceNote.h"
 #include "core/VelmarDoc.h"
 #include "core/Velocity.h"
 #include "panels/EventReport.h"
@@ -38,6 +39,9 @@ constexpr Pen kRulePen{PenStyle::Solid, 2, Rgb{0, 0, 0}};
 const FontSpec kTitleFont{"Arial", 24, true};
 const FontSpec kContactFont{"Times New Roman", 10, false};
 const FontSpec kDateFont{"Arial", 10, false};
+const FontSpec kNoteFont{"Arial", 10, false};
+constexpr int kSmallestNoteHeight = 7;
+constexpr int kPlotTop = 240; // the plot's frame starts this far down
 constexpr int kSmallestContactHeight = 7;
 constexpr int kTableTop = 130; // 1.3 inch down: under the line of date and grid
 constexpr int kPdfDpi = 1200;
@@ -74,6 +78,48 @@ std::string Fitted(const Surface& page, const std::string& text, int limit)
             return candidate;
     }
     return {};
+}
+
+} // namespace
+
+std::vector<NoteLine> NoteLinesOf(const CVelmarDoc& doc)
+{
+    std::vector<NoteLine> lines;
+    for (std::size_t k = 0; k < doc.slots.size(); ++k) {
+        const TraceSlot& slot = doc.slots[k];
+        if (!slot.shown)
+            continue;
+        const std::string summary = NoteSummary(ReadSlotNote(slot));
+        if (!summary.empty())
+            lines.push_back({platform::Format("П%d: ", static_cast<int>(k) + 1) + summary, slot.colour});
+    }
+    return lines;
+}
+
+namespace {
+
+// The note lines from `top` (page units down from the page's top) until the plot, each shortened
+// with "…" to end before `right`.
+void DrawNoteLines(Surface& page, const CVelmarDoc& doc, int top, int right)
+{
+    const std::vector<NoteLine> lines = NoteLinesOf(doc);
+    if (lines.empty())
+        return;
+    // Between the table and the plot: a tall table leaves the lines less room, and they get smaller.
+    const int room = kPlotTop - 4 - top;
+    FontSpec font = kNoteFont;
+    const int count = static_cast<int>(lines.size());
+    while (font.height > kSmallestNoteHeight && count * (font.height + 1) > room)
+        --font.height;
+    const FontSpec previousFont = page.SelectFont(font);
+    const Rgb previousColour = page.TextColour();
+    for (int i = 0; i < count; ++i) {
+        const NoteLine& line = lines[static_cast<std::size_t>(i)];
+        page.SetTextColour(line.colour);
+        page.TextOut(100, -(top + i * (font.height + 1)), Fitted(page, line.text, right - 100));
+    }
+    page.SetTextColour(previousColour);
+    page.SelectFont(previousFont);
 }
 
 } // namespace
@@ -174,8 +220,11 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
 
     const Point origin = page.GetWindowOrigin();
     page.SetWindowOrigin(Point{-90, kTableTop});
-    panel.Table().PrintTable(page, {CFormDraw::PrintedColumns(doc), CFormDraw::kColumnName});
-    page.SetWindowOrigin(Point{-90, 240});
+    const int tableHeight =
+        panel.Table().PrintTable(page, {CFormDraw::PrintedColumns(doc), CFormDraw::kColumnName});
+    page.SetWindowOrigin(origin);
+    DrawNoteLines(page, doc, kTableTop + tableHeight + 4, right);
+    page.SetWindowOrigin(Point{-90, kPlotTop});
     panel.Plot().DrawPrinted(page);
     page.SetWindowOrigin(origin);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ReportContacts.h"
 #include "platform/Files.h"
+#include "platform/Geometry.h"
 
 #include <QString>
 #include <cstdint>
@@ -44,6 +45,14 @@ struct DateLine {
     std::string grid;
 };
 DateLine DateLineOf(const CVelmarDoc& doc, const PageDetails& details);
+
+// One line under the table per shown trace that has a note: "П1: Объект …, …, <remark>" in the
+// trace's colour.
+struct NoteLine {
+    std::string text;
+    platform::Rgb colour;
+};
+std::vector<NoteLine> NoteLinesOf(const CVelmarDoc& doc);
 
 // Draws the page from the panel's table and plot as their last refresh left them. The panel must be
 // a view of `doc`.

@@ -513,3 +513,70 @@ TEST(ReportCtrl, PrintingAListWithoutColumnsDrawsNothing)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_FALSE(IsDark(image.pixel(x, y)));
 }
+
+// Rows the owner keeps: the list asks the source only for the cells it paints and for those asked of
+// it, never beyond the source's count; a changed row repaints; the owner can move the selection with
+// its rows without it counting as the operator's choice.
+TEST(ReportCtrl, OwnerKeptRowsAreAskedOnDemand)
+{
+    ListFixture f;
+    std::vector<std::pair<int, int>> asked;
+    QString suffix;
+    f.list->SetCellSource(
+        [&](int row, int column) {
+            asked.emplace_back(row, column);
+            return QStringLiteral("s%1c%2").arg(row).arg(column) + suffix;
+        },
+        100000);
+    EXPECT_EQ(f.list->GetRowCount(), 100000);
+    EXPECT_EQ(f.list->GetItemCount(), 0) << "shown from the next UpdateItemCount";
+    f.list->UpdateItemCount();
+    EXPECT_TRUE(asked.empty()) << "nothing is copied";
+    f.list->grab();
+    EXPECT_LE(asked.size(), static_cast<std::size_t>((f.list->GetCountPerPage() + 2) * 3));
+    EXPECT_EQ(f.list->GetCellText(99999, 2), QStringLiteral("s99999c2"));
+    asked.clear();
+    EXPECT_EQ(f.list->GetCellText(100000, 0), QString());
+    EXPECT_EQ(f.list->GetCellText(0, 3), QString());
+    EXPECT_TRUE(asked.empty());
+    // The store's own operations leave the owner's rows alone.
+    f.list->AddCell(0, 0, "x");
+    f.list->SetCellText(0, 0, "y");
+    f.list->DeleteRow(0);
+    EXPECT_EQ(f.list->GetRowCount(), 100000);
+    EXPECT_EQ(f.Shown(0, 0), QStringLiteral("s0c0"));
+
+    suffix = QStringLiteral("!");
+    f.list->SourceCellsChanged(1);
+    EXPECT_EQ(f.Shown(1, 1), QStringLiteral("s1c1!"));
+
+    QSignalSpy changed(f.list, &CReportCtrl::ItemChanged);
+    f.list->SetRowSelected(7, true);
+    EXPECT_EQ(changed.count(), 1);
+    f.list->SetSourceRowCount(10);
+    f.list->UpdateItemCount();
+    f.list->SetSelectedRows({2, 5, 12}, 5);
+    EXPECT_EQ(f.list->GetSelectedRows(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(f.list->currentIndex().row(), 5);
+    f.list->SetSelectedRows({}, -1);
+    EXPECT_EQ(f.list->GetFirstSelected(), -1);
+    EXPECT_FALSE(f.list->currentIndex().isValid());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// The owner's tooltip hook sees whether the cell shows cut and decides the tooltip.
+TEST(ReportCtrl, ToolTipHookDecidesTheCellsTooltip)
+{
+    ListFixture f;
+    f.list->AddCell(0, 0, QString(200, QLatin1Char('w')));
+    f.list->AddCell(0, 1, "short");
+    f.list->UpdateItemCount();
+    EXPECT_EQ(f.list->CellToolTip(0, 0), QString(200, QLatin1Char('w')));
+    EXPECT_EQ(f.list->CellToolTip(0, 1), QString());
+    f.list->SetToolTipHook([](int row, int column, const QString& cut) {
+        return cut.isEmpty() ? QStringLiteral("row %1 column %2").arg(row).arg(column) : cut + QStringLiteral("+");
+    });
+    EXPECT_EQ(f.list->CellToolTip(0, 0), QString(200, QLatin1Char('w')) + QStringLiteral("+"));
+    EXPECT_EQ(f.list->CellToolTip(0, 1), QStringLiteral("row 0 column 1"));
+    EXPECT_EQ(f.list->CellToolTip(1, 1), QString()) << "no row, no tooltip";
+}

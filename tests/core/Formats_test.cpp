@@ -1,5 +1,6 @@
 #include "core/DisplayFormats.h"
 #include "core/Velocity.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -26,6 +27,34 @@ TEST(DisplayFormats, HeaderValuesAsTheListAndTableShowThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want);
+}
+
+// The fast path writes what printf writes: ties, signs, huge and tiny values, every precision used.
+TEST(DisplayFormats, FixedValuesMatchPrintf)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             0.0625,
+                             0.0005,
+                             2.5,
+                             -2.5,
+                             0.1 + 0.2,
+                             1.0005,
+                             1e-300,
+                             123456789.987654321,
+                             -1e17,
+                             1e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
+    for (const double v : values)
+        for (const char* format : {"%.0f", "%.1f", "%.3f", "%.4f"}) {
+            SCOPED_TRACE(format);
+            EXPECT_EQ(FormatFiniteValue(format, v), platform::Format(format, v)) << v;
+        }
+    for (const std::int32_t v :
+         {0, 7, -7, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()})
+        EXPECT_EQ(FormatInteger(v), platform::Format("%d", v));
+    EXPECT_EQ(FormatFiniteValue("%8.2f", 3.14159), "    3.14") << "other forms go through printf";
 }
 
 TEST(DisplayFormats, UnusableHeaderValuesShowADash)

@@ -4,6 +4,7 @@
 #include "support/TraceFixtures.h"
 
 #include <ctime>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -128,4 +129,27 @@ TEST(ReflectogramFolder, ImpossibleHeadersShowDashesAndLeftOutFilesAreCounted)
     EXPECT_EQ(LeftOutText({1, 3}), "Не показаны файлы .tdr: 4 (другой размер: 1; не удалось прочитать: 3)");
     EXPECT_EQ(LeftOutText({0, 1}), "Не показаны файлы .tdr: 1 (не удалось прочитать: 1)");
     EXPECT_EQ(LeftOutText({}), "");
+}
+
+// Each row carries the note of its own sidecar, named exactly as the file; anything else that looks
+// like a sidecar (another letter case, a folder) leaves the note empty.
+TEST(ReflectogramFolder, RowsCarryTheirSidecarNotes)
+{
+    TempDir dir;
+    for (const char* name : {"a.tdr", "b.tdr", "c.tdr", "D.TDR"})
+        WriteTdr(dir.File(name), testsupport::SampleHeader(), testsupport::RampSamples());
+    ASSERT_TRUE(WriteTraceNote(dir.File("a.note"), {"АТС", "", "", "", "обрыв"}));
+    ASSERT_TRUE(WriteTraceNote(dir.File("B.NOTE"), {"чужой регистр", "", "", "", ""}));
+    ASSERT_EQ(mkdir(dir.File("c.note").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteTraceNote(dir.File("D.note"), {"", "", "", "", "большими"}));
+    ASSERT_TRUE(WriteTraceNote(dir.File("lonely.note"), {"без файла", "", "", "", ""}));
+
+    std::map<std::string, TraceNote> notes;
+    for (const FolderRow& row : ListReflectogramFolder(dir.Path(), false))
+        notes[row[kFolderNameColumn]] = row.note;
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes["a"], (TraceNote{"АТС", "", "", "", "обрыв"}));
+    EXPECT_TRUE(notes["b"].Empty());
+    EXPECT_TRUE(notes["c"].Empty());
+    EXPECT_EQ(notes["D"].text, "большими");
 }

@@ -1,4 +1,5 @@
 #include "core/TraceNote.h"
+#include "core/TraceSlot.h"
 
 #include "support/SaveSurvival.h"
 #include "support/TempDir.h"
@@ -95,4 +96,35 @@ TEST(TraceNote, AFailedSaveSaysWhyAndKeepsTheOldNote)
     const platform::WriteResult gone = WriteTraceNote(dir.File("removed/a.note"), old);
     EXPECT_EQ(gone.Error(), platform::WriteError::FolderMissing);
     EXPECT_FALSE(gone.Reason().empty());
+}
+
+// The tooltip's lines and the printed one-line summary carry only the filled fields, in the dialog's
+// order; a slot reads the note beside the file it was loaded from.
+TEST(TraceNote, LinesAndSummaryOfTheFilledFields)
+{
+    struct Case {
+        TraceNote note;
+        std::string lines, summary;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"АТС-5", "ТПП 100", "17", "Иванов", "обрыв\r\nу муфты"},
+         "Объект: АТС-5\nКабель: ТПП 100\nПара: 17\nОператор: Иванов\nПримечание: обрыв\nу муфты",
+         "Объект АТС-5, Кабель ТПП 100, Пара 17, Оператор Иванов, обрыв  у муфты"},
+        {{"", "", "3", "", ""}, "Пара: 3", "Пара 3"},
+        {{"", "", "", "", "только\rпримечание"}, "Примечание: только\nпримечание", "только примечание"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(NoteLines(c.note), c.lines);
+        EXPECT_EQ(NoteSummary(c.note), c.summary);
+    }
+
+    TempDir dir;
+    TraceSlot slot;
+    EXPECT_TRUE(ReadSlotNote(slot).Empty());
+    slot.folder = dir.Path();
+    slot.name = "линия";
+    ASSERT_TRUE(WriteTraceNote(NotePath(dir.Path(), "линия"), cases[2].note));
+    EXPECT_EQ(ReadSlotNote(slot), cases[2].note);
 }

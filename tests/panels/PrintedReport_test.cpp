@@ -1,6 +1,7 @@
 #include "FormDrawFixture.h"
 
 #include "core/DisplayFormats.h"
+#include "core/TraceNote.h"
 #include "panels/PrintedReport.h"
 #include "panels/ReportDetailsDlg.h"
 #include "platform/Profile.h"
@@ -574,4 +575,55 @@ TEST_F(FormDrawTest, PrintAndPdfRoutesGiveTheSamePage)
     const QByteArray b = PageImage(saved, QString::fromStdString(dir.File("b")));
     ASSERT_FALSE(a.isEmpty());
     EXPECT_TRUE(a == b) << "the two routes drew different pictures";
+}
+
+// Under the table, one line per shown trace that has a note, in the trace's colour, cut to the
+// page's width; a trace without a note has no line, and the page stays one.
+TEST_F(FormDrawTest, NotesOfTheShownTracesUnderTheTable)
+{
+    for (int k = 0; k < 3; ++k)
+        Show(k, Constant(20 * k)).folder = dir.Path();
+    ASSERT_TRUE(WriteTraceNote(NotePath(dir.Path(), "trace1"),
+                               {"АТС-5", "ТПП 100x2", "17", "Иванов", "обрыв\nу муфты"}));
+    ASSERT_TRUE(WriteTraceNote(NotePath(dir.Path(), "trace3"), {"", "", "", "", std::string(300, 'z') + " конец"}));
+    Start();
+
+    const std::vector<report::NoteLine> lines = report::NoteLinesOf(*doc);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "П1: Объект АТС-5, Кабель ТПП 100x2, Пара 17, Оператор Иванов, обрыв у муфты");
+    EXPECT_EQ(lines[0].colour, doc->slots[0].colour);
+    EXPECT_EQ(lines[1].colour, doc->slots[2].colour);
+
+    // Between the table (from 130 down) and the plot (from 240): each line in its slot's colour,
+    // nothing in the colour of the slot without a note.
+    QImage paper(850, 1100, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(3937);
+    paper.setDotsPerMeterY(3937);
+    paper.fill(Qt::white);
+    {
+        platform::Surface page(&paper, platform::Surface::Mode::Printer);
+        report::DrawPage(page, *doc, *panel, report::PageDetails{});
+    }
+    const auto near = [](QRgb pixel, platform::Rgb c) {
+        return std::abs(qRed(pixel) - c.r) < 40 && std::abs(qGreen(pixel) - c.g) < 40 && std::abs(qBlue(pixel) - c.b) < 40;
+    };
+    int counts[3] = {0, 0, 0};
+    for (int y = 130; y < 240; ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            for (int k = 0; k < 3; ++k)
+                counts[k] += near(paper.pixel(x, y), doc->slots[static_cast<std::size_t>(k)].colour);
+    EXPECT_GT(counts[0], 10);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_GT(counts[2], 10);
+
+    REQUIRE_PDF_TOOLS();
+    const std::string pdf = dir.File("notes.pdf");
+    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromStdString(lines[0].text))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("П3: zzzz"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("z…"))) << "cut to the page";
+    EXPECT_FALSE(text.contains(QStringLiteral("конец")));
+    EXPECT_FALSE(text.contains(QStringLiteral("П2:")));
 }
