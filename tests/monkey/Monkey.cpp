@@ -1,0 +1,939 @@
+// Random use of the whole window: a seeded stream of clicks, wheel turns, keys, commands and resizes
+// on a temporary data folder, with the document's bounds and the folder's files checked after
+// every action. A failure prints the seed and the actions so the run can be replayed exactly.
+//
+//   monkey [--actions N] [--seed S] [--replay]
+//
+// --replay prints each action as it is performed (the same list a failure prints).
+#include "app/MainFrame.h"
+#include "app/StaticSplitter.h"
+#include "app/VelmarApp.h"
+#include "core/GridFile.h"
+#include "core/RangeTable.h"
+#include "core/VelmarDoc.h"
+#include "panels/FormKU.h"
+#include "panels/FormMemory.h"
+#include "platform/Paths.h"
+#include "resources/Commands.h"
+#include "platform/qt/Shell.h"
+#include "support/TempDir.h"
+#include "support/gui/RandomDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The action log, kept where a crash handler can still print it.
+
+std::mutex logMutex;
+std::vector<std::string> actionLog;
+std::uint64_t runSeed = 0;
+bool echoActions = false;
+std::atomic<long> progress{0};
+
+void PrintLog(const char* reason)
+{
+    // No lock: a crash may come while the lock is held; the log is only appended to.
+    std::fprintf(stderr, "\nmonkey: FAILED with seed %llu after %zu actions: %s\n",
+                 static_cast<unsigned long long>(runSeed), actionLog.size(), reason);
+    std::fprintf(stderr, "monkey: the actions (replay: scripts/monkey %zu --seed %llu --replay):\n", actionLog.size(),
+                 static_cast<unsigned long long>(runSeed));
+    for (const std::string& line : actionLog)
+        std::fputs(line.c_str(), stderr);
+    std::fprintf(stderr, "monkey: FAILED with seed %llu: %s\n", static_cast<unsigned long long>(runSeed), reason);
+    std::fflush(stderr);
+}
+
+void Log(std::string line)
+{
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    if (echoActions) {
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    }
+    std::lock_guard<std::mutex> lock(logMutex);
+    actionLog.push_back(std::move(line));
+}
+
+[[noreturn]] void Fail(const std::string& reason)
+{
+    PrintLog(reason.c_str());
+    std::_Exit(1);
+}
+
+void OnDeath()
+{
+    PrintLog("the process died (sanitizer report or signal above)");
+}
+
+void OnSignal(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    OnDeath();
+    std::raise(signal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The data folder and its fingerprint.
+
+struct FileStamp {
+    std::uintmax_t size = 0;
+    long long mtime = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::map<std::string, FileStamp> Snapshot(const std::string& folder)
+{
+    std::map<std::string, FileStamp> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        files[it->path().string()] = {static_cast<std::uintmax_t>(st.st_size),
+                                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                                      static_cast<unsigned long long>(st.st_ino)};
+    }
+    return files;
+}
+
+std::string Extension(const std::string& path)
+{
+    return fs::path(path).extension().string();
+}
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        Fail("cannot copy " + from + ": " + ec.message());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out)
+        Fail("cannot write " + path);
+}
+
+// Copies of the samples, a damaged reflectogram, a foreign file, read-only files, a file that will
+// vanish, and folders the dialogs may name.
+void MakeDataFolder(const std::string& folder, std::mt19937_64& rng, std::string& vanishing)
+{
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(ONDRIX_SAMPLES_DIR))
+        CopyFile(entry.path().string(), folder + entry.path().filename().string());
+    const std::string sample = folder + "line_A_open_1km.tdr";
+    std::ifstream in(sample, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 200)
+        Fail("the sample reflectogram is missing");
+
+    WriteFile(folder + "damaged_short.tdr", bytes.substr(0, bytes.size() / 2));
+    std::string noise = bytes;
+    for (std::size_t i = 0; i < noise.size(); i += 1 + rng() % 7)
+        noise[i] = static_cast<char>(rng());
+    WriteFile(folder + "damaged_noise.tdr", noise);
+    std::string badHeader = bytes;
+    std::fill(badHeader.begin() + 66, badHeader.begin() + 130, '\xff'); // NaN and huge header numbers
+    WriteFile(folder + "damaged_header.tdr", badHeader);
+    WriteFile(folder + "foreign.tdr", "[PIECE]\r\nAMOUNT=4294967295\r\n");
+    WriteFile(folder + "huge.pie", "[PIECE]\r\nAMOUNT=4294967295\r\nSCALE=99\r\n[SITE3]\r\nVFACTOR3=0\r\n");
+    WriteFile(folder + "odd.tku", std::string("\xff\xfe" "1\0" "\n", 7));
+
+    CopyFile(sample, folder + "readonly.tdr");
+    CopyFile(folder + "grid_city.pie", folder + "readonly.pie");
+    CopyFile(folder + "cables.tku", folder + "readonly.tku");
+    for (const char* name : {"readonly.tdr", "readonly.pie", "readonly.tku"})
+        fs::permissions(folder + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    vanishing = folder + "vanishing.tdr";
+    CopyFile(sample, vanishing);
+
+    fs::create_directories(folder + "subfolder");
+    CopyFile(sample, folder + "subfolder/inner.tdr");
+    fs::create_directories(folder + "readonly_folder");
+    fs::permissions(folder + "readonly_folder", fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invariants of the document.
+
+std::string DocumentFault(const CVelmarDoc& doc)
+{
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (rangetable::IndexOf(doc.range) < 0)
+        return "range " + std::to_string(doc.range) + " is none of the 14";
+    for (const Cursor* c : {&doc.cursor1, &doc.cursor2})
+        if (!finite(c->position) || c->position < 0 || c->position > doc.range)
+            return "cursor " + std::to_string(c->position) + " outside the range " + std::to_string(doc.range);
+    if (doc.zoomLevel < 0 || doc.zoomLevel > rangetable::ZoomLimitFor(doc.range))
+        return "zoom level " + std::to_string(doc.zoomLevel) + " for range " + std::to_string(doc.range);
+    if (!finite(doc.zoomCentre))
+        return "zoom centre not finite";
+    for (std::size_t k = 0; k < doc.slots.size(); ++k)
+        if (std::abs(doc.slots[k].offsetY) > kOffsetLimit)
+            return "offset of slot " + std::to_string(k + 1) + " is " + std::to_string(doc.slots[k].offsetY);
+    if (!finite(doc.ku) || doc.ku <= 0)
+        return "KU " + std::to_string(doc.ku);
+    if (doc.kuBeforeSiteEdit && (!finite(*doc.kuBeforeSiteEdit) || *doc.kuBeforeSiteEdit <= 0))
+        return "kept KU " + std::to_string(*doc.kuBeforeSiteEdit);
+    static constexpr std::array<int, 6> modes = {mousemode::Zoom,    mousemode::Cursor1, mousemode::Cursor2,
+                                                 mousemode::Memory1, mousemode::Memory2, mousemode::Memory3};
+    if (std::find(modes.begin(), modes.end(), doc.mouseMode) == modes.end())
+        return "mouse mode " + std::to_string(doc.mouseMode);
+    if (doc.sites.size() > static_cast<std::size_t>(kMaxGridSites))
+        return std::to_string(doc.sites.size()) + " grid sites";
+    double start = 0;
+    for (std::size_t i = 0; i < doc.sites.size(); ++i) {
+        const GridSite& s = doc.sites[i];
+        if (!finite(s.ku) || !finite(s.length) || !finite(s.start) || !finite(s.end) || s.length < 0 ||
+            s.start != start || s.end < s.start)
+            return "grid site " + std::to_string(i + 1) + " out of bounds (ku " + std::to_string(s.ku) + ", start " +
+                   std::to_string(s.start) + ", end " + std::to_string(s.end) + ")";
+        start = s.end;
+    }
+    const WindowSpan w = doc.VisibleWindow();
+    if (!finite(w.left) || !finite(w.right) || w.left < 0 || w.right > doc.range || w.left > w.right)
+        return "visible window " + std::to_string(w.left) + "…" + std::to_string(w.right);
+    const CursorReadout r = doc.CursorDistances();
+    if (!finite(r.distance1) || !finite(r.distance2))
+        return "cursor distance not finite";
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The driver.
+
+// The random numbers one action draws, always the same count, so the stream stays in step whatever
+// the window looks like.
+struct Draw {
+    std::array<std::uint64_t, 8> r{};
+    std::uint64_t Pick(int i, std::uint64_t bound) const { return bound == 0 ? 0 : r[static_cast<std::size_t>(i)] % bound; }
+    double Fraction(int i) const { return static_cast<double>(r[static_cast<std::size_t>(i)] >> 11) * 0x1.0p-53; }
+};
+
+// Which files a widget's actions may write: its panel's formats.
+std::set<std::string> WritesOf(const QWidget* widget)
+{
+    for (const QObject* o = widget; o; o = o->parent()) {
+        if (qobject_cast<const CFormMemory*>(o))
+            return {".pie", ".note", ".txt"};
+        if (qobject_cast<const CFormKU*>(o))
+            return {".tku"};
+    }
+    return {};
+}
+
+std::set<std::string> WritesOfCommand(int id)
+{
+    switch (id) {
+    case cmd::ExportTexts: return {".txt"};
+    case cmd::CreateGrid:
+    case cmd::AddSite:
+    case cmd::CommitSite:
+    case cmd::DeleteSite: return {".pie"};
+    case cmd::EditNote: return {".note"};
+    case cmd::AddKu:
+    case cmd::DeleteKu:
+    case cmd::KuFromLength: return {".tku"};
+    default: return {};
+    }
+}
+
+std::string Describe(const QWidget* w)
+{
+    if (!w)
+        return "(none)";
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        text += "#" + w->objectName().toStdString();
+    std::string path;
+    for (const QWidget* p = w->parentWidget(); p && path.size() < 120; p = p->parentWidget())
+        path = std::string(p->metaObject()->className()) + (path.empty() ? "" : "/" + path);
+    return text + (path.empty() ? "" : " in " + path);
+}
+
+class Monkey : public QObject {
+public:
+    Monkey(std::uint64_t seed, long actions, CVelmarApp& app, std::string folder, std::string vanishing, long vanishAt)
+        : rng(seed), total(actions), app(app), frame(*app.MainFrame()), doc(*app.Document()),
+          folder(std::move(folder)), vanishing(std::move(vanishing)), vanishAt(vanishAt)
+    {
+        files = Snapshot(this->folder);
+    }
+
+    // A path a save dialog named may be written by the action in progress; a file opened (as a
+    // velocity table, say) may be written later by the commands that edit it.
+    void Answered(const std::string& path, bool save)
+    {
+        const std::string normal = fs::path(path).lexically_normal().string();
+        if (save)
+            grantedPaths.insert(normal);
+        else
+            openedPaths.insert(normal);
+    }
+
+    void Run()
+    {
+        QTimer::singleShot(0, this, [this] { Step(); });
+        loop.exec();
+    }
+
+    testsupport::RandomDialogs* dialogs = nullptr;
+
+private:
+    // One action; the next is scheduled first, so a modal window this one opens gets actions too.
+    void Step()
+    {
+        if (performed >= total) {
+            Finish();
+            return;
+        }
+        const long index = performed++;
+        progress.store(index);
+        Draw draw;
+        for (auto& v : draw.r)
+            v = rng();
+        QTimer::singleShot(1, this, [this] { Step(); });
+
+        std::set<std::string> writes;
+        std::function<void()> act = Choose(index, draw, writes);
+        stack.push_back(writes);
+        act();
+        if (dialogs) {
+            const std::string answers = dialogs->TakeLog();
+            if (!answers.empty())
+                Log(answers);
+        }
+        Check(index);
+        stack.pop_back();
+        if (stack.empty())
+            grantedPaths.clear();
+    }
+
+    void Finish()
+    {
+        // Unwind every popup and modal window the last actions left open, then stop.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else if (stack.empty()) {
+            loop.quit();
+            return;
+        }
+        if (++finishTries > 2000)
+            Fail("the window did not come back to its main loop after the last action");
+        QTimer::singleShot(5, this, [this] { Finish(); });
+    }
+
+    void Check(long index)
+    {
+        const std::string fault = DocumentFault(doc);
+        if (!fault.empty())
+            Fail("after action " + std::to_string(index + 1) + ": " + fault);
+        std::map<std::string, FileStamp> now = Snapshot(folder);
+        std::set<std::string> allowed;
+        for (const auto& s : stack)
+            allowed.insert(s.begin(), s.end());
+        std::vector<std::string> changed;
+        for (const auto& [path, stamp] : now) {
+            auto old = files.find(path);
+            if (old == files.end() || !(old->second == stamp))
+                changed.push_back(path);
+        }
+        for (const auto& [path, stamp] : files)
+            if (!now.count(path))
+                changed.push_back(path);
+        for (const std::string& path : changed) {
+            Log("  #" + std::to_string(index + 1) + " " + (now.count(path) ? "wrote " : "removed ") + path);
+            const std::string normal = fs::path(path).lexically_normal().string();
+            const bool granted = grantedPaths.count(normal) > 0 || (allowed.count(".tku") && openedPaths.count(normal));
+            const bool ours = allowed.count(Extension(path)) > 0 && Extension(path) != ".tdr";
+            if (!granted && !ours) {
+                const bool gone = !now.count(path);
+                Fail("after action " + std::to_string(index + 1) + ": " + path + (gone ? " vanished" : " changed") +
+                     " though the action writes no such file");
+            }
+        }
+        files = std::move(now);
+    }
+
+    QWidget* Context() const
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        return &frame;
+    }
+
+    static std::vector<QWidget*> Visible(QWidget* top)
+    {
+        std::vector<QWidget*> out{top};
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible() && w->width() > 0 && w->height() > 0 && w->window() == top)
+                out.push_back(w);
+        return out;
+    }
+
+    // A widget of the context and a point in it: half the time a random point of the whole window,
+    // else a random visible widget, so small ones get hit too.
+    std::pair<QPointer<QWidget>, QPoint> Target(QWidget* top, const Draw& d)
+    {
+        QWidget* w = nullptr;
+        QPoint pos;
+        if (d.Pick(1, 2) == 0) {
+            const QPoint p(static_cast<int>(d.Fraction(2) * top->width()), static_cast<int>(d.Fraction(3) * top->height()));
+            w = top->childAt(p);
+            if (!w)
+                w = top;
+            pos = w->mapFrom(top, p);
+        } else {
+            const std::vector<QWidget*> all = Visible(top);
+            w = all[d.Pick(1, all.size() * 7919) % all.size()];
+            pos = QPoint(static_cast<int>(d.Fraction(2) * w->width()), static_cast<int>(d.Fraction(3) * w->height()));
+        }
+        return {QPointer<QWidget>(w), pos};
+    }
+
+    static Qt::KeyboardModifiers Modifiers(const Draw& d)
+    {
+        switch (d.Pick(7, 12)) {
+        case 0: return Qt::ShiftModifier;
+        case 1: return Qt::ControlModifier;
+        case 2: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+        }
+    }
+
+    std::function<void()> Choose(long index, const Draw& d, std::set<std::string>& writes)
+    {
+        const std::string n = "#" + std::to_string(index + 1) + " ";
+        if (index == vanishAt) {
+            Log(n + "the file " + vanishing + " vanishes");
+            return [this] {
+                std::error_code ec;
+                fs::remove(vanishing, ec);
+                files.erase(vanishing);
+            };
+        }
+        QWidget* top = Context();
+        // As the operator's click would: the window acted on is the active one.
+        if (top != QApplication::activePopupWidget() && !top->isActiveWindow())
+            top->activateWindow();
+        if (auto* menu = qobject_cast<QMenu*>(top))
+            return ChooseInMenu(n, menu, d, writes);
+        const std::uint64_t kind = d.Pick(0, 100);
+        if (top == &frame && d.Pick(6, 10) == 0) {
+            // Now and then the guide's window (or another one the window opened) gets the action.
+            std::vector<QWidget*> others;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &frame && w->isVisible() && w->isWindow() && w->windowType() == Qt::Window)
+                    others.push_back(w);
+            if (!others.empty()) {
+                top = others[d.Pick(7, others.size())];
+                if (!top->isActiveWindow())
+                    top->activateWindow();
+                if (kind < 10) {
+                    Log(n + "close " + Describe(top));
+                    QPointer<QWidget> guard(top);
+                    return [guard] {
+                        if (guard)
+                            guard->close();
+                    };
+                }
+            }
+        }
+        const bool modal = top != &frame;
+        if (modal && kind < 12) {
+            // Enter, Escape or the title bar's close button.
+            const std::uint64_t how = d.Pick(6, 3);
+            Log(n + "in " + Describe(top) + ": " + (how == 0 ? "Enter" : how == 1 ? "Escape" : "close the window"));
+            QPointer<QWidget> target = QApplication::focusWidget() && QApplication::focusWidget()->window() == top
+                                           ? QApplication::focusWidget()
+                                           : top;
+            QPointer<QWidget> window(top);
+            return [target, window, how] {
+                if (how == 2) {
+                    if (window)
+                        window->close();
+                } else if (target) {
+                    QTest::keyClick(target, how == 0 ? Qt::Key_Return : Qt::Key_Escape);
+                }
+            };
+        }
+        if (!modal && kind < 16)
+            return ChooseCommand(n, d, writes);
+        if (!modal && kind < 19) {
+            const int w = 640 + static_cast<int>(d.Pick(2, 1100));
+            const int h = 480 + static_cast<int>(d.Pick(3, 800));
+            Log(n + "resize the window to " + std::to_string(w) + "x" + std::to_string(h));
+            return [this, w, h] {
+                frame.resize(w, h);
+                QApplication::processEvents();
+            };
+        }
+        if (!modal && kind < 20) {
+            const auto splitters = frame.findChildren<CStaticSplitter*>();
+            if (!splitters.isEmpty()) {
+                CStaticSplitter* s = splitters[static_cast<qsizetype>(d.Pick(1, splitters.size()))];
+                const bool row = d.Pick(4, 2) == 0;
+                const int ideal = static_cast<int>(d.Fraction(2) * 1.3 * (row ? s->height() : s->width()));
+                const int cell = static_cast<int>(d.Pick(5, 2));
+                Log(n + "splitter " + Describe(s) + (row ? " row " : " column ") + std::to_string(cell) + " ideal " +
+                    std::to_string(ideal));
+                QPointer<CStaticSplitter> guard(s);
+                return [guard, row, cell, ideal] {
+                    if (!guard)
+                        return;
+                    if (row)
+                        guard->SetRowInfo(cell, ideal);
+                    else
+                        guard->SetColumnInfo(cell, ideal);
+                    guard->RecalcLayout();
+                };
+            }
+        }
+        if (kind < 50)
+            return ChooseMouse(n, top, d, writes);
+        if (kind < 68)
+            return ChooseWheel(n, top, d, writes);
+        return ChooseKeys(n, top, d, writes);
+    }
+
+    std::function<void()> ChooseInMenu(const std::string& n, QMenu* menu, const Draw& d, std::set<std::string>& writes)
+    {
+        std::vector<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                items.push_back(a);
+        if (items.empty() || d.Pick(0, 4) == 0) {
+            Log(n + "menu: Escape");
+            QPointer<QMenu> guard(menu);
+            return [guard] {
+                if (guard)
+                    QTest::keyClick(guard, Qt::Key_Escape);
+            };
+        }
+        QAction* item = items[d.Pick(1, items.size())];
+        Log(n + "menu: click \"" + item->text().toStdString() + "\"" + (item->isEnabled() ? "" : " (disabled)"));
+        writes = WritesOfCommand(IdOf(item));
+        QPointer<QMenu> guard(menu);
+        const QPoint centre = menu->actionGeometry(item).center();
+        return [guard, centre] {
+            if (guard)
+                QTest::mouseClick(guard, Qt::LeftButton, {}, centre);
+        };
+    }
+
+    std::function<void()> ChooseCommand(const std::string& n, const Draw& d, std::set<std::string>& writes)
+    {
+        frame.UpdateCommandUi();
+        std::vector<QAction*> actions;
+        for (QAction* a : frame.findChildren<QAction*>())
+            if (!a->isSeparator() && !a->menu() && !a->text().isEmpty())
+                actions.push_back(a);
+        if (actions.empty())
+            return [] {};
+        QAction* a = actions[d.Pick(1, actions.size())];
+        const int id = IdOf(a);
+        Log(n + "command " + std::to_string(id) + " \"" + a->text().toStdString() + "\"" +
+            (a->isEnabled() ? "" : " (disabled, not run)"));
+        if (!a->isEnabled())
+            return [] {};
+        writes = WritesOfCommand(id);
+        QPointer<QAction> guard(a);
+        return [guard] {
+            if (guard)
+                guard->trigger();
+        };
+    }
+
+    int IdOf(const QAction* a) const
+    {
+        if (const int id = a->data().toInt())
+            return id;
+        for (const int id : AllCommandIds())
+            if (frame.Action(id) == a)
+                return id;
+        return 0;
+    }
+
+    static const std::vector<int>& AllCommandIds()
+    {
+        static const std::vector<int> ids = [] {
+            std::vector<int> v(cmd::RangeCommands.begin(), cmd::RangeCommands.end());
+            for (int id : {cmd::FirstCursor, cmd::SecondCursor, cmd::VelocityMode, cmd::ReturnLoss, cmd::Approximation,
+                           cmd::UseGrid, cmd::ModeZoom, cmd::ModeCursor1, cmd::ModeCursor2, cmd::ModeMemory1,
+                           cmd::ModeMemory2, cmd::ModeMemory3, cmd::TwoScreen, cmd::ChannelSettings, cmd::Memory,
+                           cmd::ChannelParams, cmd::Print, cmd::Difference, cmd::SaveReportPdf, cmd::ReportDetails,
+                           cmd::SaveCsv, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent, cmd::KuFromLength,
+                           cmd::HelpContents, cmd::WebSite, cmd::WriteUs, cmd::About, cmd::NextPane, cmd::PrevPane,
+                           cmd::OpenTraceFolder, cmd::SlotP1, cmd::SlotP2, cmd::SlotP3, cmd::Preview, cmd::ExportTexts,
+                           cmd::OpenGridFolder, cmd::CreateGrid, cmd::AddSite, cmd::CommitSite, cmd::DeleteSite,
+                           cmd::EditNote, cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu})
+                v.push_back(id);
+            return v;
+        }();
+        return ids;
+    }
+
+    std::function<void()> ChooseMouse(const std::string& n, QWidget* top, const Draw& d, std::set<std::string>& writes)
+    {
+        auto [target, pos] = Target(top, d);
+        const std::uint64_t how = d.Pick(4, 10);
+        const Qt::KeyboardModifiers mods = Modifiers(d);
+        const char* what = how < 6 ? "click" : how < 8 ? "double click" : "right click";
+        Log(n + what + " at " + std::to_string(pos.x()) + "," + std::to_string(pos.y()) + " in " + Describe(target));
+        writes = WritesOf(target);
+        return [target, pos, how, mods] {
+            if (!target)
+                return;
+            if (how < 6) {
+                QTest::mouseClick(target, Qt::LeftButton, mods, pos);
+            } else if (how < 8) {
+                QTest::mouseDClick(target, Qt::LeftButton, mods, pos);
+            } else {
+                QTest::mouseClick(target, Qt::RightButton, mods, pos);
+                if (target) {
+                    // The platform follows a right click with a context menu request.
+                    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos), mods);
+                    QApplication::sendEvent(target, &event);
+                }
+            }
+        };
+    }
+
+    std::function<void()> ChooseWheel(const std::string& n, QWidget* top, const Draw& d, std::set<std::string>& writes)
+    {
+        auto [target, pos] = Target(top, d);
+        // Whole notches most of the time, fine wheels' fractions the rest.
+        static constexpr std::array<int, 6> notches = {120, 120, 120, 240, 360, 960};
+        int delta = d.Pick(4, 3) == 0 ? 1 + static_cast<int>(d.Pick(5, 960)) : notches[d.Pick(5, notches.size())];
+        if (d.Pick(6, 2) == 0)
+            delta = -delta;
+        const bool horizontal = d.Pick(6, 20) == 1;
+        const Qt::KeyboardModifiers mods = Modifiers(d);
+        Log(n + "wheel " + std::to_string(delta) + (horizontal ? " sideways" : "") + " at " + std::to_string(pos.x()) +
+            "," + std::to_string(pos.y()) + " in " + Describe(target));
+        writes = WritesOf(target);
+        return [target, pos, delta, horizontal, mods] {
+            if (!target)
+                return;
+            const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+            QWheelEvent event(QPointF(pos), QPointF(target->mapToGlobal(pos)), QPoint(), angle, Qt::NoButton, mods,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        };
+    }
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* name;
+    };
+
+    std::function<void()> ChooseKeys(const std::string& n, QWidget* top, const Draw& d, std::set<std::string>& writes)
+    {
+        static const std::vector<Key> keys = {
+            {Qt::Key_Return, Qt::NoModifier, "Enter"},
+            {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+            {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+            {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+            {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+            {Qt::Key_F6, Qt::NoModifier, "F6"},
+            {Qt::Key_F6, Qt::ShiftModifier, "Shift+F6"},
+            {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
+            {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+            {Qt::Key_Right, Qt::NoModifier, "Right"},
+            {Qt::Key_Left, Qt::NoModifier, "Left"},
+            {Qt::Key_Up, Qt::NoModifier, "Up"},
+            {Qt::Key_Down, Qt::NoModifier, "Down"},
+            {Qt::Key_Home, Qt::NoModifier, "Home"},
+            {Qt::Key_End, Qt::NoModifier, "End"},
+            {Qt::Key_PageUp, Qt::NoModifier, "PageUp"},
+            {Qt::Key_PageDown, Qt::NoModifier, "PageDown"},
+            {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+            {Qt::Key_Space, Qt::NoModifier, "Space"},
+            {Qt::Key_Plus, Qt::KeypadModifier, "keypad +"},
+            {Qt::Key_Minus, Qt::KeypadModifier, "keypad -"},
+            {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},
+            {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+            {Qt::Key_F1, Qt::NoModifier, "F1"},
+            {Qt::Key_F10, Qt::NoModifier, "F10"},
+        };
+        static const std::vector<std::string> texts = {
+            "1",  "7",    "42",   "0",      "-",     ",",     "-5",  "3,5",   "150",       "2.25", "99999999999",
+            "1e309", "nan", "abc", "Ввод", "-200", "200", "1,5,5", "0,001", "12345678901234567890", "x", "q"};
+        QWidget* focus = QApplication::focusWidget();
+        QPointer<QWidget> target = focus && focus->window() == top ? focus : top;
+        writes = WritesOf(target);
+        if (d.Pick(4, 3) == 0) {
+            const std::string text = texts[d.Pick(5, texts.size())];
+            Log(n + "type \"" + text + "\" into " + Describe(target));
+            return [target, text] {
+                const QString typed = QString::fromStdString(text);
+                for (const QChar c : typed) {
+                    if (!target)
+                        return;
+                    Qt::Key key = Qt::Key_unknown;
+                    if (c.isDigit())
+                        key = static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+                    else if (c == u',')
+                        key = Qt::Key_Comma;
+                    else if (c == u'-')
+                        key = Qt::Key_Minus;
+                    else if (c == u'.')
+                        key = Qt::Key_Period;
+                    else if (c.unicode() < 128 && c.isLetter())
+                        key = static_cast<Qt::Key>(Qt::Key_A + (c.toUpper().unicode() - 'A'));
+                    QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+                }
+            };
+        }
+        const Key k = keys[d.Pick(5, keys.size())];
+        Log(n + "key " + k.name + " into " + Describe(target));
+        return [target, k] {
+            if (target)
+                QTest::keyClick(target, k.key, k.mods);
+        };
+    }
+
+    std::mt19937_64 rng;
+    long total;
+    long performed = 0;
+    int finishTries = 0;
+    [[maybe_unused]] CVelmarApp& app;
+    CMainFrame& frame;
+    CVelmarDoc& doc;
+    std::string folder;
+    std::string vanishing;
+    long vanishAt;
+    std::map<std::string, FileStamp> files;
+    std::vector<std::set<std::string>> stack; // the writes each action in progress may make
+    std::set<std::string> grantedPaths;
+    std::set<std::string> openedPaths;
+    QEventLoop loop;
+};
+
+struct Options {
+    long actions = 2000;
+    std::uint64_t seed = 1;
+    bool replay = false;
+};
+
+Options Parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--actions" && i + 1 < argc)
+            o.actions = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--seed" && i + 1 < argc)
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--replay")
+            o.replay = true;
+        else {
+            std::fprintf(stderr, "usage: monkey [--actions N] [--seed S] [--replay]\n");
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+// param.ini as the window left it must read back into the same settings.
+void CheckSettingsReadBack(const CVelmarDoc& before)
+{
+    CVelmarDoc after;
+    after.saveSettingsOnClose = false;
+    std::string fault;
+    const double ku = before.kuBeforeSiteEdit.value_or(before.ku);
+    if (after.range != before.range)
+        fault = "range";
+    else if (after.mouseMode != before.mouseMode)
+        fault = "mouse mode";
+    else if (std::abs(after.ku - ku) > 0.0011)
+        fault = "KU " + std::to_string(ku) + " read back as " + std::to_string(after.ku);
+    else if (std::abs(after.cursor1.position - before.cursor1.position) > 0.0011 ||
+             std::abs(after.cursor2.position - before.cursor2.position) > 0.0011)
+        fault = "cursors";
+    else if (after.approximation != before.approximation || after.showMarkers != before.showMarkers ||
+             after.velocityMode != before.velocityMode || after.returnLossMode != before.returnLossMode)
+        fault = "flags";
+    for (std::size_t k = 0; k < 3 && fault.empty(); ++k)
+        if (after.slots[k].offsetY != before.slots[k].offsetY)
+            fault = "offset of slot " + std::to_string(k + 1);
+    if (!fault.empty())
+        Fail("param.ini does not read back: " + fault);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = Parse(argc, argv);
+    runSeed = options.seed;
+    echoActions = options.replay;
+    std::signal(SIGSEGV, OnSignal);
+    std::signal(SIGABRT, OnSignal);
+    std::signal(SIGFPE, OnSignal);
+    std::signal(SIGBUS, OnSignal);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(OnDeath);
+#endif
+    std::set_terminate([] {
+        std::string what = "an exception escaped";
+        if (auto e = std::current_exception()) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                what += std::string(": ") + ex.what();
+            } catch (...) {
+            }
+        }
+        PrintLog(what.c_str());
+        std::_Exit(1);
+    });
+
+    // A hang is a failure too: no action for two minutes (the sanitizers are slow, not that slow).
+    std::thread([] {
+        long last = -1;
+        int still = 0;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            const long now = progress.load();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            if (still >= 12) {
+                PrintLog("no progress for two minutes: the window hangs");
+                std::_Exit(3);
+            }
+        }
+    }).detach();
+
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // The offscreen platform's and fontconfig's chatter says nothing about the program.
+        if (message.contains(QLatin1String("This plugin does not support")) ||
+            message.contains(QLatin1String("OpenType support missing")))
+            return;
+        std::fprintf(stderr, "qt%s: %s\n", type == QtDebugMsg ? "" : " warning", message.toLocal8Bit().constData());
+    });
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+
+    std::mt19937_64 setupRng(options.seed ^ 0x9e3779b97f4a7c15ULL);
+    testsupport::TempDir root;
+    const std::string bin = root.Path() + "bin/";
+    const std::string folder = bin + "Save/";
+    std::string vanishing;
+    fs::create_directories(bin);
+    MakeDataFolder(folder, setupRng, vanishing);
+    const long vanishAt = 20 + static_cast<long>(setupRng() % 1000);
+    platform::SetExecutableDirForTests(bin);
+    // Addresses and mail go nowhere: the desktop must not open anything.
+    platform::SetShellOpenHookForTests([](const std::string&) { return true; });
+
+    std::fprintf(stderr, "monkey: seed %llu, %ld actions\n", static_cast<unsigned long long>(options.seed),
+                 options.actions);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        CVelmarApp app;
+        Monkey* monkeyPtr = nullptr;
+        testsupport::RandomDialogs dialogs(options.seed * 31 + 7, folder, [&monkeyPtr](const std::string& path, bool save) {
+            if (monkeyPtr)
+                monkeyPtr->Answered(path, save);
+        });
+        platform::ScopedDialogs scoped(dialogs);
+        if (!app.InitInstance(true))
+            Fail("the window did not start");
+        app.MainFrame()->showNormal();
+        app.MainFrame()->resize(1000, 750);
+        app.MainFrame()->activateWindow();
+        if (!QTest::qWaitForWindowActive(app.MainFrame()))
+            Fail("the window did not become active");
+        {
+            Monkey monkey(options.seed, options.actions, app, folder, vanishing, vanishAt);
+            monkey.dialogs = &dialogs;
+            monkeyPtr = &monkey;
+            monkey.Run();
+            monkeyPtr = nullptr;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != app.MainFrame() && w->isVisible())
+                w->close();
+        QApplication::processEvents();
+        const CVelmarDoc& doc = *app.Document();
+        CVelmarDoc copy;
+        copy.saveSettingsOnClose = false;
+        copy.range = doc.range;
+        copy.mouseMode = doc.mouseMode;
+        copy.ku = doc.ku;
+        copy.kuBeforeSiteEdit = doc.kuBeforeSiteEdit;
+        copy.cursor1 = doc.cursor1;
+        copy.cursor2 = doc.cursor2;
+        copy.approximation = doc.approximation;
+        copy.showMarkers = doc.showMarkers;
+        copy.velocityMode = doc.velocityMode;
+        copy.returnLossMode = doc.returnLossMode;
+        for (std::size_t k = 0; k < 3; ++k)
+            copy.slots[k].offsetY = doc.slots[k].offsetY;
+        app.ExitInstance(false);
+        CheckSettingsReadBack(copy);
+    }
+    platform::SetShellOpenHookForTests({});
+    platform::SetExecutableDirForTests("");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "monkey: seed %llu: %ld actions passed in %.1f s\n", static_cast<unsigned long long>(options.seed),
+                 options.actions, seconds);
+    return 0;
+}
