@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -334,6 +335,16 @@ private:
             Finish();
             return;
         }
+        // A window just shown gets the focus once the platform has activated it: wait for that, so the
+        // same seed sends the same keys to the same widgets.
+        QWidget* top = Context();
+        if (top != QApplication::activePopupWidget() && !top->isActiveWindow() && settleTries < 200) {
+            if (settleTries++ == 0)
+                top->activateWindow();
+            QTimer::singleShot(1, this, [this] { Step(); });
+            return;
+        }
+        settleTries = 0;
         const long index = performed++;
         progress.store(index);
         Draw draw;
@@ -467,9 +478,6 @@ private:
             };
         }
         QWidget* top = Context();
-        // As the operator's click would: the window acted on is the active one.
-        if (top != QApplication::activePopupWidget() && !top->isActiveWindow())
-            top->activateWindow();
         if (auto* menu = qobject_cast<QMenu*>(top))
             return ChooseInMenu(n, menu, d, writes);
         const std::uint64_t kind = d.Pick(0, 100);
@@ -519,6 +527,9 @@ private:
             Log(n + "resize the window to " + std::to_string(w) + "x" + std::to_string(h));
             return [this, w, h] {
                 frame.resize(w, h);
+                // The platform reports the new size later: let the layout settle before the next action.
+                for (int i = 0; i < 20 && frame.size() != QSize(w, h); ++i)
+                    QApplication::processEvents();
                 QApplication::processEvents();
             };
         }
@@ -578,9 +589,13 @@ private:
     std::function<void()> ChooseCommand(const std::string& n, const Draw& d, std::set<std::string>& writes)
     {
         frame.UpdateCommandUi();
+        // The toolbars' own show/hide actions are offered nowhere (the window has no bar menu).
+        std::set<const QAction*> hidden;
+        for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+            hidden.insert(bar->toggleViewAction());
         std::vector<QAction*> actions;
         for (QAction* a : frame.findChildren<QAction*>())
-            if (!a->isSeparator() && !a->menu() && !a->text().isEmpty())
+            if (!a->isSeparator() && !a->menu() && !a->text().isEmpty() && !hidden.count(a))
                 actions.push_back(a);
         if (actions.empty())
             return [] {};
@@ -753,6 +768,7 @@ private:
     long total;
     long performed = 0;
     int finishTries = 0;
+    int settleTries = 0;
     [[maybe_unused]] CVelmarApp& app;
     CMainFrame& frame;
     CVelmarDoc& doc;
