@@ -184,7 +184,7 @@ void MakeDataFolder(const std::string& folder, std::mt19937_64& rng, std::string
     WriteFile(folder + "damaged_header.tdr", badHeader);
     WriteFile(folder + "foreign.tdr", "[PIECE]\r\nAMOUNT=4294967295\r\n");
     WriteFile(folder + "huge.pie", "[PIECE]\r\nAMOUNT=4294967295\r\nSCALE=99\r\n[SITE3]\r\nVFACTOR3=0\r\n");
-    WriteFile(folder + "odd.tku", std::string("\xff\xfe" "1\0" "\n", 7));
+    WriteFile(folder + "odd.tku", std::string("\xff\xfe" "1\0" "\n", 5)); // odd length
 
     CopyFile(sample, folder + "readonly.tdr");
     CopyFile(folder + "grid_city.pie", folder + "readonly.pie");
