@@ -1,22 +1,18 @@
-// Random use of the whole window: a seeded stream of clicks, wheel turns, keys, commands and resizes
-// on a temporary data folder, with the document's bounds and the folder's files checked after
-// every action. A failure prints the seed and the actions so the run can be replayed exactly.
-//
-//   monkey [--actions N] [--seed S] [--replay]
-//
-// --replay prints each action as it is performed (the same list a failure prints).
+// The driver: a seeded stream of clicks, wheel turns, keys, commands and resizes on the window, each
+// checked as soon as it returns. An action that opens a modal window stays in progress while the
+// following actions work in that window, and may write what it writes until it returns.
+#include "Monkey.h"
+
+#include "ActionLog.h"
+#include "DataFolder.h"
+#include "Invariants.h"
+
 #include "app/MainFrame.h"
 #include "app/StaticSplitter.h"
-#include "app/VelmarApp.h"
-#include "core/GridFile.h"
-#include "core/RangeTable.h"
 #include "core/VelmarDoc.h"
 #include "panels/FormKU.h"
 #include "panels/FormMemory.h"
-#include "platform/Paths.h"
 #include "resources/Commands.h"
-#include "platform/qt/Shell.h"
-#include "support/TempDir.h"
 #include "support/gui/RandomDialogs.h"
 
 #include <QAction>
@@ -34,221 +30,21 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace fs = std::filesystem;
 
+namespace monkey {
+
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// The action log, kept where a crash handler can still print it.
-
-std::mutex logMutex;
-std::vector<std::string> actionLog;
-std::uint64_t runSeed = 0;
-bool echoActions = false;
-std::atomic<long> progress{0};
-
-void PrintLog(const char* reason)
-{
-    // No lock: a crash may come while the lock is held; the log is only appended to.
-    std::fprintf(stderr, "\nmonkey: FAILED with seed %llu after %zu actions: %s\n",
-                 static_cast<unsigned long long>(runSeed), actionLog.size(), reason);
-    std::fprintf(stderr, "monkey: the actions (replay: scripts/monkey %zu --seed %llu --replay):\n", actionLog.size(),
-                 static_cast<unsigned long long>(runSeed));
-    for (const std::string& line : actionLog)
-        std::fputs(line.c_str(), stderr);
-    std::fprintf(stderr, "monkey: FAILED with seed %llu: %s\n", static_cast<unsigned long long>(runSeed), reason);
-    std::fflush(stderr);
-}
-
-void Log(std::string line)
-{
-    if (line.empty() || line.back() != '\n')
-        line += '\n';
-    if (echoActions) {
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
-    }
-    std::lock_guard<std::mutex> lock(logMutex);
-    actionLog.push_back(std::move(line));
-}
-
-[[noreturn]] void Fail(const std::string& reason)
-{
-    PrintLog(reason.c_str());
-    std::_Exit(1);
-}
-
-void OnDeath()
-{
-    PrintLog("the process died (sanitizer report or signal above)");
-}
-
-void OnSignal(int signal)
-{
-    std::signal(signal, SIG_DFL);
-    OnDeath();
-    std::raise(signal);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The data folder and its fingerprint.
-
-struct FileStamp {
-    std::uintmax_t size = 0;
-    long long mtime = 0;
-    unsigned long long inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::map<std::string, FileStamp> Snapshot(const std::string& folder)
-{
-    std::map<std::string, FileStamp> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-            continue;
-        files[it->path().string()] = {static_cast<std::uintmax_t>(st.st_size),
-                                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                                      static_cast<unsigned long long>(st.st_ino)};
-    }
-    return files;
-}
-
-std::string Extension(const std::string& path)
-{
-    return fs::path(path).extension().string();
-}
-
-void CopyFile(const std::string& from, const std::string& to)
-{
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        Fail("cannot copy " + from + ": " + ec.message());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out)
-        Fail("cannot write " + path);
-}
-
-// Copies of the samples, a damaged reflectogram, a foreign file, read-only files, a file that will
-// vanish, and folders the dialogs may name.
-void MakeDataFolder(const std::string& folder, std::mt19937_64& rng, std::string& vanishing)
-{
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(ONDRIX_SAMPLES_DIR))
-        CopyFile(entry.path().string(), folder + entry.path().filename().string());
-    const std::string sample = folder + "line_A_open_1km.tdr";
-    std::ifstream in(sample, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 200)
-        Fail("the sample reflectogram is missing");
-
-    WriteFile(folder + "damaged_short.tdr", bytes.substr(0, bytes.size() / 2));
-    std::string noise = bytes;
-    for (std::size_t i = 0; i < noise.size(); i += 1 + rng() % 7)
-        noise[i] = static_cast<char>(rng());
-    WriteFile(folder + "damaged_noise.tdr", noise);
-    std::string badHeader = bytes;
-    std::fill(badHeader.begin() + 66, badHeader.begin() + 130, '\xff'); // NaN and huge header numbers
-    WriteFile(folder + "damaged_header.tdr", badHeader);
-    WriteFile(folder + "foreign.tdr", "[PIECE]\r\nAMOUNT=4294967295\r\n");
-    WriteFile(folder + "huge.pie", "[PIECE]\r\nAMOUNT=4294967295\r\nSCALE=99\r\n[SITE3]\r\nVFACTOR3=0\r\n");
-    WriteFile(folder + "odd.tku", std::string("\xff\xfe" "1\0" "\n", 5)); // odd length
-
-    CopyFile(sample, folder + "readonly.tdr");
-    CopyFile(folder + "grid_city.pie", folder + "readonly.pie");
-    CopyFile(folder + "cables.tku", folder + "readonly.tku");
-    for (const char* name : {"readonly.tdr", "readonly.pie", "readonly.tku"})
-        fs::permissions(folder + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-    vanishing = folder + "vanishing.tdr";
-    CopyFile(sample, vanishing);
-
-    fs::create_directories(folder + "subfolder");
-    CopyFile(sample, folder + "subfolder/inner.tdr");
-    fs::create_directories(folder + "readonly_folder");
-    fs::permissions(folder + "readonly_folder", fs::perms::owner_read | fs::perms::owner_exec);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Invariants of the document.
-
-std::string DocumentFault(const CVelmarDoc& doc)
-{
-    const auto finite = [](double v) { return std::isfinite(v); };
-    if (rangetable::IndexOf(doc.range) < 0)
-        return "range " + std::to_string(doc.range) + " is none of the 14";
-    for (const Cursor* c : {&doc.cursor1, &doc.cursor2})
-        if (!finite(c->position) || c->position < 0 || c->position > doc.range)
-            return "cursor " + std::to_string(c->position) + " outside the range " + std::to_string(doc.range);
-    if (doc.zoomLevel < 0 || doc.zoomLevel > rangetable::ZoomLimitFor(doc.range))
-        return "zoom level " + std::to_string(doc.zoomLevel) + " for range " + std::to_string(doc.range);
-    if (!finite(doc.zoomCentre))
-        return "zoom centre not finite";
-    for (std::size_t k = 0; k < doc.slots.size(); ++k)
-        if (std::abs(doc.slots[k].offsetY) > kOffsetLimit)
-            return "offset of slot " + std::to_string(k + 1) + " is " + std::to_string(doc.slots[k].offsetY);
-    if (!finite(doc.ku) || doc.ku <= 0)
-        return "KU " + std::to_string(doc.ku);
-    if (doc.kuBeforeSiteEdit && (!finite(*doc.kuBeforeSiteEdit) || *doc.kuBeforeSiteEdit <= 0))
-        return "kept KU " + std::to_string(*doc.kuBeforeSiteEdit);
-    static constexpr std::array<int, 6> modes = {mousemode::Zoom,    mousemode::Cursor1, mousemode::Cursor2,
-                                                 mousemode::Memory1, mousemode::Memory2, mousemode::Memory3};
-    if (std::find(modes.begin(), modes.end(), doc.mouseMode) == modes.end())
-        return "mouse mode " + std::to_string(doc.mouseMode);
-    if (doc.sites.size() > static_cast<std::size_t>(kMaxGridSites))
-        return std::to_string(doc.sites.size()) + " grid sites";
-    double start = 0;
-    for (std::size_t i = 0; i < doc.sites.size(); ++i) {
-        const GridSite& s = doc.sites[i];
-        if (!finite(s.ku) || !finite(s.length) || !finite(s.start) || !finite(s.end) || s.length < 0 ||
-            s.start != start || s.end < s.start)
-            return "grid site " + std::to_string(i + 1) + " out of bounds (ku " + std::to_string(s.ku) + ", start " +
-                   std::to_string(s.start) + ", end " + std::to_string(s.end) + ")";
-        start = s.end;
-    }
-    const WindowSpan w = doc.VisibleWindow();
-    if (!finite(w.left) || !finite(w.right) || w.left < 0 || w.right > doc.range || w.left > w.right)
-        return "visible window " + std::to_string(w.left) + "…" + std::to_string(w.right);
-    const CursorReadout r = doc.CursorDistances();
-    if (!finite(r.distance1) || !finite(r.distance2))
-        return "cursor distance not finite";
-    return {};
-}
-
-// ---------------------------------------------------------------------------------------------
-// The driver.
+std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
 
 // The random numbers one action draws, always the same count, so the stream stays in step whatever
 // the window looks like.
@@ -301,12 +97,14 @@ std::string Describe(const QWidget* w)
 
 class Monkey : public QObject {
 public:
-    Monkey(std::uint64_t seed, long actions, CVelmarApp& app, std::string folder, std::string vanishing, long vanishAt)
-        : rng(seed), total(actions), app(app), frame(*app.MainFrame()), doc(*app.Document()),
-          folder(std::move(folder)), vanishing(std::move(vanishing)), vanishAt(vanishAt)
+    Monkey(const RunSetup& setup, CMainFrame& frame, CVelmarDoc& doc, testsupport::RandomDialogs& dialogs)
+        : rng(setup.seed), total(setup.actions), frame(frame), doc(doc), dialogs(dialogs), folder(setup.folder),
+          vanishing(setup.vanishing), vanishAt(setup.vanishAt)
     {
-        files = Snapshot(this->folder);
+        files = Snapshot(folder);
+        dialogs.OnAnswer([this](const std::string& path, bool save) { Answered(path, save); });
     }
+    ~Monkey() override { dialogs.OnAnswer({}); }
 
     // A path a save dialog named may be written by the action in progress; a file opened (as a
     // velocity table, say) may be written later by the commands that edit it.
@@ -324,8 +122,6 @@ public:
         QTimer::singleShot(0, this, [this] { Step(); });
         loop.exec();
     }
-
-    testsupport::RandomDialogs* dialogs = nullptr;
 
 private:
     // One action; the next is scheduled first, so a modal window this one opens gets actions too.
@@ -346,7 +142,7 @@ private:
         }
         settleTries = 0;
         const long index = performed++;
-        progress.store(index);
+        ActionStarted(performed);
         Draw draw;
         for (auto& v : draw.r)
             v = rng();
@@ -356,11 +152,9 @@ private:
         std::function<void()> act = Choose(index, draw, writes);
         stack.push_back(writes);
         act();
-        if (dialogs) {
-            const std::string answers = dialogs->TakeLog();
-            if (!answers.empty())
-                Log(answers);
-        }
+        const std::string answers = dialogs.TakeLog();
+        if (!answers.empty())
+            Log(answers);
         Check(index);
         stack.pop_back();
         if (stack.empty())
@@ -769,9 +563,9 @@ private:
     long performed = 0;
     int finishTries = 0;
     int settleTries = 0;
-    [[maybe_unused]] CVelmarApp& app;
     CMainFrame& frame;
     CVelmarDoc& doc;
+    testsupport::RandomDialogs& dialogs;
     std::string folder;
     std::string vanishing;
     long vanishAt;
@@ -782,174 +576,12 @@ private:
     QEventLoop loop;
 };
 
-struct Options {
-    long actions = 2000;
-    std::uint64_t seed = 1;
-    bool replay = false;
-};
-
-Options Parse(int argc, char** argv)
-{
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--actions" && i + 1 < argc)
-            o.actions = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--seed" && i + 1 < argc)
-            o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--replay")
-            o.replay = true;
-        else {
-            std::fprintf(stderr, "usage: monkey [--actions N] [--seed S] [--replay]\n");
-            std::exit(2);
-        }
-    }
-    return o;
-}
-
-// param.ini as the window left it must read back into the same settings.
-void CheckSettingsReadBack(const CVelmarDoc& before)
-{
-    CVelmarDoc after;
-    after.saveSettingsOnClose = false;
-    std::string fault;
-    const double ku = before.kuBeforeSiteEdit.value_or(before.ku);
-    if (after.range != before.range)
-        fault = "range";
-    else if (after.mouseMode != before.mouseMode)
-        fault = "mouse mode";
-    else if (std::abs(after.ku - ku) > 0.0011)
-        fault = "KU " + std::to_string(ku) + " read back as " + std::to_string(after.ku);
-    else if (std::abs(after.cursor1.position - before.cursor1.position) > 0.0011 ||
-             std::abs(after.cursor2.position - before.cursor2.position) > 0.0011)
-        fault = "cursors";
-    else if (after.approximation != before.approximation || after.showMarkers != before.showMarkers ||
-             after.velocityMode != before.velocityMode || after.returnLossMode != before.returnLossMode)
-        fault = "flags";
-    for (std::size_t k = 0; k < 3 && fault.empty(); ++k)
-        if (after.slots[k].offsetY != before.slots[k].offsetY)
-            fault = "offset of slot " + std::to_string(k + 1);
-    if (!fault.empty())
-        Fail("param.ini does not read back: " + fault);
-}
-
 } // namespace
 
-int main(int argc, char** argv)
+void RunActions(const RunSetup& setup, CMainFrame& frame, CVelmarDoc& doc, testsupport::RandomDialogs& dialogs)
 {
-    const Options options = Parse(argc, argv);
-    runSeed = options.seed;
-    echoActions = options.replay;
-    std::signal(SIGSEGV, OnSignal);
-    std::signal(SIGABRT, OnSignal);
-    std::signal(SIGFPE, OnSignal);
-    std::signal(SIGBUS, OnSignal);
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(OnDeath);
-#endif
-    std::set_terminate([] {
-        std::string what = "an exception escaped";
-        if (auto e = std::current_exception()) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                what += std::string(": ") + ex.what();
-            } catch (...) {
-            }
-        }
-        PrintLog(what.c_str());
-        std::_Exit(1);
-    });
-
-    // A hang is a failure too: no action for two minutes (the sanitizers are slow, not that slow).
-    std::thread([] {
-        long last = -1;
-        int still = 0;
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            const long now = progress.load();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            if (still >= 12) {
-                PrintLog("no progress for two minutes: the window hangs");
-                std::_Exit(3);
-            }
-        }
-    }).detach();
-
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        // The offscreen platform's and fontconfig's chatter says nothing about the program.
-        if (message.contains(QLatin1String("This plugin does not support")) ||
-            message.contains(QLatin1String("OpenType support missing")))
-            return;
-        std::fprintf(stderr, "qt%s: %s\n", type == QtDebugMsg ? "" : " warning", message.toLocal8Bit().constData());
-    });
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-
-    std::mt19937_64 setupRng(options.seed ^ 0x9e3779b97f4a7c15ULL);
-    testsupport::TempDir root;
-    const std::string bin = root.Path() + "bin/";
-    const std::string folder = bin + "Save/";
-    std::string vanishing;
-    fs::create_directories(bin);
-    MakeDataFolder(folder, setupRng, vanishing);
-    const long vanishAt = 20 + static_cast<long>(setupRng() % 1000);
-    platform::SetExecutableDirForTests(bin);
-    // Addresses and mail go nowhere: the desktop must not open anything.
-    platform::SetShellOpenHookForTests([](const std::string&) { return true; });
-
-    std::fprintf(stderr, "monkey: seed %llu, %ld actions\n", static_cast<unsigned long long>(options.seed),
-                 options.actions);
-    const auto started = std::chrono::steady_clock::now();
-    {
-        CVelmarApp app;
-        Monkey* monkeyPtr = nullptr;
-        testsupport::RandomDialogs dialogs(options.seed * 31 + 7, folder, [&monkeyPtr](const std::string& path, bool save) {
-            if (monkeyPtr)
-                monkeyPtr->Answered(path, save);
-        });
-        platform::ScopedDialogs scoped(dialogs);
-        if (!app.InitInstance(true))
-            Fail("the window did not start");
-        app.MainFrame()->showNormal();
-        app.MainFrame()->resize(1000, 750);
-        app.MainFrame()->activateWindow();
-        if (!QTest::qWaitForWindowActive(app.MainFrame()))
-            Fail("the window did not become active");
-        {
-            Monkey monkey(options.seed, options.actions, app, folder, vanishing, vanishAt);
-            monkey.dialogs = &dialogs;
-            monkeyPtr = &monkey;
-            monkey.Run();
-            monkeyPtr = nullptr;
-        }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != app.MainFrame() && w->isVisible())
-                w->close();
-        QApplication::processEvents();
-        const CVelmarDoc& doc = *app.Document();
-        CVelmarDoc copy;
-        copy.saveSettingsOnClose = false;
-        copy.range = doc.range;
-        copy.mouseMode = doc.mouseMode;
-        copy.ku = doc.ku;
-        copy.kuBeforeSiteEdit = doc.kuBeforeSiteEdit;
-        copy.cursor1 = doc.cursor1;
-        copy.cursor2 = doc.cursor2;
-        copy.approximation = doc.approximation;
-        copy.showMarkers = doc.showMarkers;
-        copy.velocityMode = doc.velocityMode;
-        copy.returnLossMode = doc.returnLossMode;
-        for (std::size_t k = 0; k < 3; ++k)
-            copy.slots[k].offsetY = doc.slots[k].offsetY;
-        app.ExitInstance(false);
-        CheckSettingsReadBack(copy);
-    }
-    platform::SetShellOpenHookForTests({});
-    platform::SetExecutableDirForTests("");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "monkey: seed %llu: %ld actions passed in %.1f s\n", static_cast<unsigned long long>(options.seed),
-                 options.actions, seconds);
-    return 0;
+    Monkey monkey(setup, frame, doc, dialogs);
+    monkey.Run();
 }
+
+} // namespace monkey

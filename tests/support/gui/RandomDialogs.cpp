@@ -21,12 +21,15 @@ const char* ResultName(platform::MsgResult r)
 
 } // namespace
 
-RandomDialogs::RandomDialogs(std::uint64_t seed, std::string folderPath,
-                             std::function<void(const std::string&, bool)> answeredPath)
-    : rng(seed), folder(std::move(folderPath)), answered(std::move(answeredPath))
+RandomDialogs::RandomDialogs(std::uint64_t seed, std::string folderPath) : rng(seed), folder(std::move(folderPath))
 {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
+}
+
+void RandomDialogs::OnAnswer(std::function<void(const std::string&, bool)> answeredPath)
+{
+    answered = std::move(answeredPath);
 }
 
 std::string RandomDialogs::TakeLog()

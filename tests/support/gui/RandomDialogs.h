@@ -11,12 +11,13 @@
 namespace testsupport {
 
 // Answers every dialog at random, as an operator clicking through them would: OK or Cancel, a file
-// of `folder`, a missing or foreign one, a new name. Each path answered is passed to `answered` first
-// (with `save` set for a save or print dialog), since the program may then write it. Same seed, same
-// answers.
+// of `folder`, a missing or foreign one, a new name. Same seed, same answers.
 class RandomDialogs : public platform::ScriptedDialogs {
 public:
-    RandomDialogs(std::uint64_t seed, std::string folder, std::function<void(const std::string& path, bool save)> answered);
+    RandomDialogs(std::uint64_t seed, std::string folder);
+    // Each path answered is told here first (`save` for a save or print dialog): the program may
+    // then write it.
+    void OnAnswer(std::function<void(const std::string& path, bool save)> answered);
 
     platform::MsgResult MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                                    platform::MsgIcon icon, platform::MsgButtons buttons) override;
