@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -439,6 +440,20 @@ private:
     std::function<void()> ChooseMouse(const std::string& n, QWidget* top, const Draw& d, std::set<std::string>& writes)
     {
         auto [target, pos] = Target(top, d);
+        if (d.Pick(5, 8) == 0) {
+            // Tabs are a small part of their bar: aim at one now and then, so the pages behind them
+            // get their share.
+            std::vector<QTabBar*> bars;
+            for (QTabBar* bar : top->findChildren<QTabBar*>())
+                if (bar->isVisible() && bar->count() > 0)
+                    bars.push_back(bar);
+            if (!bars.empty()) {
+                QTabBar* bar = bars[d.Pick(6, bars.size())];
+                const int tab = static_cast<int>(d.Pick(6, static_cast<std::uint64_t>(bar->count()) * 7) % bar->count());
+                target = bar;
+                pos = bar->tabRect(tab).center();
+            }
+        }
         const std::uint64_t how = d.Pick(4, 10);
         const Qt::KeyboardModifiers mods = Modifiers(d);
         const char* what = how < 6 ? "click" : how < 8 ? "double click" : "right click";
