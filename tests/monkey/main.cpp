@@ -112,7 +112,10 @@ int main(int argc, char** argv)
                 w->close();
         QApplication::processEvents();
         const monkey::KeptSettings kept = monkey::KeptBy(*app.Document());
+        const auto filesBefore = monkey::Snapshot(setup.folder);
         app.ExitInstance(false);
+        if (monkey::Snapshot(setup.folder) != filesBefore)
+            monkey::Fail("closing the window changed a file of the data folder");
         const std::string fault = monkey::ReadBackFault(kept);
         if (!fault.empty())
             monkey::Fail("param.ini does not read back: " + fault);
