@@ -74,7 +74,6 @@ void CVelmarDoc::LoadSettings()
 {
     platform::IniFile ini;
     ini.Load(SettingsPath());
-    range = rangetable::RangeAt(ini.ReadInt(kSection, "SCALE", 0));
     mouseMode = ini.ReadInt(kSection, "MOUSE", 0);
     // A mode the menu does not offer would leave nothing ticked and the wheel idle.
     if (!IsMouseMode(mouseMode))
@@ -84,6 +83,7 @@ void CVelmarDoc::LoadSettings()
     averaging = ini.ReadInt(kSection, "AVERAGE", 0);
     cursor1.position = ini.ReadUInt(kSection, "CURSOR1", 0) / 1000.0;
     cursor2.position = ini.ReadUInt(kSection, "CURSOR2", 0) / 1000.0;
+    SetRange(rangetable::RangeAt(ini.ReadInt(kSection, "SCALE", 0)));
     // Offsets outside what the wheel and the fields allow would overflow when added to samples.
     for (int k = 0; k < 3; ++k)
         slots[static_cast<std::size_t>(k)].offsetY = ClampOffset(ini.ReadInt(kSection, kOffsetKeys[k], 0));
@@ -124,6 +124,13 @@ bool CVelmarDoc::SetKu(double value)
         return false;
     ku = value;
     return true;
+}
+
+void CVelmarDoc::SetRange(double value)
+{
+    range = value;
+    for (Cursor* cursor : {&cursor1, &cursor2})
+        cursor->position = std::clamp(cursor->position, 0.0, range);
 }
 
 double CVelmarDoc::CurrentKu() const { return UsableKu(ku); }
@@ -415,7 +422,7 @@ bool CVelmarDoc::OnCommand(int id)
     for (int i = 0; i < rangetable::kCount; ++i) {
         if (cmd::RangeCommands[static_cast<std::size_t>(i)] == id) {
             zoomCentreLatched = false;
-            range = rangetable::kRanges[static_cast<std::size_t>(i)];
+            SetRange(rangetable::kRanges[static_cast<std::size_t>(i)]);
             zoomLevel = 0;
             UpdateAllViews(nullptr, hint::Range);
             return true;

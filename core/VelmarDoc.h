@@ -123,6 +123,8 @@ public:
 
     // Sets `ku` when the value is finite and positive; false (and `ku` unchanged) otherwise.
     bool SetKu(double value);
+    // Sets `range` and keeps the cursors on it: a cursor past the end would measure what no graph shows.
+    void SetRange(double value);
 
     // --- distances (position units ↔ metres) ---
     bool GridActive() const; // grid selected, applied and not empty

@@ -562,7 +562,7 @@ void CFormMemory::FollowRecordedRange(bool tracesWereShown, const TraceSlot& slo
     if (doc == nullptr || tracesWereShown || rangetable::IndexOf(slot.range) < 0)
         return;
     // As the range buttons do: the whole range, no magnifier.
-    doc->range = slot.range;
+    doc->SetRange(slot.range);
     doc->zoomLevel = 0;
     doc->zoomCentreLatched = false;
 }

@@ -55,6 +55,18 @@ TEST_F(Commands, RangeCommandResetsTheMagnifierAndTicksOnlyItself)
     }
 }
 
+TEST_F(Commands, ShorterRangeBringsTheCursorsToItsEnd)
+{
+    doc->range = 1000;
+    doc->cursor1.position = 900;
+    doc->cursor2.position = 10;
+    Run(cmd::Range62);
+    EXPECT_EQ(doc->cursor1.position, 62.5);
+    EXPECT_EQ(doc->cursor2.position, 10);
+    Run(cmd::Range1k); // a longer range leaves them where they are
+    EXPECT_EQ(doc->cursor1.position, 62.5);
+}
+
 TEST_F(Commands, TogglesFlipTheirSwitchAndSendTheirHint)
 {
     const struct {

@@ -113,11 +113,13 @@ TEST_F(Settings, ThousandthsAreTruncatedButTypedValuesSurvive)
         {1.001, 0.001, "1001", "1", 1.001, 0.001},          // a typed three-decimal value comes back as typed
         {2.023, 1000, "2023", "1000000", 2.023, 1000},
         {1.5, -3, "1500", "0", 1.5, 0},                     // a negative position would read back huge
-        {std::numeric_limits<double>::quiet_NaN(), 1e300, "1500", "4294967295", 1.5, 4294967.295},
+        // Past the longest range: read back at its end.
+        {std::numeric_limits<double>::quiet_NaN(), 1e300, "1500", "4294967295", 1.5, 128000},
     };
     for (const auto& c : cases) {
         {
             CVelmarDoc doc;
+            doc.range = 128000;
             doc.ku = c.ku; // a direct write, as views do
             doc.cursor1.position = c.cursor;
         }
