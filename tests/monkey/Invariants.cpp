@@ -82,7 +82,8 @@ std::string ReadBackFault(const KeptSettings& kept)
     if (!near(back.ku, kept.ku))
         return "KU " + std::to_string(kept.ku) + " read back as " + std::to_string(back.ku);
     if (!near(back.cursor1.position, kept.cursor1) || !near(back.cursor2.position, kept.cursor2))
-        return "cursors";
+        return "cursors " + std::to_string(kept.cursor1) + ", " + std::to_string(kept.cursor2) + " read back as " +
+               std::to_string(back.cursor1.position) + ", " + std::to_string(back.cursor2.position);
     if (back.approximation != kept.approximation || back.showMarkers != kept.markers ||
         back.velocityMode != kept.velocity || back.returnLossMode != kept.returnLoss)
         return "switches";

@@ -13,6 +13,8 @@
 
 #include "app/MainFrame.h"
 #include "app/VelmarApp.h"
+#include "panels/FormMemory.h"
+#include "panels/GridPage.h"
 #include "platform/Paths.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Shell.h"
@@ -111,6 +113,9 @@ int main(int argc, char** argv)
             if (w != &frame && w->isVisible())
                 w->close();
         QApplication::processEvents();
+        // Leaving with a site editor open gives K1 and KU back as Escape does; that is what is saved.
+        if (auto* memory = frame.findChild<CFormMemory*>(); memory && memory->Grid().EditorOpen())
+            memory->Grid().CancelSiteEdit();
         const monkey::KeptSettings kept = monkey::KeptBy(*app.Document());
         const auto filesBefore = monkey::Snapshot(setup.folder);
         app.ExitInstance(false);
