@@ -154,7 +154,8 @@ Cursor& ActiveEventCursor(CVelmarDoc& doc)
 
 long PutCursorOnEvent(CVelmarDoc& doc, double position)
 {
-    if (!std::isfinite(position) || position < 0)
+    // No range holds a position beyond the longest one: the cursor would leave every scale.
+    if (!std::isfinite(position) || position < 0 || position > rangetable::kRanges.back())
         return hint::General;
     Cursor& cursor = ActiveEventCursor(doc);
     cursor.position = position;

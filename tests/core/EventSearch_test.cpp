@@ -369,8 +369,13 @@ TEST_F(DocEventsTest, CursorGoesOnTheEventAndTheWindowFollows)
     EXPECT_EQ(doc->range, 2000);
     EXPECT_GE(doc->VisibleWindow().right, 1500);
     // A position that cannot be one moves nothing.
-    events::PutCursorOnEvent(*doc, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(doc->cursor1.position, 1500);
+    // Positions that cannot be one move nothing: not a number, or beyond every range (a damaged
+    // header's sample step multiplies into such a position).
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), 3.8e141}) {
+        events::PutCursorOnEvent(*doc, bad);
+        EXPECT_EQ(doc->cursor1.position, 1500);
+        EXPECT_EQ(doc->range, 2000);
+    }
 }
 
 TEST(DocEvents, NeighbourRowsWithinTheSlot)
