@@ -12,6 +12,7 @@
 #include "core/VelmarDoc.h"
 #include "panels/FormKU.h"
 #include "panels/FormMemory.h"
+#include "panels/GridPage.h"
 #include "resources/Commands.h"
 #include "support/gui/RandomDialogs.h"
 
@@ -151,6 +152,10 @@ private:
 
         std::set<std::string> writes;
         std::function<void()> act = Choose(index, draw, writes);
+        // Whatever closes an open site editor (Escape, another grid, another folder, a page
+        // change) takes back the speed steps its wheel wrote: that is a write to the grid file.
+        if (SiteEditorOpen())
+            writes.insert(".pie");
         stack.push_back(writes);
         act();
         const std::string answers = dialogs.TakeLog();
@@ -211,6 +216,12 @@ private:
             }
         }
         files = std::move(now);
+    }
+
+    bool SiteEditorOpen() const
+    {
+        auto* memory = frame.findChild<CFormMemory*>();
+        return memory && memory->Grid().EditorOpen();
     }
 
     QWidget* Context() const
