@@ -114,7 +114,7 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
-    void PlotThinLine(int x1, int y1, int x2, int y2, QRgb value);
+    void PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void FillDeviceRect(QRectF rect, const QColor& colour);
     bool CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels);
