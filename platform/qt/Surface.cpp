@@ -435,6 +435,32 @@ void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
     current = points.empty() ? current : points.back();
 }
 
+// The same at a pixel ratio other than 1: slants with both ends on the layer are set here, the rest
+// (flat and upright runs, ends off the layer) take DeviceLine as LineTo would.
+void Surface::ThinScaledPolyline(const std::vector<Point>& points, const QColor& colour)
+{
+    const double offset = std::floor((dot - pixel) / (2 * pixel)) * pixel;
+    const QRgb value = colour.rgb();
+    const double w = ownedImage->width(), h = ownedImage->height();
+    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
+    QPointF from = ToDevice(current.x, current.y);
+    QPointF fromPixels = batchDevice.map(from + QPointF(offset, offset));
+    for (const Point& p : points) {
+        const QPointF to = ToDevice(p.x, p.y);
+        const QPointF toPixels = batchDevice.map(to + QPointF(offset, offset));
+        const bool onLayer = fromPixels.x() >= 0 && fromPixels.y() >= 0 && fromPixels.x() < w && fromPixels.y() < h &&
+                             toPixels.x() >= 0 && toPixels.y() >= 0 && toPixels.x() < w && toPixels.y() < h;
+        if (from.x() != to.x() && from.y() != to.y() && onLayer)
+            PlotThinLine26(fixed(fromPixels.x()), fixed(fromPixels.y()), fixed(toPixels.x()), fixed(toPixels.y()),
+                           value);
+        else
+            DeviceLine(from, to);
+        from = to;
+        fromPixels = toPixels;
+    }
+    current = points.empty() ? current : points.back();
+}
+
 void Surface::FillRect(const Rect& rect, Rgb colour)
 {
     const QPointF a = ToDevice(rect.left, rect.top), b = ToDevice(rect.right, rect.bottom);
@@ -477,6 +503,8 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     }
     if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
+    else if (batchPixels != nullptr && PenThickness() == pixel)
+        ThinScaledPolyline(points, lineColour);
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
@@ -520,9 +548,17 @@ double SafeDivide(double x, double y)
     return y == 0 ? (x > 0 ? 1e20 : -1e20) : x / y;
 }
 
+// floor() for the layer's coordinates (far inside the range of long long), without a library call
+// on targets that have no rounding instruction.
+double Floor(double v)
+{
+    const double cut = static_cast<double>(static_cast<long long>(v));
+    return cut > v ? cut - 1 : cut;
+}
+
 QPointF SnapTo64th(QPointF p)
 {
-    return QPointF(std::floor(p.x() * 64) * (1 / 64.0), std::floor(p.y() * 64) * (1 / 64.0));
+    return QPointF(Floor(p.x() * 64) * (1 / 64.0), Floor(p.y() * 64) * (1 / 64.0));
 }
 
 } // namespace
