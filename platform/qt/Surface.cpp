@@ -435,25 +435,35 @@ void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
     current = points.empty() ? current : points.back();
 }
 
-// The same at a pixel ratio other than 1: slants with both ends on the layer are set here, the rest
-// (flat and upright runs, ends off the layer) take DeviceLine as LineTo would.
-void Surface::ThinScaledPolyline(const std::vector<Point>& points, const QColor& colour)
+// The same at a pixel ratio other than 1, also for pens wider than a device pixel: slants with both
+// ends on the layer are set here, the rest (flat and upright runs, ends off the layer) take DeviceLine
+// as LineTo would.
+void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& colour)
 {
-    const double offset = std::floor((dot - pixel) / (2 * pixel)) * pixel;
+    const double thickness = PenThickness();
+    const bool thin = thickness == pixel;
+    const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
+    const QPointF offset(shift, shift);
     const QRgb value = colour.rgb();
     const double w = ownedImage->width(), h = ownedImage->height();
     const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
     QPointF from = ToDevice(current.x, current.y);
-    QPointF fromPixels = batchDevice.map(from + QPointF(offset, offset));
+    QPointF fromPixels = batchDevice.map(from + offset);
     for (const Point& p : points) {
         const QPointF to = ToDevice(p.x, p.y);
-        const QPointF toPixels = batchDevice.map(to + QPointF(offset, offset));
-        const bool onLayer = fromPixels.x() >= 0 && fromPixels.y() >= 0 && fromPixels.x() < w && fromPixels.y() < h &&
-                             toPixels.x() >= 0 && toPixels.y() >= 0 && toPixels.x() < w && toPixels.y() < h;
-        if (from.x() != to.x() && from.y() != to.y() && onLayer)
-            PlotThinLine26(fixed(fromPixels.x()), fixed(fromPixels.y()), fixed(toPixels.x()), fixed(toPixels.y()),
-                           value);
-        else
+        const QPointF toPixels = thin ? batchDevice.map(to + offset) : QPointF();
+        bool done = false;
+        if (from.x() != to.x() && from.y() != to.y()) {
+            if (!thin)
+                done = RasterWideLine(from + offset, to + offset, value);
+            else if (fromPixels.x() >= 0 && fromPixels.y() >= 0 && fromPixels.x() < w && fromPixels.y() < h &&
+                     toPixels.x() >= 0 && toPixels.y() >= 0 && toPixels.x() < w && toPixels.y() < h) {
+                PlotThinLine26(fixed(fromPixels.x()), fixed(fromPixels.y()), fixed(toPixels.x()),
+                               fixed(toPixels.y()), value);
+                done = true;
+            }
+        }
+        if (!done)
             DeviceLine(from, to);
         from = to;
         fromPixels = toPixels;
@@ -503,8 +513,8 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     }
     if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
-    else if (batchPixels != nullptr && PenThickness() == pixel)
-        ThinScaledPolyline(points, lineColour);
+    else if (batchPixels != nullptr && (PenThickness() == pixel || batchWide))
+        ScaledPolyline(points, lineColour);
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
