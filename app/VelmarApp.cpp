@@ -45,7 +45,6 @@ bool CVelmarApp::InitInstance(bool show)
     // Before any window exists: Wayland compositors and docks match windows to the desktop entry by
     // this name when the window is created.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
-    QApplication::setWindowIcon(icons::AppIcon());
     document = std::make_unique<CVelmarDoc>();
     frame = std::make_unique<CMainFrame>(*document, this);
     frame->InitialUpdateFrame();
@@ -56,6 +55,11 @@ bool CVelmarApp::InitInstance(bool show)
         frame->showMaximized();
         frame->repaint();
     }
+    // The window's icon (eight pictures drawn in code) is not part of the first frame.
+    if (show)
+        QTimer::singleShot(0, frame.get(), [] { QApplication::setWindowIcon(icons::AppIcon()); });
+    else
+        QApplication::setWindowIcon(icons::AppIcon());
     OpenStartupTraces();
     // Over the shown window, from the running event loop, so that a SIGTERM while the box is open
     // still ends the program.

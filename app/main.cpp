@@ -1,7 +1,6 @@
 #include "app/BatchJobs.h"
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
-#include "app/Icons.h"
 #include "app/Console.h"
 #include "app/QuitOnSignal.h"
 #include "app/Usage.h"
@@ -10,7 +9,6 @@
 #include "platform/qt/Translations.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -84,8 +82,6 @@ int RunGui(char* program, const CommandLine& line)
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
-    // The window's icon (eight pictures drawn in code) is not part of the first frame.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(icons::AppIcon()); });
     const int code = QApplication::exec();
     app.ExitInstance(!quitOnSignal.Signalled());
     return code;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace difference {
 
@@ -43,8 +44,23 @@ std::optional<DifferenceTrace> Current(const CVelmarDoc& doc)
     if (!Visible(doc))
         return std::nullopt;
     const std::array<int, 2> s = Slots(doc.difference);
-    return ComputeDifference(doc.slots[static_cast<std::size_t>(s[0])],
-                             doc.slots[static_cast<std::size_t>(s[1])], doc.difference.shift);
+    const TraceSlot& a = doc.slots[static_cast<std::size_t>(s[0])];
+    const TraceSlot& b = doc.slots[static_cast<std::size_t>(s[1])];
+    // Every view asks for D on every step of the cursors or the window; D changes only with its
+    // inputs, which are compared whole (a few kilobytes) rather than trusted to a change count.
+    struct Computed {
+        TraceSamples a{}, b{};
+        double stepA = 0, stepB = 0;
+        int shift = 0;
+        DifferenceTrace d;
+    };
+    thread_local std::optional<Computed> last;
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    if (!last || last->shift != doc.difference.shift || !same(last->stepA, a.sampleStep) ||
+        !same(last->stepB, b.sampleStep) || last->a != a.samples || last->b != b.samples)
+        last = Computed{a.samples, b.samples, a.sampleStep, b.sampleStep, doc.difference.shift,
+                        ComputeDifference(a, b, doc.difference.shift)};
+    return last->d;
 }
 
 void FindShift(CVelmarDoc& doc)

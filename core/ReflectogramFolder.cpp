@@ -61,26 +61,31 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
     const std::string folder = WithSeparator(folderPath);
     std::vector<FolderRow> rows;
     FolderLeftOut counts;
-    const std::vector<platform::FileEntry> entries = platform::FindFiles(folder, "*.tdr");
-    rows.reserve(entries.size());
-    // Most files have no note: one look at the folder instead of trying to open a sidecar per file.
-    std::vector<std::string> notes;
-    for (platform::FileEntry& entry : platform::FindFiles(folder, "*.note"))
-        notes.push_back(std::move(entry.name));
-    std::sort(notes.begin(), notes.end());
+    // One look at the folder finds the recordings and their notes; each recording is opened once,
+    // which also tells its size and time.
+    const std::vector<std::vector<std::string>> found = platform::FindFileNames(folder, {"*.tdr", "*.note"});
+    const std::vector<std::string>& names = found[0];
+    const std::vector<std::string>& notes = found[1];
+    rows.reserve(names.size());
     std::string noteName;
-    for (const platform::FileEntry& entry : entries) {
-        if (entry.size != kTraceFileSize) {
+    for (const std::string& name : names) {
+        using Outcome = platform::ListedFileHead::Outcome;
+        const platform::ListedFileHead head =
+            platform::ReadListedFileHead(folder + name, kTraceFileSize, kTraceHeaderBytes);
+        if (head.outcome == Outcome::Gone)
+            continue;
+        if (head.outcome == Outcome::OtherSize) {
             ++counts.otherSize;
             continue;
         }
-        const std::optional<TraceHeader> header = ReadTraceHeader(folder + entry.name);
+        const std::optional<TraceHeader> header =
+            head.outcome == Outcome::Read ? ParseTraceHeader(head.bytes) : std::nullopt;
         if (!header) {
             ++counts.unreadable;
-            counts.unreadableNames.push_back(entry.name);
+            counts.unreadableNames.push_back(name);
             continue;
         }
-        rows.push_back(MakeFolderRow(entry.name, *header, entry.lastWrite, velocityMode));
+        rows.push_back(MakeFolderRow(name, *header, head.lastWrite, velocityMode));
         noteName = NotePath("", rows.back()[kFolderNameColumn]);
         if (std::binary_search(notes.begin(), notes.end(), noteName))
             rows.back().note = ReadTraceNote(folder + noteName);

@@ -139,6 +139,44 @@ std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& p
     return result;
 }
 
+std::vector<std::vector<std::string>> FindFileNames(const std::string& folder,
+                                                    const std::vector<std::string>& patterns)
+{
+    std::vector<std::vector<std::string>> result(patterns.size());
+    const std::string dirPath = WithSlash(folder);
+    DIR* dir = opendir(dirPath.empty() ? "." : dirPath.c_str());
+    if (!dir)
+        return result;
+    std::vector<std::string> folded;
+    for (const std::string& pattern : patterns)
+        folded.push_back(FoldCase(pattern == "*.*" ? std::string("*") : pattern));
+    const int dfd = dirfd(dir);
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string key = FoldCase(name);
+        for (std::size_t i = 0; i < folded.size(); ++i) {
+            if (!WildcardMatch(folded[i], key))
+                continue;
+            // The folder's own word on the entry's type where it gives one; links and folders that
+            // give none are looked at, so nothing but regular files is ever opened.
+            bool regular = d->d_type == DT_REG;
+            if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+                struct stat st {};
+                regular = fstatat(dfd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (regular)
+                result[i].push_back(name);
+            break;
+        }
+    }
+    closedir(dir);
+    for (std::vector<std::string>& names : result)
+        std::sort(names.begin(), names.end());
+    return result;
+}
+
 std::string ResolvePath(const std::string& folder, const std::string& fileName)
 {
     const std::string exact = folder + fileName;
@@ -264,6 +302,33 @@ bool ReadFileBytes(const std::string& path, std::string& out)
         return false;
     out = std::move(data);
     return true;
+}
+
+ListedFileHead ReadListedFileHead(const std::string& path, std::uint64_t size, std::size_t maxBytes)
+{
+    using Outcome = ListedFileHead::Outcome;
+    ListedFileHead head;
+    struct stat st {};
+    const int fd = OpenRegular(path, st);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT || why == EISDIR || why == ENODEV)
+            return head;
+        // There but not to be opened (no right to read it, say): its entry still tells its size.
+        const std::optional<FileEntry> entry = StatFile(path);
+        head.outcome = !entry ? Outcome::Gone : entry->size != size ? Outcome::OtherSize : Outcome::Unreadable;
+        return head;
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) != size) {
+        ::close(fd);
+        head.outcome = Outcome::OtherSize;
+        return head;
+    }
+    const bool ok = ReadUpTo(fd, maxBytes, head.bytes);
+    ::close(fd);
+    head.outcome = ok ? Outcome::Read : Outcome::Unreadable;
+    head.lastWrite = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return head;
 }
 
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out, std::int64_t* lastWrite,

@@ -24,6 +24,29 @@ struct LocalTime {
 // platform. Sorted by name so listings are stable. A missing or unreadable folder gives none.
 std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& pattern);
 
+// The names of regular files of `folder` that match each of `patterns` (matched as FindFiles
+// matches), one sorted list per pattern, from one look at the folder and without reading the
+// files' sizes and times: a listing that opens each file learns them there.
+std::vector<std::vector<std::string>> FindFileNames(const std::string& folder,
+                                                    const std::vector<std::string>& patterns);
+
+// What one open of a listed file tells.
+struct ListedFileHead {
+    enum class Outcome {
+        Read,       // `bytes` hold its first bytes, and it has the size asked for
+        OtherSize,  // it has another size; nothing was read
+        Gone,       // vanished, or no regular file any more
+        Unreadable, // there, of the size asked for, but it cannot be opened or read
+    };
+    Outcome outcome = Outcome::Gone;
+    std::string bytes;
+    std::int64_t lastWrite = 0; // seconds since the epoch (UTC), when read
+};
+
+// For listings: the first `maxBytes` of the regular file `path` when it is `size` bytes long, with
+// its last write, from a single open (refusing what ReadFileBytes refuses).
+ListedFileHead ReadListedFileHead(const std::string& path, std::uint64_t size, std::size_t maxBytes);
+
 // The path of `fileName` inside `folder`: the exact name when it exists, otherwise the first
 // entry of the folder whose name equals it without regard to case, otherwise folder + fileName.
 std::string ResolvePath(const std::string& folder, const std::string& fileName);

@@ -81,10 +81,17 @@ bool CScreenWnd::Create(QWidget* parent, int id, const Rect& rect)
 
 void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 {
+    const Rect before = placement;
+    const double ratioBefore = placedRatio;
     placement = plot::Sane(rect);
     setGeometry(placement.left, placement.top, std::max(0, placement.Width()),
                 std::max(0, placement.Height()));
-    CreateLayers(parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF());
+    placedRatio = parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF();
+    // Placed where it stood, the layers (and the text pictures they keep) stay.
+    if (!(placement == before) || placedRatio != ratioBefore) {
+        layersStale = true;
+        gridDrawn.reset();
+    }
     if (repaint && parentWidget() != nullptr)
         parentWidget()->update(geometry());
 }
@@ -94,6 +101,28 @@ void CScreenWnd::CreateLayers(double ratio)
     background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     gridDrawn.reset();
+}
+
+void CScreenWnd::EnsureLayers(double ratio)
+{
+    const QImage* layer = composition->Image();
+    // Also when the owner moved to a screen of another pixel ratio: the copy stays one to one.
+    if (layersStale || (layer != nullptr && !layer->isNull() && layer->devicePixelRatio() != ratio))
+        CreateLayers(ratio);
+    layersStale = false;
+}
+
+const Surface* CScreenWnd::BackgroundLayer()
+{
+    if (layersStale)
+        EnsureLayers(placedRatio);
+    return background.get();
+}
+
+const Surface* CScreenWnd::CompositionLayer()
+{
+    BackgroundLayer();
+    return composition.get();
 }
 
 void CScreenWnd::SetPlacement(int x, int y, int width, int height, bool repaint)
@@ -313,12 +342,8 @@ void CScreenWnd::DrawScreen(Surface& target)
 {
     if (placement.Width() <= 0 || placement.Height() <= 0)
         return;
-    // The owner moved to a screen of another pixel ratio: rebuild so the copy stays one to one.
-    const QImage* layer = composition->Image();
     const QPaintDevice* device = target.Painter().device();
-    if (device != nullptr && layer != nullptr && !layer->isNull() &&
-        layer->devicePixelRatio() != device->devicePixelRatio())
-        CreateLayers(device->devicePixelRatio());
+    EnsureLayers(device != nullptr ? device->devicePixelRatio() : placedRatio);
     const FontSpec previousFont = background->SelectFont(screenFont);
     background->SetTextColour(kLabelColour);
     const Rect area = CalcPlotArea();

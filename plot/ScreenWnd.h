@@ -79,8 +79,9 @@ public:
 
     bool LeftPressed() const { return leftPressed; }
     bool RightPressed() const { return rightPressed; }
-    const platform::Surface* BackgroundLayer() const { return background.get(); }
-    const platform::Surface* CompositionLayer() const { return composition.get(); }
+    // The layers as the next paint uses them (made on first use after a placement).
+    const platform::Surface* BackgroundLayer();
+    const platform::Surface* CompositionLayer();
 
 Q_SIGNALS:
     // A left click inside the plot area; the point is in GetClickPosition().
@@ -98,6 +99,9 @@ protected:
 private:
     struct Look;
     void CreateLayers(double ratio);
+    // Layers are made when first painted, not at each placement: a layout places a plot several
+    // times before it is shown.
+    void EnsureLayers(double ratio);
     void DrawGrid(platform::Surface& surface, const platform::Rect& area, bool paper);
     // Top-left corners of the series' tags (none for an untagged or hidden one), kept apart inside bounds.
     std::vector<std::optional<platform::Point>> PlaceTags(const platform::Surface& surface,
@@ -123,6 +127,8 @@ private:
     std::optional<GridState> gridDrawn;
     std::unique_ptr<platform::Surface> background;
     std::unique_ptr<platform::Surface> composition;
+    bool layersStale = false;
+    double placedRatio = 1.0; // the owner's pixel ratio at the last placement
     platform::Rect placement{};
     plot::DataWindow window{};
     double axisMaxY = 0.0, axisMinY = 0.0;

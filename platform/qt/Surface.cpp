@@ -314,7 +314,7 @@ void Surface::DeviceLine(QPointF from, QPointF to)
     if (!ClipSegment(bounds.adjusted(-margin, -margin, margin, margin), a, b, shift))
         return;
     if (batching) {
-        if (batchPixels != nullptr && thickness == pixel && pixel == 1.0 && PlotThinLine(a, b, colour))
+        if (batchPixels != nullptr && thickness == pixel && PlotThinLine(a, b, colour))
             return;
         if (batchPixels != nullptr && batchWide && RasterWideLine(a, b, colour.rgb()))
             return;
@@ -342,42 +342,55 @@ void Surface::DeviceLine(QPointF from, QPointF to)
 // the layer: a painter call per short segment costs far more than its few pixels.
 bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
 {
-    const auto whole = [](double v) { return v == std::floor(v); };
+    // The raster engine's one-pixel lines start from device points in 26.6 fixed point, cut toward
+    // zero; both ends inside the layer leave its clipping nothing to do.
+    const QPointF a = batchDevice.map(from), b = batchDevice.map(to);
     const auto inside = [this](QPointF p) {
         return p.x() >= 0 && p.y() >= 0 && p.x() < ownedImage->width() && p.y() < ownedImage->height();
     };
-    if (!whole(from.x()) || !whole(from.y()) || !whole(to.x()) || !whole(to.y()) || !inside(from) ||
-        !inside(to))
+    if (!inside(a) || !inside(b))
         return false;
-    PlotThinLine(static_cast<int>(from.x()), static_cast<int>(from.y()), static_cast<int>(to.x()),
-                 static_cast<int>(to.y()), colour.rgb());
+    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
+    PlotThinLine26(fixed(a.x()), fixed(a.y()), fixed(b.x()), fixed(b.y()), colour.rgb());
     return true;
 }
 
-// Both ends lie inside the layer.
-void Surface::PlotThinLine(int x1, int y1, int x2, int y2, QRgb value)
+// Ends in 26.6 fixed point inside the layer. The pixel centres the line crosses, stepping along its
+// longer axis from the rounded start up to (not including) the rounded end: a flat-capped one-pixel
+// line as the raster engine sets it.
+void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
 {
     const qsizetype stride = ownedImage->bytesPerLine();
-    const auto set = [&](int x, int y) {
-        reinterpret_cast<QRgb*>(batchPixels + stride * y)[x] = value;
+    const int w = ownedImage->width(), h = ownedImage->height();
+    const auto set = [&](std::int64_t x, int y) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            reinterpret_cast<QRgb*>(batchPixels + stride * y)[x] = value;
     };
+    // The slope in 16.16, cut toward zero.
+    const auto slope = [](int across, int along) { return std::int64_t{across} * 65536 / along; };
     if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
         if (y1 > y2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        const std::int64_t step = std::int64_t{x2 - x1} * 65536 / (y2 - y1);
-        std::int64_t x = std::int64_t{x1} * 65536 + ((step > 0 ? 32 : 0) * step >> 6);
-        for (int y = y1; y < y2; ++y, x += step)
-            set(static_cast<int>(x >> 16), y);
+        const std::int64_t step = slope(x2 - x1, y2 - y1);
+        int y = (y1 + 32) >> 6;
+        const int end = (y2 + 32) >> 6;
+        std::int64_t x = std::int64_t{x1} * 1024 + ((std::int64_t{y} * 64 + (step > 0 ? 32 : 0) - y1) * step >> 6);
+        for (; y < end; ++y, x += step)
+            set(x >> 16, y);
     } else {
         if (x1 > x2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        const std::int64_t step = std::int64_t{y2 - y1} * 65536 / (x2 - x1);
-        std::int64_t y = std::int64_t{y1} * 65536 + ((step > 0 ? 32 : 0) * step >> 6);
-        for (int x = x1; x < x2; ++x, y += step)
+        if (x1 == x2)
+            return;
+        const std::int64_t step = slope(y2 - y1, x2 - x1);
+        int x = (x1 + 32) >> 6;
+        const int end = (x2 + 32) >> 6;
+        std::int64_t y = std::int64_t{y1} * 1024 + ((std::int64_t{x} * 64 + (step > 0 ? 32 : 0) - x1) * step >> 6);
+        for (; x < end; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
     }
 }
@@ -410,14 +423,50 @@ void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
         } else if (x0 != x1) {
             const auto inside = [w, h](long long x, long long y) { return x >= 0 && y >= 0 && x < w && y < h; };
             if (inside(x0, y0) && inside(x1, y1))
-                PlotThinLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                             static_cast<int>(y1), value);
+                PlotThinLine26(static_cast<int>(x0) * 64, static_cast<int>(y0) * 64, static_cast<int>(x1) * 64,
+                               static_cast<int>(y1) * 64, value);
             else
                 DeviceLine(QPointF(static_cast<double>(x0), static_cast<double>(y0)),
                            QPointF(static_cast<double>(x1), static_cast<double>(y1)));
         }
         x0 = x1;
         y0 = y1;
+    }
+    current = points.empty() ? current : points.back();
+}
+
+// The same at a pixel ratio other than 1, also for pens wider than a device pixel: slants with both
+// ends on the layer are set here, the rest (flat and upright runs, ends off the layer) take DeviceLine
+// as LineTo would.
+void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& colour)
+{
+    const double thickness = PenThickness();
+    const bool thin = thickness == pixel;
+    const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
+    const QPointF offset(shift, shift);
+    const QRgb value = colour.rgb();
+    const double w = ownedImage->width(), h = ownedImage->height();
+    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
+    QPointF from = ToDevice(current.x, current.y);
+    QPointF fromPixels = batchDevice.map(from + offset);
+    for (const Point& p : points) {
+        const QPointF to = ToDevice(p.x, p.y);
+        const QPointF toPixels = thin ? batchDevice.map(to + offset) : QPointF();
+        bool done = false;
+        if (from.x() != to.x() && from.y() != to.y()) {
+            if (!thin)
+                done = RasterWideLine(from + offset, to + offset, value);
+            else if (fromPixels.x() >= 0 && fromPixels.y() >= 0 && fromPixels.x() < w && fromPixels.y() < h &&
+                     toPixels.x() >= 0 && toPixels.y() >= 0 && toPixels.x() < w && toPixels.y() < h) {
+                PlotThinLine26(fixed(fromPixels.x()), fixed(fromPixels.y()), fixed(toPixels.x()),
+                               fixed(toPixels.y()), value);
+                done = true;
+            }
+        }
+        if (!done)
+            DeviceLine(from, to);
+        from = to;
+        fromPixels = toPixels;
     }
     current = points.empty() ? current : points.back();
 }
@@ -464,6 +513,8 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     }
     if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
+    else if (batchPixels != nullptr && (PenThickness() == pixel || batchWide))
+        ScaledPolyline(points, lineColour);
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
@@ -507,9 +558,17 @@ double SafeDivide(double x, double y)
     return y == 0 ? (x > 0 ? 1e20 : -1e20) : x / y;
 }
 
+// floor() for the layer's coordinates (far inside the range of long long), without a library call
+// on targets that have no rounding instruction.
+double Floor(double v)
+{
+    const double cut = static_cast<double>(static_cast<long long>(v));
+    return cut > v ? cut - 1 : cut;
+}
+
 QPointF SnapTo64th(QPointF p)
 {
-    return QPointF(std::floor(p.x() * 64) * (1 / 64.0), std::floor(p.y() * 64) * (1 / 64.0));
+    return QPointF(Floor(p.x() * 64) * (1 / 64.0), Floor(p.y() * 64) * (1 / 64.0));
 }
 
 } // namespace

@@ -114,8 +114,9 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
-    void PlotThinLine(int x1, int y1, int x2, int y2, QRgb value);
+    void PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
+    void ScaledPolyline(const std::vector<Point>& points, const QColor& colour);
     void FillDeviceRect(QRectF rect, const QColor& colour);
     bool CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels);
     // An owned screen layer whose pixels may be written directly: nothing the painter holds (a clip, a

@@ -82,6 +82,19 @@ TEST_F(DocDifferenceTest, MenuEnablingPairsAndOrder)
     EXPECT_EQ(doc->difference.shift, -3);
     ASSERT_TRUE(difference::Current(*doc));
     EXPECT_EQ(difference::Tag(doc->difference), "П1\u2212П2");
+    // D follows its inputs wherever they change, also between two asks of the same window.
+    const DifferenceTrace before = *difference::Current(*doc);
+    doc->slots[0].samples[500] = static_cast<std::int8_t>(doc->slots[0].samples[500] + 7);
+    EXPECT_EQ(difference::Current(*doc)->values[500], before.values[500] + 7);
+    doc->slots[0].samples[500] = static_cast<std::int8_t>(doc->slots[0].samples[500] - 7);
+    doc->difference.shift = -2;
+    EXPECT_EQ(difference::Current(*doc)->shift, -2);
+    doc->slots[1].sampleStep *= 2;
+    EXPECT_NE(difference::Current(*doc)->values, ComputeDifference(doc->slots[0], doc->slots[1], -3).values);
+    EXPECT_EQ(difference::Current(*doc)->values, ComputeDifference(doc->slots[0], doc->slots[1], -2).values);
+    doc->slots[1].sampleStep /= 2;
+    doc->difference.shift = -3;
+    EXPECT_EQ(difference::Current(*doc)->values, before.values);
 
     ASSERT_TRUE(doc->OnCommand(cmd::DifferenceReversed));
     EXPECT_TRUE(Ui(cmd::DifferenceReversed).checked);

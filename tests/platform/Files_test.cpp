@@ -73,6 +73,49 @@ TEST_F(FolderFixture, FindFilesMatchesCaseBlindAndListsRegularFilesOnly)
     EXPECT_TRUE(platform::FindFiles(dir.File("b.tdr/"), "*").empty());
 }
 
+// A listing's one look at the folder: the names FindFiles would give, per pattern, never a folder,
+// a dangling link or anything else that is not a regular file.
+TEST_F(FolderFixture, FindFileNamesGivesFindFilesNamesForEachPatternInOneLook)
+{
+    ASSERT_EQ(mkfifo(dir.File("pipe.tdr").c_str(), 0600), 0);
+    const auto found = platform::FindFileNames(dir.Path(), {"*.tdr", "*.PIE", "*"});
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], (std::vector<std::string>{"A.TDR", "b.tdr", "c.Tdr", "link.tdr"}));
+    EXPECT_EQ(found[1], std::vector<std::string>{"Г.pie"});
+    // A name goes to the first pattern it matches.
+    EXPECT_EQ(found[2], (std::vector<std::string>{"d.txt", "e.tdrx", "noext"}));
+    EXPECT_EQ(platform::FindFileNames(dir.File("missing/"), {"*"}), std::vector<std::vector<std::string>>(1));
+}
+
+// One open of a listed file: read when it has the size asked for, its size told otherwise, and
+// nothing opened that is gone or no regular file.
+TEST_F(FolderFixture, ReadListedFileHeadTellsWhatOneOpenTells)
+{
+    using Outcome = platform::ListedFileHead::Outcome;
+    ASSERT_EQ(mkfifo(dir.File("pipe.tdr").c_str(), 0600), 0);
+    const platform::ListedFileHead read = platform::ReadListedFileHead(dir.File("b.tdr"), 5, 3);
+    EXPECT_EQ(read.outcome, Outcome::Read);
+    EXPECT_EQ(read.bytes, "b.t");
+    EXPECT_NEAR(static_cast<double>(read.lastWrite), static_cast<double>(std::time(nullptr)), 60.0);
+    EXPECT_EQ(platform::ReadListedFileHead(dir.File("link.tdr"), 5, 10).bytes, "b.tdr");
+    struct Case {
+        const char* name;
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{"b.tdr", Outcome::OtherSize}, Case{"missing.tdr", Outcome::Gone},
+                          Case{"x.tdr", Outcome::Gone}, Case{"dangling.tdr", Outcome::Gone},
+                          Case{"pipe.tdr", Outcome::Gone}}) {
+        const platform::ListedFileHead head = platform::ReadListedFileHead(dir.File(c.name), 6, 3);
+        EXPECT_EQ(head.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(head.bytes.empty()) << c.name;
+    }
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(dir.File("A.TDR").c_str(), 0), 0);
+        EXPECT_EQ(platform::ReadListedFileHead(dir.File("A.TDR"), 5, 3).outcome, Outcome::Unreadable);
+        EXPECT_EQ(platform::ReadListedFileHead(dir.File("A.TDR"), 6, 3).outcome, Outcome::OtherSize);
+    }
+}
+
 TEST_F(FolderFixture, ResolvePathFindsNameInAnyCase)
 {
     struct Case {

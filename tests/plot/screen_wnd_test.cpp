@@ -157,6 +157,12 @@ TEST(ScreenWndModel, PlacementMovesTheWindowAndSizesLayers)
     // Layers reach from the owner's origin so drawing can use owner coordinates.
     EXPECT_EQ(plot.BackgroundLayer()->Image()->size(), QSize(230, 140));
     EXPECT_EQ(plot.CompositionLayer()->Image()->size(), QSize(230, 140));
+    // Placed again where it stands, it keeps its layers (and the text pictures they hold).
+    const platform::Surface* kept = plot.CompositionLayer();
+    plot.SetPlacement(30, 40, 200, 100);
+    EXPECT_EQ(plot.CompositionLayer(), kept);
+    plot.SetPlacement(30, 40, 210, 100);
+    EXPECT_EQ(plot.BackgroundLayer()->Image()->size(), QSize(240, 140));
     // Absurd placements neither overflow nor allocate gigabytes.
     plot.SetPlacement(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     plot.SetPlacement(Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
