@@ -1,10 +1,9 @@
 #include "panels/CsvExportDlg.h"
 
+#include "panels/DialogButtons.h"
+
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -20,14 +19,11 @@ CCsvExportDlg::CCsvExportDlg(const CsvExportChoice& initial, QWidget* parent) : 
     setModal(true);
     auto* layout = new QVBoxLayout(this);
 
-    auto* rows = new QGroupBox(QStringLiteral("Строки таблицы"), this);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    displayPoints = new QRadioButton(QStringLiteral("точки экрана (500)"), rows);
-    allSamples = new QRadioButton(QStringLiteral("все отсчеты окна"), rows);
-    rowsLayout->addWidget(displayPoints);
-    rowsLayout->addWidget(allSamples);
+    const ChoicePair rows = AddChoicePair(*layout, QStringLiteral("Строки таблицы"),
+                                          QStringLiteral("точки экрана (500)"), QStringLiteral("все отсчеты окна"));
+    displayPoints = rows.first;
+    allSamples = rows.second;
     (initial.rows == WindowRows::AllSamples ? allSamples : displayPoints)->setChecked(true);
-    layout->addWidget(rows);
 
     auto* form = new QFormLayout;
     separator = new QComboBox(this);
@@ -40,13 +36,7 @@ CCsvExportDlg::CCsvExportDlg(const CsvExportChoice& initial, QWidget* parent) : 
     form->addRow(QStringLiteral("Разделитель:"), separator);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Сохранить..."), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddAcceptCancel(*this, *layout, QStringLiteral("Сохранить..."));
 }
 
 CsvExportChoice CCsvExportDlg::Choice() const

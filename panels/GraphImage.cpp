@@ -88,27 +88,22 @@ QImage DrawnGraphImage(CVelmarDoc& doc, const ImageSize& size, double overviewSh
 
     // Panels of their own, never shown, refreshed from the document as the screen's are; a view paints
     // what it reads from its document (the event marks), so it stays attached until it has painted.
-    // Sized only after its first layout, which would make layers for the table's layout too.
+    // Sized only after its first layout; the plot alone takes the picture, the table is not part of it.
+    const auto paintPanel = [&doc, &size](auto& panel, int height) {
+        panel.resize(0, 0);
+        const Attached view(doc, panel);
+        panel.OnInitialUpdate();
+        panel.OnUpdate(nullptr, hint::General);
+        panel.resize(size.width, height);
+        panel.Plot().SetPlacement(0, 0, size.width, height, false);
+        return Paint(panel, size.width, height);
+    };
     CFormDraw graph{CFormDraw::ReportOnly{}};
-    graph.resize(0, 0);
-    const Attached graphView(doc, graph);
-    graph.OnInitialUpdate();
-    graph.OnUpdate(nullptr, hint::General);
-    graph.resize(size.width, graphHeight);
-    // The plot alone takes the picture: the table is not part of it.
-    graph.Plot().SetPlacement(0, 0, size.width, graphHeight, false);
-    const QImage main = Paint(graph, size.width, graphHeight);
+    const QImage main = paintPanel(graph, graphHeight);
     if (overviewHeight <= 0)
         return main;
-
     CForm overview;
-    overview.resize(0, 0);
-    const Attached overviewView(doc, overview);
-    overview.OnInitialUpdate();
-    overview.OnUpdate(nullptr, hint::General);
-    overview.resize(size.width, overviewHeight);
-    overview.Plot().SetPlacement(0, 0, size.width, overviewHeight, false);
-    return Stack(Paint(overview, size.width, overviewHeight), main);
+    return Stack(paintPanel(overview, overviewHeight), main);
 }
 
 platform::WriteResult WritePngImage(const std::string& path, const QImage& image)

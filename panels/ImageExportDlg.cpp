@@ -1,11 +1,11 @@
 #include "panels/ImageExportDlg.h"
 
+#include "panels/DialogButtons.h"
+
 #include "platform/qt/Dialogs.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -29,32 +29,23 @@ CImageExportDlg::CImageExportDlg(const ImageExportChoice& initial, QWidget* pare
     setModal(true);
     auto* layout = new QVBoxLayout(this);
 
-    auto* sizeGroup = new QGroupBox(QStringLiteral("Размер изображения"), this);
-    auto* sizeLayout = new QVBoxLayout(sizeGroup);
-    asOnScreen = new QRadioButton(QStringLiteral("как на экране"), sizeGroup);
-    chosenSize = new QRadioButton(QStringLiteral("заданный размер:"), sizeGroup);
-    sizeLayout->addWidget(asOnScreen);
-    sizeLayout->addWidget(chosenSize);
+    const ChoicePair sizes = AddChoicePair(*layout, QStringLiteral("Размер изображения"),
+                                           QStringLiteral("как на экране"), QStringLiteral("заданный размер:"));
+    asOnScreen = sizes.first;
+    chosenSize = sizes.second;
     auto* form = new QFormLayout;
-    width = SideBox(initial.size.width, sizeGroup);
-    height = SideBox(initial.size.height, sizeGroup);
+    width = SideBox(initial.size.width, sizes.group);
+    height = SideBox(initial.size.height, sizes.group);
     form->addRow(QStringLiteral("Ширина:"), width);
     form->addRow(QStringLiteral("Высота:"), height);
-    sizeLayout->addLayout(form);
-    layout->addWidget(sizeGroup);
+    sizes.rows->addLayout(form);
     (initial.asOnScreen ? asOnScreen : chosenSize)->setChecked(true);
     width->setEnabled(!initial.asOnScreen);
     height->setEnabled(!initial.asOnScreen);
     connect(chosenSize, &QRadioButton::toggled, width, &QWidget::setEnabled);
     connect(chosenSize, &QRadioButton::toggled, height, &QWidget::setEnabled);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Сохранить..."), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddAcceptCancel(*this, *layout, QStringLiteral("Сохранить..."));
 }
 
 ImageExportChoice CImageExportDlg::Choice() const

@@ -1,5 +1,7 @@
 #include "panels/ReportDetailsDlg.h"
 
+#include "panels/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -28,19 +30,13 @@ CReportDetailsDlg::CReportDetailsDlg(const ContactLines& lines, QWidget* parent)
     }
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okButton = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = AddAcceptCancel(*this, *layout, QStringLiteral("Сохранить"), &okButton);
     defaultsButton = buttons->addButton(QStringLiteral("По умолчанию"), QDialogButtonBox::ResetRole);
-    okButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaultsButton, &QPushButton::clicked, this, [this] {
         const ContactLines defaults = DefaultContactLines();
         for (std::size_t i = 0; i < edits.size(); ++i)
             edits[i]->setText(QString::fromStdString(defaults[i]));
     });
-    layout->addWidget(buttons);
 }
 
 ContactLines CReportDetailsDlg::Lines() const

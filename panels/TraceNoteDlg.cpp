@@ -1,6 +1,7 @@
 #include "panels/TraceNoteDlg.h"
 
-#include <QDialogButtonBox>
+#include "panels/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,13 +42,7 @@ CTraceNoteDlg::CTraceNoteDlg(const std::string& traceName, const TraceNote& note
     form->addRow(QString::fromStdString(titles[4]) + ':', textEdit);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okButton = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    okButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddAcceptCancel(*this, *layout, QStringLiteral("Сохранить"), &okButton);
 }
 
 TraceNote CTraceNoteDlg::Note() const

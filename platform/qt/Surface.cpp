@@ -345,14 +345,22 @@ bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
     // The raster engine's one-pixel lines start from device points in 26.6 fixed point, cut toward
     // zero; both ends inside the layer leave its clipping nothing to do.
     const QPointF a = batchDevice.map(from), b = batchDevice.map(to);
-    const auto inside = [this](QPointF p) {
-        return p.x() >= 0 && p.y() >= 0 && p.x() < ownedImage->width() && p.y() < ownedImage->height();
-    };
-    if (!inside(a) || !inside(b))
+    if (!OnLayer(a) || !OnLayer(b))
         return false;
-    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
-    PlotThinLine26(fixed(a.x()), fixed(a.y()), fixed(b.x()), fixed(b.y()), colour.rgb());
+    PlotThinLine26(a, b, colour.rgb());
     return true;
+}
+
+bool Surface::OnLayer(QPointF devicePixels) const
+{
+    return devicePixels.x() >= 0 && devicePixels.y() >= 0 && devicePixels.x() < ownedImage->width() &&
+           devicePixels.y() < ownedImage->height();
+}
+
+void Surface::PlotThinLine26(QPointF from, QPointF to, QRgb value)
+{
+    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
+    PlotThinLine26(fixed(from.x()), fixed(from.y()), fixed(to.x()), fixed(to.y()), value);
 }
 
 // Ends in 26.6 fixed point inside the layer. The pixel centres the line crosses, stepping along its
@@ -445,8 +453,6 @@ void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& col
     const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
     const QPointF offset(shift, shift);
     const QRgb value = colour.rgb();
-    const double w = ownedImage->width(), h = ownedImage->height();
-    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
     QPointF from = ToDevice(current.x, current.y);
     QPointF fromPixels = batchDevice.map(from + offset);
     for (const Point& p : points) {
@@ -456,10 +462,8 @@ void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& col
         if (from.x() != to.x() && from.y() != to.y()) {
             if (!thin)
                 done = RasterWideLine(from + offset, to + offset, value);
-            else if (fromPixels.x() >= 0 && fromPixels.y() >= 0 && fromPixels.x() < w && fromPixels.y() < h &&
-                     toPixels.x() >= 0 && toPixels.y() >= 0 && toPixels.x() < w && toPixels.y() < h) {
-                PlotThinLine26(fixed(fromPixels.x()), fixed(fromPixels.y()), fixed(toPixels.x()),
-                               fixed(toPixels.y()), value);
+            else if (OnLayer(fromPixels) && OnLayer(toPixels)) {
+                PlotThinLine26(fromPixels, toPixels, value);
                 done = true;
             }
         }

@@ -114,6 +114,8 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
+    bool OnLayer(QPointF devicePixels) const;
+    void PlotThinLine26(QPointF from, QPointF to, QRgb value); // ends in device pixels
     void PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void ScaledPolyline(const std::vector<Point>& points, const QColor& colour);
