@@ -38,19 +38,20 @@ QIcon Load(const IconPictures& pictures, bool ratioOneOnly)
     return icon;
 }
 
-struct LazyPictures {
-    IconPictures pictures;
-    std::optional<QIcon> ratioOne; // the ratio-1 pictures only
-    std::optional<QIcon> all;      // every picture
+// Where a lazy icon's requests go: a plain icon for the pixel ratio asked for, made on first use.
+class IconSource {
+public:
+    virtual ~IconSource() = default;
+    virtual const QIcon& ForRatio(qreal ratio) = 0;
+    virtual QList<QSize> Sizes(QIcon::Mode mode, QIcon::State state) = 0;
+    virtual bool IsNull() const = 0;
 };
 
-// Every request goes to a plain icon holding the pictures that request can pick. A plain icon prefers
-// the picture whose ratio is nearest the one asked for, so a request at ratio 1 (or less) only ever picks
-// a ratio-1 picture: it is served from the ratio-1 pictures alone, and the ratio-2 ones are drawn the
-// first time a higher ratio is asked for.
+// Every request goes to a plain icon holding the pictures that request can pick, and is answered
+// exactly as that icon answers it.
 class LazyIconEngine final : public QIconEngine {
 public:
-    explicit LazyIconEngine(std::shared_ptr<LazyPictures> lazy) : lazy(std::move(lazy)) {}
+    explicit LazyIconEngine(std::shared_ptr<IconSource> source) : source(std::move(source)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -68,7 +69,7 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return RatioOne().pixmap(size, 1.0, mode, state);
+        return source->ForRatio(1.0).pixmap(size, 1.0, mode, state);
     }
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
@@ -77,58 +78,97 @@ public:
             return pixmap(size, mode, state);
         // `size` is the logical size times `scale`, rounded; above ratio 1 dividing gives it back exactly.
         const QSize logical(qRound(size.width() / scale), qRound(size.height() / scale));
-        return All().pixmap(logical, scale, mode, state);
+        return source->ForRatio(scale).pixmap(logical, scale, mode, state);
     }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        const IconPictures& p = lazy->pictures;
+        return source->Sizes(mode, state);
+    }
+
+    bool isNull() override { return source->IsNull(); }
+    QString key() const override { return QStringLiteral("LazyIconEngine"); }
+    QIconEngine* clone() const override { return new LazyIconEngine(source); }
+
+private:
+    std::shared_ptr<IconSource> source;
+};
+
+// Pictures drawn in code. A plain icon prefers the picture whose ratio is nearest the one asked for, so
+// a request at ratio 1 (or less) only ever picks a ratio-1 picture: it is served from the ratio-1
+// pictures alone, and the ratio-2 ones are drawn the first time a higher ratio is asked for.
+class PictureSource final : public IconSource {
+public:
+    explicit PictureSource(IconPictures pictures) : pictures(std::move(pictures)) {}
+
+    const QIcon& ForRatio(qreal ratio) override
+    {
+        if (ratio > 1.0 && pictures.ratios == IconRatios::OneAndTwo && !all) {
+            all = Load(pictures, false);
+            ratioOne.reset();
+        }
+        if (all)
+            return *all;
+        if (!ratioOne)
+            ratioOne = Load(pictures, true);
+        return *ratioOne;
+    }
+
+    QList<QSize> Sizes(QIcon::Mode mode, QIcon::State state) override
+    {
         QList<QSize> sizes;
-        if (state != QIcon::Off || std::find(p.modes.begin(), p.modes.end(), mode) == p.modes.end())
+        if (state != QIcon::Off || std::find(pictures.modes.begin(), pictures.modes.end(), mode) == pictures.modes.end())
             return sizes;
-        for (const QSize box : p.boxes) {
+        for (const QSize box : pictures.boxes) {
             sizes.append(box);
-            if (p.ratios == IconRatios::OneAndTwo)
+            if (pictures.ratios == IconRatios::OneAndTwo)
                 sizes.append(box * 2.0);
         }
         return sizes;
     }
 
-    bool isNull() override { return lazy->pictures.boxes.empty() || lazy->pictures.modes.empty(); }
-    QString key() const override { return QStringLiteral("LazyIconEngine"); }
-    QIconEngine* clone() const override { return new LazyIconEngine(lazy); }
+    bool IsNull() const override { return pictures.boxes.empty() || pictures.modes.empty(); }
 
 private:
-    const QIcon& RatioOne()
+    IconPictures pictures;
+    std::optional<QIcon> ratioOne; // the ratio-1 pictures only
+    std::optional<QIcon> all;      // every picture
+};
+
+// An icon made by a function the first time it is drawn.
+class MadeSource final : public IconSource {
+public:
+    explicit MadeSource(std::function<QIcon()> make) : make(std::move(make)) {}
+
+    const QIcon& ForRatio(qreal) override
     {
-        if (lazy->all)
-            return *lazy->all;
-        if (!lazy->ratioOne)
-            lazy->ratioOne = Load(lazy->pictures, true);
-        return *lazy->ratioOne;
+        if (!icon)
+            icon = make();
+        return *icon;
     }
 
-    const QIcon& All()
+    QList<QSize> Sizes(QIcon::Mode mode, QIcon::State state) override
     {
-        if (lazy->pictures.ratios == IconRatios::One)
-            return RatioOne();
-        if (!lazy->all) {
-            lazy->all = Load(lazy->pictures, false);
-            lazy->ratioOne.reset();
-        }
-        return *lazy->all;
+        return ForRatio(1.0).availableSizes(mode, state);
     }
 
-    std::shared_ptr<LazyPictures> lazy;
+    bool IsNull() const override { return false; }
+
+private:
+    std::function<QIcon()> make;
+    std::optional<QIcon> icon;
 };
 
 } // namespace
 
 QIcon LazyIcon(IconPictures pictures)
 {
-    auto lazy = std::make_shared<LazyPictures>();
-    lazy->pictures = std::move(pictures);
-    return QIcon(new LazyIconEngine(std::move(lazy)));
+    return QIcon(new LazyIconEngine(std::make_shared<PictureSource>(std::move(pictures))));
+}
+
+QIcon IconMadeWhenDrawn(std::function<QIcon()> make)
+{
+    return QIcon(new LazyIconEngine(std::make_shared<MadeSource>(std::move(make))));
 }
 
 QIcon LoadedIcon(const IconPictures& pictures)

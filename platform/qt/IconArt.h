@@ -35,6 +35,9 @@ struct IconPictures {
 QIcon LazyIcon(IconPictures pictures);
 // The same icon with every picture drawn now.
 QIcon LoadedIcon(const IconPictures& pictures);
+// The icon `make` gives, made the first time it is drawn and drawn exactly as it would be; `make` must
+// give a non-null icon whose pixmaps are its pictures (as icons of pictures and of image files are).
+QIcon IconMadeWhenDrawn(std::function<QIcon()> make);
 
 // A lazy icon of the picture `paint` draws in each box, the painter's units scaled by box width / `units`.
 QIcon IconFromPainter(const IconPainter& paint, const std::vector<QSize>& boxes, qreal units,

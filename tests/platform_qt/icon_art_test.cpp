@@ -1,7 +1,10 @@
 #include "platform/qt/IconArt.h"
 
+#include "platform/qt/AppStyle.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,6 +125,34 @@ TEST(IconArt, LazyIconPaintsOnlyWhatIsAskedFor)
     (void)copy.pixmap(QSize(16, 16), 1.0);
     (void)icon.pixmap(QSize(32, 32), 2.0);
     EXPECT_EQ(*paints, 6);
+}
+
+} // namespace
+
+namespace {
+
+// The pictures the application's style reads when first drawn are the ones its base style gives.
+TEST(IconArt, AppStyleDrawsItsDeferredPicturesAsItsBaseStyleDoes)
+{
+    const platform::AppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_LineEditClearButton}) {
+        const QIcon got = style.standardIcon(which);
+        const QIcon want = base->standardIcon(which);
+        EXPECT_FALSE(got.isNull());
+        for (const qreal ratio : {1.0, 1.5, 2.0})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                for (const QSize size : {QSize(16, 16), QSize(12, 12), QSize(20, 20)}) {
+                    const std::string where = Where(size, ratio, mode);
+                    EXPECT_TRUE(Image(got.pixmap(size, ratio, mode)) == Image(want.pixmap(size, ratio, mode)))
+                        << where;
+                    EXPECT_EQ(got.actualSize(size, mode), want.actualSize(size, mode)) << where;
+                    const QRect rect(QPoint(2, 3), size);
+                    EXPECT_TRUE(Painted(got, ratio, rect, mode) == Painted(want, ratio, rect, mode)) << where;
+                }
+    }
 }
 
 } // namespace
