@@ -122,9 +122,11 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.CreateReport(this, kFileListId);
     // Frameless, so columns that add up to the panel's width fill the list without a sideways bar.
     fileList.setFrameShape(QFrame::NoFrame);
+    std::vector<CReportCtrl::Column> columns;
     for (const std::string& title : FolderColumnTitles(false))
-        fileList.AddColumn(Utf8(title), 2);
-    fileList.AddColumn(Utf8(NoteFieldTitles()[kNoteFields - 1]), 2);
+        columns.push_back({Utf8(title)});
+    columns.push_back({Utf8(NoteFieldTitles()[kNoteFields - 1])});
+    fileList.AddColumns(columns);
     FitListFont(fileList, kValueColumnWidth);
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
