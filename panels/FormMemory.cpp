@@ -167,13 +167,9 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     connect(gridPage->GridList(), &CReportCtrl::ItemChanged, this, [this] { eventsPage->OnUpdate(hint::General); });
 
     filesToolbar = MakeToolbar(kFilesButtons);
-    gridToolbar = MakeToolbar(kGridButtons);
-    sitesToolbar = MakeToolbar(kSitesButtons);
     // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply
     // button.
     CommandAction(cmd::UseGrid)->setText(QStringLiteral("Установить"));
-    gridToolbar->hide();
-    sitesToolbar->hide();
 
     tabs = new QTabBar(this);
     tabs->setShape(QTabBar::RoundedSouth);
@@ -239,6 +235,30 @@ QToolBar* CFormMemory::MakeToolbar(std::initializer_list<int> ids)
         bar->addAction(action);
     }
     return bar;
+}
+
+QToolBar* CFormMemory::GridToolbar()
+{
+    MakePageToolbars();
+    return gridToolbar;
+}
+
+QToolBar* CFormMemory::SitesToolbar()
+{
+    MakePageToolbars();
+    return sitesToolbar;
+}
+
+void CFormMemory::MakePageToolbars()
+{
+    if (gridToolbar != nullptr)
+        return;
+    gridToolbar = MakeToolbar(kGridButtons);
+    sitesToolbar = MakeToolbar(kSitesButtons);
+    gridToolbar->hide();
+    sitesToolbar->hide();
+    // New commands start enabled: they take the state the panel gives them before they are seen.
+    UpdateCommandActions();
 }
 
 int CFormMemory::ScreenWidth() const
@@ -768,6 +788,7 @@ void CFormMemory::LayoutPage(int W, int H)
         eventsPage->Layout(W, H, kTabHeight);
         return;
     }
+    MakePageToolbars();
     const int h = ToolbarHeight(gridToolbar);
     const int b1 = gridPage->Layout(W, H, h);
     PlaceToolbar(gridToolbar, 0);
@@ -849,8 +870,10 @@ void CFormMemory::SwitchPage(int index)
     filesToolbar->hide();
     searchBox->hide();
     gridPage->SetShown(false);
-    gridToolbar->hide();
-    sitesToolbar->hide();
+    if (gridToolbar != nullptr) {
+        gridToolbar->hide();
+        sitesToolbar->hide();
+    }
     eventsPage->SetShown(false);
     preview.SetPlacement(0, 0, 0, 0);
     if (index == kFilesPage) {
@@ -859,6 +882,7 @@ void CFormMemory::SwitchPage(int index)
         searchBox->show();
     } else if (index == kGridPage) {
         gridPage->SetShown(true);
+        MakePageToolbars();
         gridToolbar->show();
         sitesToolbar->show();
     } else {
