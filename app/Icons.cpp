@@ -236,10 +236,10 @@ void AppGlyph(QPainter& p)
 QIcon AppIcon()
 {
     // One picture per size: the desktop picks the nearest, and a list with repeats confuses some docks.
-    QIcon icon;
+    std::vector<QSize> boxes;
     for (const int size : kAppIconSizes)
-        icon.addPixmap(platform::RenderIcon(QSize(size, size), 1.0, AppGlyph, size / 20.0));
-    return icon;
+        boxes.emplace_back(size, size);
+    return platform::IconFromPainter(AppGlyph, boxes, 20, platform::IconRatios::One);
 }
 
 QPixmap AboutPicture(int size, qreal devicePixelRatio)

@@ -6,6 +6,7 @@
 #include "app/Usage.h"
 #include "app/VelmarApp.h"
 #include "platform/Paths.h"
+#include "platform/qt/AppStyle.h"
 #include "platform/qt/Translations.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ int RunGui(char* program, const CommandLine& line)
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Without the package Qt's dialogs speak English; everything else still works.
     platform::InstallQtTranslations();
+    platform::UseAppStyle();
 
     QuitOnSignal quitOnSignal;
     CVelmarApp app;

@@ -165,9 +165,12 @@ int main(int argc, char** argv)
     std::printf("Start-up, medians of %d starts each, taken in turn (load average %s before, %s after)\n", rounds,
                 loadBefore.c_str(), LoadAverage().c_str());
     const std::string rssTitle = "resident MB after " + std::to_string(settle).substr(0, 3) + " s";
-    std::printf("%-12s %16s %22s\n", "", "first frame ms", rssTitle.c_str());
-    for (int k = 0; k < 2; ++k)
-        std::printf("%-12s %16.1f %22.1f\n", names[k], Median(frame[k]), Median(rss[k]));
+    std::printf("%-12s %16s %22s   %s\n", "", "first frame ms", rssTitle.c_str(), "first frame: fastest - slowest");
+    for (int k = 0; k < 2; ++k) {
+        const auto [fastest, slowest] = std::minmax_element(frame[k].begin(), frame[k].end());
+        std::printf("%-12s %16.1f %22.1f   %.1f - %.1f\n", names[k], Median(frame[k]), Median(rss[k]), *fastest,
+                    *slowest);
+    }
     const double frameRatio = Median(frame[0]) / Median(frame[1]), rssRatio = Median(rss[0]) / Median(rss[1]);
     std::printf("%-12s %16.2f %22.2f   (target 1.30 or less)\n", "ratio", frameRatio, rssRatio);
     return 0;

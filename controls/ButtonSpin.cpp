@@ -1,6 +1,7 @@
 #include "controls/ButtonSpin.h"
 
 #include "controls/HSpin.h"
+#include "platform/qt/IconArt.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,12 +82,13 @@ CButtonSpin::CButtonSpin(QWidget* parent, int id, CHSpin* ownerSpin)
 
 QIcon CButtonSpin::MakeIcon(int id, const QPalette& palette)
 {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(GlyphPixmap(id, ratio, false, palette), QIcon::Normal);
-        icon.addPixmap(GlyphPixmap(id, ratio, true, palette), QIcon::Disabled);
-    }
-    return icon;
+    platform::IconPictures pictures;
+    pictures.picture = [id, palette](QSize, qreal ratio, QIcon::Mode mode) {
+        return GlyphPixmap(id, ratio, mode == QIcon::Disabled, palette);
+    };
+    pictures.boxes = {QSize(kIconWidth, kIconHeight)};
+    pictures.modes = {QIcon::Normal, QIcon::Disabled};
+    return platform::LazyIcon(std::move(pictures));
 }
 
 CHSpin* CButtonSpin::GetOwner() const

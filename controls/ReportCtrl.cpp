@@ -107,14 +107,19 @@ public:
         return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
     }
 
-    int AppendColumn(const QString& title, int alignment)
+    // All in one insertion: the view measures its header once, not once per column.
+    int AppendColumns(const std::vector<CReportCtrl::Column>& columns)
     {
-        const int column = static_cast<int>(titles.size());
-        beginInsertColumns(QModelIndex(), column, column);
-        titles.push_back(title);
-        alignments.push_back(alignment);
+        const int first = static_cast<int>(titles.size());
+        if (columns.empty())
+            return first;
+        beginInsertColumns(QModelIndex(), first, first + static_cast<int>(columns.size()) - 1);
+        for (const CReportCtrl::Column& column : columns) {
+            titles.push_back(column.title);
+            alignments.push_back(column.alignment);
+        }
         endInsertColumns();
-        return column;
+        return first;
     }
 
     QString Title(int column) const
@@ -354,7 +359,12 @@ void CReportCtrl::changeEvent(QEvent* event)
 
 int CReportCtrl::AddColumn(const QString& title, int alignment)
 {
-    return reportModel->AppendColumn(title, alignment);
+    return reportModel->AppendColumns({Column{title, alignment}});
+}
+
+int CReportCtrl::AddColumns(const std::vector<Column>& columns)
+{
+    return reportModel->AppendColumns(columns);
 }
 
 int CReportCtrl::GetColumnCount() const

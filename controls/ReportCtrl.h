@@ -58,6 +58,12 @@ class CReportCtrl : public QTableView {
 
     // Appends a column with its title and cell alignment (0 left, 1 right, 2 centre); returns its index.
     int AddColumn(const QString& title, int alignment = 2);
+    struct Column {
+        QString title;
+        int alignment = 2;
+    };
+    // Appends the columns in order; returns the index of the first.
+    int AddColumns(const std::vector<Column>& columns);
     int GetColumnCount() const;
     QString GetColumnTitle(int column) const;
     void SetColumnTitle(int column, const QString& title);

@@ -59,8 +59,10 @@ void EventsPage::CreateControls()
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Remarks read from their start; the rest is centred like the library's other lists.
+    std::vector<CReportCtrl::Column> columns;
     for (int column = 0; column <= ColumnRemark; ++column)
-        list->AddColumn(QString::fromUtf8(kTitles[column]), column == ColumnRemark ? 0 : 2);
+        columns.push_back({QString::fromUtf8(kTitles[column]), column == ColumnRemark ? 0 : 2});
+    list->AddColumns(columns);
     list->SetCellColourHook(
         [this](int row, int column, bool selected, CellColours& colours) { PaintCell(row, column, selected, colours); });
     // A row chosen with the mouse or the arrow keys; a click on the row already chosen puts the

@@ -150,8 +150,10 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
     SetPaperLooks(plot, kSeries);
     AddDifferenceSeries(plot);
 
+    std::vector<CReportCtrl::Column> columns;
     for (const char* title : kColumnTitles)
-        table.AddColumn(QString::fromUtf8(title), 2);
+        columns.push_back({QString::fromUtf8(title)});
+    table.AddColumns(columns);
     FitTitleFont(*titles);
     table.SetCellColourHook([this](int row, int /*column*/, bool /*selected*/, CellColours& colours) {
         colours.background = Qt::black;

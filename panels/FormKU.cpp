@@ -59,8 +59,7 @@ CFormKU::CFormKU(QWidget* parent) : FormView(parent)
 
     list.CreateReport(this, kListId);
     // Without a document yet the titles say KU; the initial update sets the document's unit.
-    list.AddColumn(QStringLiteral("Название КУ"), 2);
-    list.AddColumn(QStringLiteral("КУ"), 2);
+    list.AddColumns({{QStringLiteral("Название КУ")}, {QStringLiteral("КУ")}});
     // Selected rows stay marked while the focus is elsewhere (on the toolbar, in another panel).
     list.SetCellColourHook([this](int /*row*/, int /*column*/, bool selected, CellColours& colours) {
         if (!selected)

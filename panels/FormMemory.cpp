@@ -122,9 +122,11 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.CreateReport(this, kFileListId);
     // Frameless, so columns that add up to the panel's width fill the list without a sideways bar.
     fileList.setFrameShape(QFrame::NoFrame);
+    std::vector<CReportCtrl::Column> columns;
     for (const std::string& title : FolderColumnTitles(false))
-        fileList.AddColumn(Utf8(title), 2);
-    fileList.AddColumn(Utf8(NoteFieldTitles()[kNoteFields - 1]), 2);
+        columns.push_back({Utf8(title)});
+    columns.push_back({Utf8(NoteFieldTitles()[kNoteFields - 1])});
+    fileList.AddColumns(columns);
     FitListFont(fileList, kValueColumnWidth);
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
@@ -165,13 +167,9 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     connect(gridPage->GridList(), &CReportCtrl::ItemChanged, this, [this] { eventsPage->OnUpdate(hint::General); });
 
     filesToolbar = MakeToolbar(kFilesButtons);
-    gridToolbar = MakeToolbar(kGridButtons);
-    sitesToolbar = MakeToolbar(kSitesButtons);
     // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply
     // button.
     CommandAction(cmd::UseGrid)->setText(QStringLiteral("Установить"));
-    gridToolbar->hide();
-    sitesToolbar->hide();
 
     tabs = new QTabBar(this);
     tabs->setShape(QTabBar::RoundedSouth);
@@ -237,6 +235,30 @@ QToolBar* CFormMemory::MakeToolbar(std::initializer_list<int> ids)
         bar->addAction(action);
     }
     return bar;
+}
+
+QToolBar* CFormMemory::GridToolbar()
+{
+    MakePageToolbars();
+    return gridToolbar;
+}
+
+QToolBar* CFormMemory::SitesToolbar()
+{
+    MakePageToolbars();
+    return sitesToolbar;
+}
+
+void CFormMemory::MakePageToolbars()
+{
+    if (gridToolbar != nullptr)
+        return;
+    gridToolbar = MakeToolbar(kGridButtons);
+    sitesToolbar = MakeToolbar(kSitesButtons);
+    gridToolbar->hide();
+    sitesToolbar->hide();
+    // New commands start enabled: they take the state the panel gives them before they are seen.
+    UpdateCommandActions();
 }
 
 int CFormMemory::ScreenWidth() const
@@ -766,6 +788,7 @@ void CFormMemory::LayoutPage(int W, int H)
         eventsPage->Layout(W, H, kTabHeight);
         return;
     }
+    MakePageToolbars();
     const int h = ToolbarHeight(gridToolbar);
     const int b1 = gridPage->Layout(W, H, h);
     PlaceToolbar(gridToolbar, 0);
@@ -847,8 +870,10 @@ void CFormMemory::SwitchPage(int index)
     filesToolbar->hide();
     searchBox->hide();
     gridPage->SetShown(false);
-    gridToolbar->hide();
-    sitesToolbar->hide();
+    if (gridToolbar != nullptr) {
+        gridToolbar->hide();
+        sitesToolbar->hide();
+    }
     eventsPage->SetShown(false);
     preview.SetPlacement(0, 0, 0, 0);
     if (index == kFilesPage) {
@@ -857,6 +882,7 @@ void CFormMemory::SwitchPage(int index)
         searchBox->show();
     } else if (index == kGridPage) {
         gridPage->SetShown(true);
+        MakePageToolbars();
         gridToolbar->show();
         sitesToolbar->show();
     } else {

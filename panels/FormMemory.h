@@ -77,8 +77,9 @@ public:
     const TraceSlot& PreviewSlot() const { return previewSlot; }
     QTabBar* Tabs() const { return tabs; }
     QToolBar* FilesToolbar() const { return filesToolbar; }
-    QToolBar* GridToolbar() const { return gridToolbar; }
-    QToolBar* SitesToolbar() const { return sitesToolbar; }
+    // The grid page's bars are made when the page is first shown (or asked for here).
+    QToolBar* GridToolbar();
+    QToolBar* SitesToolbar();
     GridPage& Grid() { return *gridPage; }
     EventsPage& Events() { return *eventsPage; }
     // What the last export said in the status bar.
@@ -109,6 +110,7 @@ protected:
 private:
     CVelmarDoc* Doc() const;
     QToolBar* MakeToolbar(std::initializer_list<int> ids);
+    void MakePageToolbars();
     void PlaceToolbar(QToolBar* bar, int x) const;
     int ToolbarHeight(const QToolBar* bar) const;
     int ScreenWidth() const;

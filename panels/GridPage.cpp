@@ -117,8 +117,10 @@ void GridPage::CreateControls()
         return;
     gridList = new CReportCtrl(&panel);
     gridList->CreateReport(&panel, kGridListId);
+    std::vector<CReportCtrl::Column> gridColumns;
     for (const char* title : kGridTitles)
-        gridList->AddColumn(QString::fromUtf8(title), 2);
+        gridColumns.push_back({QString::fromUtf8(title)});
+    gridList->AddColumns(gridColumns);
     gridList->SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         ColourGridCell(row, column, selected, colours);
     });
@@ -147,10 +149,12 @@ void GridPage::CreateControls()
 
     siteList = new CReportCtrl(&panel);
     siteList->CreateReport(&panel, kSiteListId);
+    std::vector<CReportCtrl::Column> siteColumns;
     for (const char* title : kSiteTitles)
-        siteList->AddColumn(QString::fromUtf8(title), 2);
+        siteColumns.push_back({QString::fromUtf8(title)});
     const CVelmarDoc* doc = Doc();
-    siteList->AddColumn(SpeedTitle(doc && doc->velocityMode), 2);
+    siteColumns.push_back({SpeedTitle(doc && doc->velocityMode)});
+    siteList->AddColumns(siteColumns);
     // Selected sites stay marked when the list loses the focus.
     siteList->SetCellColourHook([this](int, int, bool selected, CellColours& colours) {
         if (!selected)

@@ -140,7 +140,6 @@ void Surface::Init(double ratio)
     } else {
         dot = 1.0;
     }
-    qfont = FontFor(font).qfont;
 }
 
 Surface::~Surface()
@@ -170,8 +169,7 @@ Pen Surface::SelectPen(const Pen& value)
 
 FontSpec Surface::SelectFont(const FontSpec& value)
 {
-    if (!(value == font))
-        qfont = FontFor(value).qfont;
+    // The face is looked up when text is first measured or drawn in it.
     return std::exchange(font, value);
 }
 
@@ -793,7 +791,7 @@ void Surface::TextOut(int x, int y, std::string_view utf8)
             painter.drawGlyphRun(origin, run);
         return;
     }
-    painter.setFont(qfont);
+    painter.setFont(made.qfont);
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + made.ascent), ToQString(utf8));
 }
 

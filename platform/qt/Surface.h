@@ -102,7 +102,7 @@ public:
 
     QPainter& Painter() { return painter; }
     // The Qt font the selected font was made into.
-    const QFont& CurrentQFont() const { return qfont; }
+    const QFont& CurrentQFont() const { return FontFor(font).qfont; }
 
 private:
     Surface(std::unique_ptr<QImage> image);
@@ -170,7 +170,6 @@ private:
     QTransform batchDevice; // the painter's device transform while batchPixels is set
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
-    QFont qfont;
     mutable std::vector<MadeFont> fonts;
     Rgb textColour{0, 0, 0};
     Rgb bkColour{255, 255, 255};

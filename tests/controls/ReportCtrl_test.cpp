@@ -135,6 +135,28 @@ TEST(ReportCtrl, ColumnsKeepTitlesAndOwnerWidths)
     EXPECT_EQ(f.list->GetColumnWidth(7), 0);
 }
 
+// Columns added together come after the ones there, in order, with their alignments, in one insertion.
+TEST(ReportCtrl, ColumnsAddedTogetherFollowInOrder)
+{
+    ListFixture f(1);
+    QSignalSpy inserted(f.list->model(), &QAbstractItemModel::columnsInserted);
+    EXPECT_EQ(f.list->AddColumns({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 1}, {QStringLiteral("C")}}), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(f.list->AddColumns({}), 4);
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(f.list->GetColumnCount(), 4);
+    const Qt::Alignment want[] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                  Qt::AlignCenter};
+    const QString titles[] = {QStringLiteral("C0"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    f.AddRows(1, 4);
+    f.list->UpdateItemCount();
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(f.list->GetColumnTitle(column), titles[column]);
+        const QVariant alignment = f.list->model()->data(f.list->model()->index(0, column), Qt::TextAlignmentRole);
+        EXPECT_EQ(alignment.value<Qt::Alignment>(), want[column]) << column;
+    }
+}
+
 TEST(ReportCtrl, FitTextKeepsTheLongestFittingPrefix)
 {
     ListFixture f;
