@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QSize>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 class QPainter;

@@ -102,7 +102,7 @@ public:
 
     QPainter& Painter() { return painter; }
     // The Qt font the selected font was made into.
-    const QFont& CurrentQFont() const { return FontFor(font).qfont; }
+    QFont CurrentQFont() const { return FontFor(font).qfont; }
 
 private:
     Surface(std::unique_ptr<QImage> image);
