@@ -64,6 +64,17 @@ class CReportCtrl : public QTableView {
     };
     // Appends the columns in order; returns the index of the first.
     int AddColumns(const std::vector<Column>& columns);
+    // A centred column for each UTF-8 title, for AddColumns.
+    template <typename Titles>
+    static std::vector<Column> CentredColumns(const Titles& utf8Titles)
+    {
+        std::vector<Column> columns;
+        for (const auto& title : utf8Titles) {
+            const std::string_view text(title);
+            columns.push_back({QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+        }
+        return columns;
+    }
     int GetColumnCount() const;
     QString GetColumnTitle(int column) const;
     void SetColumnTitle(int column, const QString& title);

@@ -150,10 +150,7 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
     SetPaperLooks(plot, kSeries);
     AddDifferenceSeries(plot);
 
-    std::vector<CReportCtrl::Column> columns;
-    for (const char* title : kColumnTitles)
-        columns.push_back({QString::fromUtf8(title)});
-    table.AddColumns(columns);
+    table.AddColumns(CReportCtrl::CentredColumns(kColumnTitles));
     FitTitleFont(*titles);
     table.SetCellColourHook([this](int row, int /*column*/, bool /*selected*/, CellColours& colours) {
         colours.background = Qt::black;

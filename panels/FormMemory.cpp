@@ -122,9 +122,7 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.CreateReport(this, kFileListId);
     // Frameless, so columns that add up to the panel's width fill the list without a sideways bar.
     fileList.setFrameShape(QFrame::NoFrame);
-    std::vector<CReportCtrl::Column> columns;
-    for (const std::string& title : FolderColumnTitles(false))
-        columns.push_back({Utf8(title)});
+    std::vector<CReportCtrl::Column> columns = CReportCtrl::CentredColumns(FolderColumnTitles(false));
     columns.push_back({Utf8(NoteFieldTitles()[kNoteFields - 1])});
     fileList.AddColumns(columns);
     FitListFont(fileList, kValueColumnWidth);
@@ -788,8 +786,7 @@ void CFormMemory::LayoutPage(int W, int H)
         eventsPage->Layout(W, H, kTabHeight);
         return;
     }
-    MakePageToolbars();
-    const int h = ToolbarHeight(gridToolbar);
+    const int h = ToolbarHeight(gridToolbar); // made when the page was first switched to
     const int b1 = gridPage->Layout(W, H, h);
     PlaceToolbar(gridToolbar, 0);
     PlaceToolbar(sitesToolbar, b1 + 5);

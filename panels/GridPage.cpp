@@ -117,10 +117,7 @@ void GridPage::CreateControls()
         return;
     gridList = new CReportCtrl(&panel);
     gridList->CreateReport(&panel, kGridListId);
-    std::vector<CReportCtrl::Column> gridColumns;
-    for (const char* title : kGridTitles)
-        gridColumns.push_back({QString::fromUtf8(title)});
-    gridList->AddColumns(gridColumns);
+    gridList->AddColumns(CReportCtrl::CentredColumns(kGridTitles));
     gridList->SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         ColourGridCell(row, column, selected, colours);
     });
@@ -149,9 +146,7 @@ void GridPage::CreateControls()
 
     siteList = new CReportCtrl(&panel);
     siteList->CreateReport(&panel, kSiteListId);
-    std::vector<CReportCtrl::Column> siteColumns;
-    for (const char* title : kSiteTitles)
-        siteColumns.push_back({QString::fromUtf8(title)});
+    std::vector<CReportCtrl::Column> siteColumns = CReportCtrl::CentredColumns(kSiteTitles);
     const CVelmarDoc* doc = Doc();
     siteColumns.push_back({SpeedTitle(doc && doc->velocityMode)});
     siteList->AddColumns(siteColumns);
