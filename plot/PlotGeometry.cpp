@@ -278,16 +278,29 @@ Rect PlotArea(const Rect& start, bool labelsY, int widestYLabel, bool labelsX, i
     return Rect{Clamp(double(s.left) + left), s.top + 5, s.right - 5, Clamp(double(s.bottom) - bottom)};
 }
 
+PointMapper::PointMapper(const DataWindow& window, const Rect& area)
+    : window(window), area(area), fx(area.Width() / double(window.spanX)), fy(area.Height() / double(window.spanY))
+{
+}
+
+int PointMapper::X(int x) const
+{
+    return TruncToInt32(std::ceil(std::abs(double(x) - window.minX) * fx) + area.left);
+}
+
+int PointMapper::Y(int y) const
+{
+    return TruncToInt32(std::ceil(std::abs(double(window.maxY) - y) * fy) + area.top);
+}
+
 int MapX(int x, const DataWindow& window, const Rect& area)
 {
-    const double fx = area.Width() / double(window.spanX);
-    return TruncToInt32(std::ceil(std::abs(double(x) - window.minX) * fx) + area.left);
+    return PointMapper(window, area).X(x);
 }
 
 int MapY(int y, const DataWindow& window, const Rect& area)
 {
-    const double fy = area.Height() / double(window.spanY);
-    return TruncToInt32(std::ceil(std::abs(double(window.maxY) - y) * fy) + area.top);
+    return PointMapper(window, area).Y(y);
 }
 
 bool InDataWindow(Point p, const DataWindow& w)

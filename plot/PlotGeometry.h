@@ -64,6 +64,18 @@ platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLa
 // Surface position of a data point; values outside the window mirror at its edge.
 int MapX(int x, const DataWindow& window, const platform::Rect& area);
 int MapY(int y, const DataWindow& window, const platform::Rect& area);
+// MapX and MapY for many points of one window and area, the scales worked out once.
+class PointMapper {
+public:
+    PointMapper(const DataWindow& window, const platform::Rect& area);
+    int X(int x) const;
+    int Y(int y) const;
+
+private:
+    DataWindow window;
+    platform::Rect area;
+    double fx, fy;
+};
 // Both ends included, whatever order min and max are in.
 bool InDataWindow(platform::Point p, const DataWindow& window);
 // Owner point to data units; nothing outside the area.

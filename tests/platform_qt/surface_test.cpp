@@ -563,3 +563,68 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
         }
     }
 }
+
+// Under a scissor a layer changes no pixel outside it and inside sets exactly what it sets without
+// one: slanted polylines on every direct path (thin and wide pens, every pixel ratio), the painter's
+// lines for ends off the layer, flat runs, a pixel, rectangles and opaque text, with scissors inside,
+// across the edge of and off the layer.
+TEST(SurfaceScissor, InsideAsWithoutOutsideUntouched)
+{
+    std::vector<Point> path;
+    unsigned seed = 777;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    Point at{60, 40};
+    for (int i = 0; i < 600; ++i) {
+        const int reach = i % 7 == 0 ? 90 : 5;
+        const Point to{std::clamp(at.x + next(2 * reach + 1) - reach, -6, 126),
+                       std::clamp(at.y + next(2 * reach + 1) - reach, -6, 86)};
+        at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
+        path.push_back(at);
+    }
+    const auto draw = [&path](Surface& s, int width) {
+        s.SelectPen(Pen{PenStyle::Solid, width, kRed});
+        s.MoveTo(path[0].x, path[0].y);
+        s.PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+        s.SetPixel(30, 30, Rgb{0, 0, 255});
+        s.SelectPen(Pen{PenStyle::Solid, width, Rgb{0, 160, 0}});
+        s.Rectangle(Rect{20, 50, 70, 78});
+        s.LineTo(118, 3);
+        s.SetTextColour(Rgb{255, 255, 0});
+        s.SetBkColour(Rgb{0, 0, 160});
+        s.SetBkMode(BkMode::Opaque);
+        s.TextOut(40, 35, "П1 М2");
+    };
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const int width : {0, 1, 2}) {
+            // Something to keep outside the scissor.
+            const auto start = [ratio] {
+                auto layer = WhiteLayer(120, 80, ratio);
+                layer->FillRect(Rect{0, 0, 120, 40}, Rgb{90, 90, 90});
+                return layer;
+            };
+            auto whole = start();
+            draw(*whole, width);
+            const QRect layer = whole->Image()->rect();
+            for (const QRect scissor : {QRect(37, 21, 41, 30), QRect(-5, 60, 50, 300), QRect(300, 300, 5, 5)}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " scissor "
+                                                << scissor.x() << "," << scissor.y());
+                auto cut = start();
+                const QImage before = cut->Image()->copy();
+                cut->SetScissor(scissor);
+                draw(*cut, width);
+                cut->RemoveScissor();
+                const QImage& after = *cut->Image();
+                int wrong = 0;
+                for (int y = 0; y < layer.height(); ++y)
+                    for (int x = 0; x < layer.width(); ++x) {
+                        const QImage& expected = scissor.contains(x, y) ? *whole->Image() : before;
+                        wrong += after.pixel(x, y) != expected.pixel(x, y);
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
