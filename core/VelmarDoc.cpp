@@ -296,8 +296,15 @@ CVelmarDoc::PointSampler::PointSampler(double sampleStep, double left, double p)
 
 double CVelmarDoc::PointSampler::operator()(int s) const
 {
-    // Index arithmetic stays in doubles so odd windows never overflow an integer.
-    return usable ? std::trunc(s * perPoint) + first : std::nan("");
+    if (!usable)
+        return std::nan("");
+    // Index arithmetic stays in doubles so odd windows never overflow an integer; where the product
+    // is well within a long long it is cut toward zero without a library call (only the sign of a
+    // zero may differ, which no comparison sees).
+    const double scaled = s * perPoint;
+    if (scaled > -4.0e15 && scaled < 4.0e15)
+        return static_cast<double>(static_cast<long long>(scaled)) + first;
+    return std::trunc(scaled) + first;
 }
 
 double CVelmarDoc::DisplayPointSample(double sampleStep, double left, double p, int s)

@@ -283,14 +283,9 @@ PointMapper::PointMapper(const DataWindow& window, const Rect& area)
 {
 }
 
-int PointMapper::X(int x) const
+int PointMapper::PlaceSlowly(double scaled, int origin)
 {
-    return TruncToInt32(std::ceil(std::abs(double(x) - window.minX) * fx) + area.left);
-}
-
-int PointMapper::Y(int y) const
-{
-    return TruncToInt32(std::ceil(std::abs(double(window.maxY) - y) * fy) + area.top);
+    return TruncToInt32(std::ceil(scaled) + origin);
 }
 
 int MapX(int x, const DataWindow& window, const Rect& area)

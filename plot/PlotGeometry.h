@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Geometry.h"
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,10 +70,28 @@ int MapY(int y, const DataWindow& window, const platform::Rect& area);
 class PointMapper {
 public:
     PointMapper(const DataWindow& window, const platform::Rect& area);
-    int X(int x) const;
-    int Y(int y) const;
+    int X(int x) const { return Place(std::abs(double(x) - window.minX) * fx, area.left); }
+    int Y(int y) const { return Place(std::abs(double(window.maxY) - y) * fy, area.top); }
 
 private:
+    // The scaled distance rounded up, from the origin, saturated to int: in line, as every point of
+    // every series passes here on each paint.
+    static int Place(double scaled, int origin)
+    {
+        if (!(scaled > -4.0e15 && scaled < 4.0e15))
+            return PlaceSlowly(scaled, origin);
+        double up = static_cast<double>(static_cast<long long>(scaled));
+        if (up < scaled)
+            up += 1;
+        const double at = up + origin;
+        if (at <= double(INT_MIN))
+            return INT_MIN;
+        if (at >= double(INT_MAX))
+            return INT_MAX;
+        return static_cast<int>(at);
+    }
+    static int PlaceSlowly(double scaled, int origin);
+
     DataWindow window;
     platform::Rect area;
     double fx, fy;

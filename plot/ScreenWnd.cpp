@@ -291,6 +291,8 @@ namespace {
 // (one unit at most, rounded to device pixels) and a good margin for rounding; a tag's glyphs may stand
 // out of their box by part of its height.
 constexpr int kInkReach = 4;
+// Lines are passed over in runs of this many when looking for those near a part.
+constexpr std::size_t kChunk = 32;
 
 Rect Around(Point a, Point b, int reach)
 {
@@ -392,14 +394,21 @@ CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPo
         drawn.path.push_back(Point{x, y});
         previousX = x;
     }
-    int left = drawn.start.x, right = left, top = drawn.start.y, bottom = top;
-    for (const Point p : drawn.path) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
+    Point from = drawn.start;
+    for (std::size_t k = 0; k < drawn.path.size(); k += kChunk) {
+        int left = from.x, right = left, top = from.y, bottom = top;
+        for (std::size_t j = k; j < std::min(drawn.path.size(), k + kChunk); ++j) {
+            const Point p = drawn.path[j];
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        drawn.chunks.push_back(Around(Point{left, top}, Point{right, bottom}, kInkReach));
+        drawn.extent = Unite(drawn.extent, drawn.chunks.back());
+        from = drawn.path[std::min(drawn.path.size(), k + kChunk) - 1];
     }
-    drawn.extent = Around(Point{left, top}, Point{right, bottom}, kInkReach);
+    drawn.extent = Unite(drawn.extent, Around(drawn.start, drawn.start, kInkReach));
     if (tag) {
         const bool own = look.paper && one.paper.own;
         drawn.tagText = TagName(one, look.paper);
@@ -446,7 +455,15 @@ void CScreenWnd::DrawPrepared(Surface& surface, const Drawn& drawn, const Pen& p
                 run.clear();
             }
         };
-        for (const Point p : drawn.path) {
+        for (std::size_t k = 0; k < drawn.path.size(); ++k) {
+            const Point p = drawn.path[k];
+            if (k % kChunk == 0 && !Meet(drawn.chunks[k / kChunk], *only)) {
+                // None of this run's lines comes near.
+                flush();
+                k = std::min(drawn.path.size(), k + kChunk) - 1;
+                from = drawn.path[k];
+                continue;
+            }
             if (!(from == p) && Reaches(from, p, *only)) {
                 const auto [a, b] = CutToWindow(from, p, *only);
                 if (!run.empty() && !(run.back() == a))

@@ -116,6 +116,8 @@ private:
         platform::Point start{};            // where the pen starts
         bool single = false;                // a series of one point: that pixel
         std::vector<platform::Point> path;  // the lines from start
+        // Where the lines of each run of kChunk points of the path may set pixels.
+        std::vector<platform::Rect> chunks;
         std::optional<platform::Point> tag; // where its tag's box starts
         std::string tagText;
         platform::Rgb tagColour{}, tagBk{};

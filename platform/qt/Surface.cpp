@@ -421,8 +421,13 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
         }
         const std::int64_t step = slope(x2 - x1, y2 - y1);
         int y = (y1 + 32) >> 6;
-        const int end = (y2 + 32) >> 6;
+        const int end = std::min((y2 + 32) >> 6, bottom + 1);
         std::int64_t x = std::int64_t{x1} * 1024 + ((std::int64_t{y} * 64 + (step > 0 ? 32 : 0) - y1) * step >> 6);
+        // Rows above the writable ones are stepped over at once: the same sums, in whole numbers.
+        if (const int skip = std::min(top, end) - y; skip > 0) {
+            x += step * skip;
+            y += skip;
+        }
         for (; y < end; ++y, x += step)
             set(x >> 16, y);
     } else {
@@ -434,8 +439,12 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
             return;
         const std::int64_t step = slope(y2 - y1, x2 - x1);
         int x = (x1 + 32) >> 6;
-        const int end = (x2 + 32) >> 6;
+        const int end = std::min((x2 + 32) >> 6, right + 1);
         std::int64_t y = std::int64_t{y1} * 1024 + ((std::int64_t{x} * 64 + (step > 0 ? 32 : 0) - x1) * step >> 6);
+        if (const int skip = std::min(left, end) - x; skip > 0) {
+            y += step * skip;
+            x += skip;
+        }
         for (; x < end; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
     }
@@ -698,6 +707,14 @@ bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
         last = std::min(last, writable.bottom());
         Fixed l = li, r = ri;
         int row = y;
+        // Rows above the writable ones are stepped over at once where the steps are of a size that
+        // cannot overflow (an edge with no height steps absurdly, but has no rows).
+        const int skip = std::min(firstRow, last + 1) - row;
+        if (skip > 0 && std::abs(ls) < (Fixed{1} << 40) && std::abs(rs) < (Fixed{1} << 40)) {
+            l += ls * skip;
+            r += rs * skip;
+            row += skip;
+        }
         for (; row <= last && row < firstRow; ++row, l += ls, r += rs) {
         }
         if (row > last) {
