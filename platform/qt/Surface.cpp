@@ -699,13 +699,25 @@ bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
     Fixed rightB = ToFixed(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
     const qsizetype stride = ownedImage->bytesPerLine();
     int y = iTop;
-    // Rows down to `last` between the edges li and ri, as the engine's four stretches run. The edges
-    // are stepped in locals: a pixel written through a pointer could otherwise alias them.
     const QRect writable = Writable();
     const int firstRow = writable.top(), firstColumn = writable.left(), lastColumn = writable.right();
-    const auto rows = [&](int last, Fixed& li, Fixed& ri, Fixed ls, Fixed rs) {
-        last = std::min(last, writable.bottom());
-        Fixed l = li, r = ri;
+    // The engine's four stretches: rows down to `last` between the edges `left` and `right`, each
+    // stepped by its slope; an edge carries on into the next stretch where it goes on.
+    struct Stretch {
+        int last;
+        Fixed* left;
+        Fixed* right;
+        Fixed leftStep, rightStep;
+    };
+    const Stretch stretches[4] = {{std::min(iLeft, iRight), &leftA, &rightA, topLeftStep, topRightStep},
+                                  {iRight, &leftB, &rightA, bottomLeftStep, topRightStep},
+                                  {iLeft, &leftA, &rightB, topLeftStep, bottomRightStep},
+                                  {iBottom, &leftB, &rightB, bottomLeftStep, bottomRightStep}};
+    for (const Stretch& stretch : stretches) {
+        const int last = std::min(stretch.last, writable.bottom());
+        const Fixed ls = stretch.leftStep, rs = stretch.rightStep;
+        // The edges are stepped in locals: a pixel written through a pointer could otherwise alias them.
+        Fixed l = *stretch.left, r = *stretch.right;
         int row = y;
         // Rows above the writable ones are stepped over at once where the steps are of a size that
         // cannot overflow (an edge with no height steps absurdly, but has no rows).
@@ -717,26 +729,18 @@ bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
         }
         for (; row <= last && row < firstRow; ++row, l += ls, r += rs) {
         }
-        if (row > last) {
-            y = row;
-            li = l;
-            ri = r;
-            return;
-        }
-        for (uchar* line = batchPixels + stride * row; row <= last; ++row, line += stride, l += ls, r += rs) {
-            auto* pixels = reinterpret_cast<QRgb*>(line);
-            const int x2 = std::min(static_cast<int>(r >> 16), lastColumn);
-            for (int x = std::max(static_cast<int>(l >> 16), firstColumn); x <= x2; ++x)
-                pixels[x] = value;
+        if (row <= last) {
+            for (uchar* line = batchPixels + stride * row; row <= last; ++row, line += stride, l += ls, r += rs) {
+                auto* pixels = reinterpret_cast<QRgb*>(line);
+                const int x2 = std::min(static_cast<int>(r >> 16), lastColumn);
+                for (int x = std::max(static_cast<int>(l >> 16), firstColumn); x <= x2; ++x)
+                    pixels[x] = value;
+            }
         }
         y = row;
-        li = l;
-        ri = r;
-    };
-    rows(std::min(iLeft, iRight), leftA, rightA, topLeftStep, topRightStep);
-    rows(iRight, leftB, rightA, bottomLeftStep, topRightStep);
-    rows(iLeft, leftA, rightB, topLeftStep, bottomRightStep);
-    rows(iBottom, leftB, rightB, bottomLeftStep, bottomRightStep);
+        *stretch.left = l;
+        *stretch.right = r;
+    }
     return true;
 }
 
