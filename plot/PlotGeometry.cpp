@@ -283,6 +283,31 @@ PointMapper::PointMapper(const DataWindow& window, const Rect& area)
 {
 }
 
+void PointMapper::Tabulate()
+{
+    constexpr long long kMostValues = 65536;
+    const auto [xLo, xHi] = std::minmax(window.minX, window.maxX);
+    const auto [yLo, yHi] = std::minmax(window.minY, window.maxY);
+    if (static_cast<long long>(xHi) - xLo < kMostValues) {
+        xs.clear();
+        for (int x = xLo;; ++x) {
+            xs.push_back(Place(std::abs(double(x) - window.minX) * fx, area.left));
+            if (x == xHi)
+                break;
+        }
+        xFrom = xLo;
+    }
+    if (static_cast<long long>(yHi) - yLo < kMostValues) {
+        ys.clear();
+        for (int y = yLo;; ++y) {
+            ys.push_back(Place(std::abs(double(window.maxY) - y) * fy, area.top));
+            if (y == yHi)
+                break;
+        }
+        yFrom = yLo;
+    }
+}
+
 int PointMapper::PlaceSlowly(double scaled, int origin)
 {
     return TruncToInt32(std::ceil(scaled) + origin);

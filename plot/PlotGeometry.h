@@ -70,8 +70,23 @@ int MapY(int y, const DataWindow& window, const platform::Rect& area);
 class PointMapper {
 public:
     PointMapper(const DataWindow& window, const platform::Rect& area);
-    int X(int x) const { return Place(std::abs(double(x) - window.minX) * fx, area.left); }
-    int Y(int y) const { return Place(std::abs(double(window.maxY) - y) * fy, area.top); }
+    // Works out every position inside the window's ranges at once (for ranges of up to 65536 units),
+    // for mapping the many points of a plot's series.
+    void Tabulate();
+    int X(int x) const
+    {
+        const long long k = static_cast<long long>(x) - xFrom;
+        if (k >= 0 && k < static_cast<long long>(xs.size()))
+            return xs[static_cast<std::size_t>(k)];
+        return Place(std::abs(double(x) - window.minX) * fx, area.left);
+    }
+    int Y(int y) const
+    {
+        const long long k = static_cast<long long>(y) - yFrom;
+        if (k >= 0 && k < static_cast<long long>(ys.size()))
+            return ys[static_cast<std::size_t>(k)];
+        return Place(std::abs(double(window.maxY) - y) * fy, area.top);
+    }
 
 private:
     // The scaled distance rounded up, from the origin, saturated to int: in line, as every point of
@@ -95,6 +110,8 @@ private:
     DataWindow window;
     platform::Rect area;
     double fx, fy;
+    std::vector<int> xs, ys; // positions from xFrom and yFrom on, once tabulated
+    int xFrom = 0, yFrom = 0;
 };
 // Both ends included, whatever order min and max are in.
 bool InDataWindow(platform::Point p, const DataWindow& window);

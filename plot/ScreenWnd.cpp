@@ -365,7 +365,8 @@ Rect TagBox(const Surface& surface, Point at, const std::string& text)
 } // namespace
 
 CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPoints& one, bool straight,
-                                            const Rect& area, const Look& look, std::optional<Point> tag) const
+                                            const plot::PointMapper& map, const Look& look,
+                                            std::optional<Point> tag) const
 {
     Drawn drawn;
     if (!one.IsVisible())
@@ -375,7 +376,6 @@ CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPo
         std::find_if(points.begin(), points.end(), [this](Point p) { return IsInDataWindow(p); });
     if (first == points.end())
         return drawn;
-    const plot::PointMapper map(window, area);
     const auto sx = [&](Point p) { return map.X(p.x); };
     const auto sy = [&](Point p) {
         const long long y = map.Y(p.y);
@@ -493,7 +493,7 @@ void CScreenWnd::DrawPrepared(Surface& surface, const Drawn& drawn, const Pen& p
 void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight,
                             const Rect& area, const Look& look, std::optional<Point> tag)
 {
-    DrawPrepared(surface, PrepareSeries(surface, one, straight, area, look, tag), pen);
+    DrawPrepared(surface, PrepareSeries(surface, one, straight, plot::PointMapper(window, area), look, tag), pen);
 }
 
 void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, bool backgroundChanged,
@@ -596,9 +596,11 @@ void CScreenWnd::DrawScreen(Surface& target)
     for (int i = 0; i < std::min(2, SeriesCount()); ++i)
         order.push_back(i);
     std::vector<Drawn> now(series.size());
+    plot::PointMapper map(window, area);
+    map.Tabulate();
     for (const int i : order) {
         const auto k = static_cast<std::size_t>(i);
-        now[k] = PrepareSeries(*composition, *series[k], i < 2 || straightLines, area, look, tags[k]);
+        now[k] = PrepareSeries(*composition, *series[k], i < 2 || straightLines, map, look, tags[k]);
     }
     Compose(std::move(now), order, backgroundChanged, area);
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);

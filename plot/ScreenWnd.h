@@ -125,7 +125,7 @@ private:
         bool operator==(const Drawn&) const = default;
     };
     Drawn PrepareSeries(const platform::Surface& surface, const CArrPoints& one, bool straight,
-                        const platform::Rect& area, const Look& look, std::optional<platform::Point> tag) const;
+                        const plot::PointMapper& map, const Look& look, std::optional<platform::Point> tag) const;
     // Draws a prepared series; with `only`, just the lines and tag that reach into that rectangle.
     static void DrawPrepared(platform::Surface& surface, const Drawn& drawn, const platform::Pen& pen,
                              const platform::Rect* only = nullptr);
