@@ -88,17 +88,10 @@ void CHSpin::ShowText(const QString& text)
 
 void CHSpin::ApplyButtonState()
 {
-    for (const QPointer<CButtonSpin>& button : buttons)
-        if (button)
-            button->setEnabled(true);
-    if (value == minimum)
-        for (int i : {0, 1})
-            if (buttons[static_cast<size_t>(i)])
-                buttons[static_cast<size_t>(i)]->setEnabled(false);
-    if (value == maximum)
-        for (int i : {2, 3})
-            if (buttons[static_cast<size_t>(i)])
-                buttons[static_cast<size_t>(i)]->setEnabled(false);
+    // Each button takes its final state at once: switching it on and off again would repaint it.
+    for (int i = 0; i < 4; ++i)
+        if (CButtonSpin* button = buttons[static_cast<size_t>(i)].data())
+            button->setEnabled(i < 2 ? value != minimum : value != maximum);
 }
 
 void CHSpin::Configure(double newMinimum, double newMaximum, double newValue, double newStep,

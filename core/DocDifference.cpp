@@ -78,8 +78,9 @@ DifferencePoints Points(const DifferenceTrace& d, int gain, double left, double 
 {
     DifferencePoints points;
     bool started = false;
+    const CVelmarDoc::PointSampler sample(d.sampleStep, left, p);
     for (int s = 0; s < kDisplayPoints; ++s) {
-        const double index = CVelmarDoc::DisplayPointSample(d.sampleStep, left, p, s);
+        const double index = sample(s);
         if (!(index >= d.begin && index < d.end)) {
             if (started)
                 break; // D's data is one run, so nothing follows

@@ -284,20 +284,40 @@ std::string DistanceOutOfRangeText(const MetreBounds& allowed, int decimals)
                             low == 0 ? 0.0 : low, d, high);
 }
 
+CVelmarDoc::PointSampler::PointSampler(double sampleStep, double left, double p)
+    // Without a usable sample spacing no sample has a position.
+    : usable(std::isfinite(sampleStep) && sampleStep > 0)
+{
+    if (usable) {
+        perPoint = p / sampleStep;
+        first = std::trunc(left / sampleStep);
+    }
+}
+
+double CVelmarDoc::PointSampler::operator()(int s) const
+{
+    if (!usable)
+        return std::nan("");
+    // Index arithmetic stays in doubles so odd windows never overflow an integer; where the product
+    // is well within a long long it is cut toward zero without a library call (only the sign of a
+    // zero may differ, which no comparison sees).
+    const double scaled = s * perPoint;
+    if (scaled > -4.0e15 && scaled < 4.0e15)
+        return static_cast<double>(static_cast<long long>(scaled)) + first;
+    return std::trunc(scaled) + first;
+}
+
 double CVelmarDoc::DisplayPointSample(double sampleStep, double left, double p, int s)
 {
-    // Without a usable sample spacing no sample has a position.
-    if (!std::isfinite(sampleStep) || sampleStep <= 0)
-        return std::nan("");
-    // Index arithmetic stays in doubles so odd windows never overflow an integer.
-    return std::trunc(s * (p / sampleStep)) + std::trunc(left / sampleStep);
+    return PointSampler(sampleStep, left, p)(s);
 }
 
 void CVelmarDoc::ResamplePoints(const TraceSlot& slot, double left, double p, DisplayPoints& points)
 {
     points.fill(0);
+    const PointSampler sample(slot.sampleStep, left, p);
     for (int s = 0; s < kDisplayPoints; ++s) {
-        const double index = DisplayPointSample(slot.sampleStep, left, p, s);
+        const double index = sample(s);
         if (!(index <= kTraceSamples - 1))
             break;
         if (index >= 0)

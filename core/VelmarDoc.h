@@ -151,6 +151,13 @@ public:
     // The sample index display point s shows, by the rule above; NaN without a usable sample step.
     // It may lie outside the samples.
     static double DisplayPointSample(double sampleStep, double left, double p, int s);
+    // The same rule for every point of one window, its quotients worked out once.
+    struct PointSampler {
+        double perPoint = 0, first = 0;
+        bool usable = false;
+        PointSampler(double sampleStep, double left, double p);
+        double operator()(int s) const;
+    };
 
     // --- wheel and click operations (true when something changed; the caller notifies) ---
     bool StepZoom(int wheelDelta);

@@ -278,16 +278,49 @@ Rect PlotArea(const Rect& start, bool labelsY, int widestYLabel, bool labelsX, i
     return Rect{Clamp(double(s.left) + left), s.top + 5, s.right - 5, Clamp(double(s.bottom) - bottom)};
 }
 
+PointMapper::PointMapper(const DataWindow& window, const Rect& area)
+    : window(window), area(area), fx(area.Width() / double(window.spanX)), fy(area.Height() / double(window.spanY))
+{
+}
+
+void PointMapper::Tabulate()
+{
+    constexpr long long kMostValues = 65536;
+    const auto [xLo, xHi] = std::minmax(window.minX, window.maxX);
+    const auto [yLo, yHi] = std::minmax(window.minY, window.maxY);
+    if (static_cast<long long>(xHi) - xLo < kMostValues) {
+        xs.clear();
+        for (int x = xLo;; ++x) {
+            xs.push_back(Place(std::abs(double(x) - window.minX) * fx, area.left));
+            if (x == xHi)
+                break;
+        }
+        xFrom = xLo;
+    }
+    if (static_cast<long long>(yHi) - yLo < kMostValues) {
+        ys.clear();
+        for (int y = yLo;; ++y) {
+            ys.push_back(Place(std::abs(double(window.maxY) - y) * fy, area.top));
+            if (y == yHi)
+                break;
+        }
+        yFrom = yLo;
+    }
+}
+
+int PointMapper::PlaceSlowly(double scaled, int origin)
+{
+    return TruncToInt32(std::ceil(scaled) + origin);
+}
+
 int MapX(int x, const DataWindow& window, const Rect& area)
 {
-    const double fx = area.Width() / double(window.spanX);
-    return TruncToInt32(std::ceil(std::abs(double(x) - window.minX) * fx) + area.left);
+    return PointMapper(window, area).X(x);
 }
 
 int MapY(int y, const DataWindow& window, const Rect& area)
 {
-    const double fy = area.Height() / double(window.spanY);
-    return TruncToInt32(std::ceil(std::abs(double(window.maxY) - y) * fy) + area.top);
+    return PointMapper(window, area).Y(y);
 }
 
 bool InDataWindow(Point p, const DataWindow& w)

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Geometry.h"
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,6 +66,53 @@ platform::Rect PlotArea(const platform::Rect& start, bool labelsY, int widestYLa
 // Surface position of a data point; values outside the window mirror at its edge.
 int MapX(int x, const DataWindow& window, const platform::Rect& area);
 int MapY(int y, const DataWindow& window, const platform::Rect& area);
+// MapX and MapY for many points of one window and area, the scales worked out once.
+class PointMapper {
+public:
+    PointMapper(const DataWindow& window, const platform::Rect& area);
+    // Works out every position inside the window's ranges at once (for ranges of up to 65536 units),
+    // for mapping the many points of a plot's series.
+    void Tabulate();
+    int X(int x) const
+    {
+        const long long k = static_cast<long long>(x) - xFrom;
+        if (k >= 0 && k < static_cast<long long>(xs.size()))
+            return xs[static_cast<std::size_t>(k)];
+        return Place(std::abs(double(x) - window.minX) * fx, area.left);
+    }
+    int Y(int y) const
+    {
+        const long long k = static_cast<long long>(y) - yFrom;
+        if (k >= 0 && k < static_cast<long long>(ys.size()))
+            return ys[static_cast<std::size_t>(k)];
+        return Place(std::abs(double(window.maxY) - y) * fy, area.top);
+    }
+
+private:
+    // The scaled distance rounded up, from the origin, saturated to int: in line, as every point of
+    // every series passes here on each paint.
+    static int Place(double scaled, int origin)
+    {
+        if (!(scaled > -4.0e15 && scaled < 4.0e15))
+            return PlaceSlowly(scaled, origin);
+        double up = static_cast<double>(static_cast<long long>(scaled));
+        if (up < scaled)
+            up += 1;
+        const double at = up + origin;
+        if (at <= double(INT_MIN))
+            return INT_MIN;
+        if (at >= double(INT_MAX))
+            return INT_MAX;
+        return static_cast<int>(at);
+    }
+    static int PlaceSlowly(double scaled, int origin);
+
+    DataWindow window;
+    platform::Rect area;
+    double fx, fy;
+    std::vector<int> xs, ys; // positions from xFrom and yFrom on, once tabulated
+    int xFrom = 0, yFrom = 0;
+};
 // Both ends included, whatever order min and max are in.
 bool InDataWindow(platform::Point p, const DataWindow& window);
 // Owner point to data units; nothing outside the area.

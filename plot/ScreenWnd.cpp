@@ -101,6 +101,8 @@ void CScreenWnd::CreateLayers(double ratio)
     background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     gridDrawn.reset();
+    composed.reset();
+    ++layerGeneration;
 }
 
 void CScreenWnd::EnsureLayers(double ratio)
@@ -283,59 +285,277 @@ std::vector<std::optional<Point>> CScreenWnd::PlaceTags(const Surface& surface, 
     return tags;
 }
 
-void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight,
-                            const Rect& area, const Look& look, std::optional<Point> tag)
+namespace {
+
+// How far a line's or a tag's pixels may reach past its points or its box, in logical units: the pen
+// (one unit at most, rounded to device pixels) and a good margin for rounding; a tag's glyphs may stand
+// out of their box by part of its height.
+constexpr int kInkReach = 4;
+// Lines are passed over in runs of this many when looking for those near a part.
+constexpr std::size_t kChunk = 32;
+
+Rect Around(Point a, Point b, int reach)
 {
+    const auto lo = [reach](int u, int v) { return Sat(static_cast<long long>(std::min(u, v)) - reach); };
+    const auto hi = [reach](int u, int v) { return Sat(static_cast<long long>(std::max(u, v)) + reach + 1); };
+    return Rect{lo(a.x, b.x), lo(a.y, b.y), hi(a.x, b.x), hi(a.y, b.y)};
+}
+
+bool Meet(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect Unite(const Rect& a, const Rect& b)
+{
+    if (a.right <= a.left || a.bottom <= a.top)
+        return b;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+Rect Cut(const Rect& a, const Rect& b)
+{
+    const Rect c{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    return c.right > c.left && c.bottom > c.top ? c : Rect{};
+}
+
+// Whether a line's pixels may reach into `window`.
+bool Reaches(Point from, Point to, const Rect& window)
+{
+    const auto [left, right] = std::minmax(from.x, to.x);
+    const auto [top, bottom] = std::minmax(from.y, to.y);
+    return static_cast<long long>(left) - kInkReach < window.right &&
+           static_cast<long long>(right) + kInkReach + 1 > window.left &&
+           static_cast<long long>(top) - kInkReach < window.bottom &&
+           static_cast<long long>(bottom) + kInkReach + 1 > window.top;
+}
+
+// A flat or upright line is a run of whole pixels: cut to two units past `window` it sets there
+// exactly what it sets whole. Slanted lines stay whole.
+std::pair<Point, Point> CutToWindow(Point from, Point to, const Rect& window)
+{
+    const auto cut = [](int v, int lo, int hi) {
+        return std::clamp<long long>(v, static_cast<long long>(lo) - 2, static_cast<long long>(hi) + 2);
+    };
+    if (from.y == to.y)
+        return {Point{Sat(cut(from.x, window.left, window.right)), from.y},
+                Point{Sat(cut(to.x, window.left, window.right)), to.y}};
+    if (from.x == to.x)
+        return {Point{from.x, Sat(cut(from.y, window.top, window.bottom))},
+                Point{to.x, Sat(cut(to.y, window.top, window.bottom))}};
+    return {from, to};
+}
+
+long long AreaOf(const Rect& r)
+{
+    return static_cast<long long>(std::max(0, r.right - r.left)) * std::max(0, r.bottom - r.top);
+}
+
+// The box a tag's text and its opaque cell cover.
+Rect TagBox(const Surface& surface, Point at, const std::string& text)
+{
+    const Size size = surface.TextExtent(text);
+    const int reach = std::max(kInkReach, static_cast<int>(size.cy));
+    return Around(at, Point{Sat(static_cast<long long>(at.x) + size.cx), Sat(static_cast<long long>(at.y) + size.cy)},
+                  reach);
+}
+
+} // namespace
+
+CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPoints& one, bool straight,
+                                            const plot::PointMapper& map, const Look& look,
+                                            std::optional<Point> tag) const
+{
+    Drawn drawn;
     if (!one.IsVisible())
-        return;
+        return drawn;
     const auto& points = one.points;
     const auto first =
         std::find_if(points.begin(), points.end(), [this](Point p) { return IsInDataWindow(p); });
     if (first == points.end())
-        return;
-    const auto sx = [&](Point p) { return plot::MapX(p.x, window, area); };
+        return drawn;
+    const auto sx = [&](Point p) { return map.X(p.x); };
     const auto sy = [&](Point p) {
-        const long long y = plot::MapY(p.y, window, area);
+        const long long y = map.Y(p.y);
         return Sat(look.paper ? -y : y);
     };
-    const Pen previousPen = surface.SelectPen(pen);
-    surface.MoveTo(sx(*first), sy(*first));
-    if (points.size() == 1)
-        surface.SetPixel(sx(*first), sy(*first), pen.colour);
-    int previousX = sx(*first);
-    std::vector<Point> path;
-    path.reserve(2 * static_cast<std::size_t>(points.end() - first));
+    drawn.shown = true;
+    drawn.colour = one.colour;
+    drawn.start = Point{sx(*first), sy(*first)};
+    drawn.single = points.size() == 1;
+    int previousX = drawn.start.x;
+    drawn.path.reserve(2 * static_cast<std::size_t>(points.end() - first));
     for (auto it = first; it != points.end(); ++it) {
         const int x = sx(*it), y = sy(*it);
         if (!straight)
-            path.push_back(Point{previousX, y});
-        path.push_back(Point{x, y});
+            drawn.path.push_back(Point{previousX, y});
+        drawn.path.push_back(Point{x, y});
         previousX = x;
     }
-    surface.PolylineTo(path);
+    Point from = drawn.start;
+    for (std::size_t k = 0; k < drawn.path.size(); k += kChunk) {
+        int left = from.x, right = left, top = from.y, bottom = top;
+        for (std::size_t j = k; j < std::min(drawn.path.size(), k + kChunk); ++j) {
+            const Point p = drawn.path[j];
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        drawn.chunks.push_back(Around(Point{left, top}, Point{right, bottom}, kInkReach));
+        drawn.extent = Unite(drawn.extent, drawn.chunks.back());
+        from = drawn.path[std::min(drawn.path.size(), k + kChunk) - 1];
+    }
+    drawn.extent = Unite(drawn.extent, Around(drawn.start, drawn.start, kInkReach));
     if (tag) {
         const bool own = look.paper && one.paper.own;
-        const std::string& name = TagName(one, look.paper);
-        Rgb bk = one.colour;
-        Rgb text{static_cast<std::uint8_t>(255 - one.colour.r), static_cast<std::uint8_t>(255 - one.colour.g),
-                 static_cast<std::uint8_t>(255 - one.colour.b)};
+        drawn.tagText = TagName(one, look.paper);
+        drawn.tagBk = one.colour;
+        drawn.tagColour = Rgb{static_cast<std::uint8_t>(255 - one.colour.r), static_cast<std::uint8_t>(255 - one.colour.g),
+                              static_cast<std::uint8_t>(255 - one.colour.b)};
         if (own) {
             // Black or white, whichever reads better on the colour, also once printed in grey.
             const int luma = (299 * one.colour.r + 587 * one.colour.g + 114 * one.colour.b) / 1000;
-            text = luma > 140 ? kBlack : kPaperTagText;
+            drawn.tagColour = luma > 140 ? kBlack : kPaperTagText;
         } else if (look.paper) {
-            bk = kPaperTagBk;
-            text = kPaperTagText;
+            drawn.tagBk = kPaperTagBk;
+            drawn.tagColour = kPaperTagText;
         }
-        const Rgb previousText = surface.SetTextColour(text);
-        const Rgb previousBk = surface.SetBkColour(bk);
+        drawn.tag = Point{tag->x, look.paper ? Sat(-static_cast<long long>(tag->y)) : tag->y};
+        // Paper is only ever drawn whole: its tags need no box.
+        if (!look.paper)
+            drawn.extent = Unite(drawn.extent, TagBox(surface, *drawn.tag, drawn.tagText));
+    }
+    return drawn;
+}
+
+void CScreenWnd::DrawPrepared(Surface& surface, const Drawn& drawn, const Pen& pen, const Rect* only)
+{
+    if (!drawn.shown)
+        return;
+    const Pen previousPen = surface.SelectPen(pen);
+    if (only == nullptr) {
+        surface.MoveTo(drawn.start.x, drawn.start.y);
+        if (drawn.single)
+            surface.SetPixel(drawn.start.x, drawn.start.y, pen.colour);
+        surface.PolylineTo(drawn.path);
+    } else {
+        // Solid lines set the same pixels drawn one by one as in one polyline: those that may reach into
+        // the rectangle are drawn, in runs.
+        if (drawn.single && Meet(Around(drawn.start, drawn.start, kInkReach), *only))
+            surface.SetPixel(drawn.start.x, drawn.start.y, pen.colour);
+        std::vector<Point> run;
+        Point from = drawn.start, runStart = drawn.start;
+        const auto flush = [&] {
+            if (!run.empty()) {
+                surface.MoveTo(runStart.x, runStart.y);
+                surface.PolylineTo(run);
+                run.clear();
+            }
+        };
+        for (std::size_t k = 0; k < drawn.path.size(); ++k) {
+            const Point p = drawn.path[k];
+            if (k % kChunk == 0 && !Meet(drawn.chunks[k / kChunk], *only)) {
+                // None of this run's lines comes near.
+                flush();
+                k = std::min(drawn.path.size(), k + kChunk) - 1;
+                from = drawn.path[k];
+                continue;
+            }
+            if (!(from == p) && Reaches(from, p, *only)) {
+                const auto [a, b] = CutToWindow(from, p, *only);
+                if (!run.empty() && !(run.back() == a))
+                    flush();
+                if (run.empty())
+                    runStart = a;
+                run.push_back(b);
+            } else {
+                flush();
+            }
+            from = p;
+        }
+        flush();
+    }
+    if (drawn.tag && (only == nullptr || Meet(TagBox(surface, *drawn.tag, drawn.tagText), *only))) {
+        const Rgb previousText = surface.SetTextColour(drawn.tagColour);
+        const Rgb previousBk = surface.SetBkColour(drawn.tagBk);
         const BkMode previousMode = surface.SetBkMode(BkMode::Opaque);
-        surface.TextOut(tag->x, look.paper ? Sat(-static_cast<long long>(tag->y)) : tag->y, name);
+        surface.TextOut(drawn.tag->x, drawn.tag->y, drawn.tagText);
         surface.SetBkMode(previousMode);
         surface.SetBkColour(previousBk);
         surface.SetTextColour(previousText);
     }
     surface.SelectPen(previousPen);
+}
+
+void CScreenWnd::DrawSeries(Surface& surface, const CArrPoints& one, const Pen& pen, bool straight,
+                            const Rect& area, const Look& look, std::optional<Point> tag)
+{
+    DrawPrepared(surface, PrepareSeries(surface, one, straight, plot::PointMapper(window, area), look, tag), pen);
+}
+
+void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, bool backgroundChanged,
+                         const Rect& area)
+{
+    const Rect whole = placement;
+    std::vector<Rect> parts;
+    bool all = backgroundChanged || !composed || composed->layers != layerGeneration || !(composed->area == area) ||
+               composed->series.size() != now.size();
+    long long changed = 0;
+    for (std::size_t i = 0; !all && i < now.size(); ++i) {
+        const Drawn& before = composed->series[i];
+        if (before == now[i])
+            continue;
+        for (const Drawn* one : {&before, static_cast<const Drawn*>(&now[i])}) {
+            const Rect part = one->shown ? Cut(one->extent, whole) : Rect{};
+            if (AreaOf(part) == 0)
+                continue;
+            // Parts that overlap much are drawn as one.
+            const auto near = std::find_if(parts.begin(), parts.end(), [&part](const Rect& other) {
+                return Meet(part, other) && AreaOf(Unite(part, other)) * 4 <= (AreaOf(part) + AreaOf(other)) * 5;
+            });
+            if (near != parts.end()) {
+                changed -= AreaOf(*near);
+                *near = Unite(*near, part);
+                changed += AreaOf(*near);
+            } else {
+                parts.push_back(part);
+                changed += AreaOf(part);
+            }
+        }
+        // Past a third of the plot, drawing it whole costs less than drawing parts.
+        all = changed * 3 > AreaOf(whole) || parts.size() > 16;
+    }
+    if (all) {
+        composition->BitBlt(placement.left, placement.top, placement.Width(), placement.Height(), *background,
+                            placement.left, placement.top);
+        for (const int i : order)
+            DrawPrepared(*composition, now[static_cast<std::size_t>(i)],
+                         Pen{PenStyle::Solid, 1, now[static_cast<std::size_t>(i)].colour});
+    } else {
+        for (const Rect& part : parts)
+            RedrawPart(part, now, order);
+    }
+    composed = Composed{layerGeneration, area, std::move(now)};
+}
+
+// The part gets the background and every line and tag that may reach into it, in order, the layer's
+// scissor keeping the rest as it is.
+void CScreenWnd::RedrawPart(const Rect& part, const std::vector<Drawn>& now, const std::vector<int>& order)
+{
+    const QRect pixels = composition->LayerPixels(part);
+    if (pixels.isEmpty())
+        return;
+    composition->TakePixels(*background, pixels);
+    composition->SetScissor(pixels);
+    for (const int i : order) {
+        const Drawn& one = now[static_cast<std::size_t>(i)];
+        if (one.shown && Meet(one.extent, part))
+            DrawPrepared(*composition, one, Pen{PenStyle::Solid, 1, one.colour}, &part);
+    }
+    composition->RemoveScissor();
 }
 
 void CScreenWnd::DrawScreen(Surface& target)
@@ -352,6 +572,7 @@ void CScreenWnd::DrawScreen(Surface& target)
         return;
     }
     // The grid layer is redrawn only when what it shows has changed, not for every new cursor or trace.
+    bool backgroundChanged = false;
     const GridState drawn{placement, area, axisMinX, axisMaxX, axisMinY, axisMaxY, style,
                           xLabelValue ? XLabelTexts(area) : std::vector<std::string>{}};
     if ((style & PLOT_GRID) != 0 && !(gridDrawn && *gridDrawn == drawn)) {
@@ -361,22 +582,27 @@ void CScreenWnd::DrawScreen(Surface& target)
         DrawGrid(*background, area, false);
         background->SelectPen(previousPen);
         gridDrawn = drawn;
+        backgroundChanged = true;
     }
     const int w = placement.Width(), h = placement.Height();
-    composition->BitBlt(placement.left, placement.top, w, h, *background, placement.left, placement.top);
     const Look look{false, nullptr};
     // Tags may reach up into the margin, as far as the layer goes, but not past the area's other edges.
     const std::vector<std::optional<Point>> tags =
         PlaceTags(*composition, area, Rect{area.left, placement.top, area.right, area.bottom}, look);
     // Cursors last, so they stay on top of the traces, and always straight.
+    std::vector<int> order;
     for (int i = 2; i < SeriesCount(); ++i)
-        DrawSeries(*composition, *series[static_cast<size_t>(i)],
-                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, straightLines, area, look,
-                   tags[static_cast<size_t>(i)]);
+        order.push_back(i);
     for (int i = 0; i < std::min(2, SeriesCount()); ++i)
-        DrawSeries(*composition, *series[static_cast<size_t>(i)],
-                   Pen{PenStyle::Solid, 1, series[static_cast<size_t>(i)]->colour}, true, area, look,
-                   tags[static_cast<size_t>(i)]);
+        order.push_back(i);
+    std::vector<Drawn> now(series.size());
+    plot::PointMapper map(window, area);
+    map.Tabulate();
+    for (const int i : order) {
+        const auto k = static_cast<std::size_t>(i);
+        now[k] = PrepareSeries(*composition, *series[k], i < 2 || straightLines, map, look, tags[k]);
+    }
+    Compose(std::move(now), order, backgroundChanged, area);
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
     background->SelectFont(previousFont);
 }

@@ -108,9 +108,35 @@ private:
                                                           const platform::Rect& area,
                                                           const platform::Rect& bounds,
                                                           const Look& look) const;
+    // A series as it is drawn: the surface points, its tag, and the rectangle all its pixels lie in.
+    // Two equal ones draw the same pixels.
+    struct Drawn {
+        bool shown = false;
+        platform::Rgb colour{};
+        platform::Point start{};            // where the pen starts
+        bool single = false;                // a series of one point: that pixel
+        std::vector<platform::Point> path;  // the lines from start
+        // Where the lines of each run of kChunk points of the path may set pixels.
+        std::vector<platform::Rect> chunks;
+        std::optional<platform::Point> tag; // where its tag's box starts
+        std::string tagText;
+        platform::Rgb tagColour{}, tagBk{};
+        platform::Rect extent{};
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn PrepareSeries(const platform::Surface& surface, const CArrPoints& one, bool straight,
+                        const plot::PointMapper& map, const Look& look, std::optional<platform::Point> tag) const;
+    // Draws a prepared series; with `only`, just the lines and tag that reach into that rectangle.
+    static void DrawPrepared(platform::Surface& surface, const Drawn& drawn, const platform::Pen& pen,
+                             const platform::Rect* only = nullptr);
     void DrawSeries(platform::Surface& surface, const CArrPoints& one, const platform::Pen& pen,
                     bool straight, const platform::Rect& area, const Look& look,
                     std::optional<platform::Point> tag);
+    // Brings the composition up to date with the series in `now` (in drawing order): where only a few
+    // small series changed since the last paint, just the rectangles they covered and cover now.
+    void Compose(std::vector<Drawn> now, const std::vector<int>& order, bool backgroundChanged,
+                 const platform::Rect& area);
+    void RedrawPart(const platform::Rect& part, const std::vector<Drawn>& now, const std::vector<int>& order);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
 
     std::vector<std::unique_ptr<CArrPoints>> series;
@@ -127,6 +153,14 @@ private:
     std::optional<GridState> gridDrawn;
     std::unique_ptr<platform::Surface> background;
     std::unique_ptr<platform::Surface> composition;
+    // What the composition holds: its series as drawn, for the layers and area it was drawn on.
+    struct Composed {
+        int layers = 0;
+        platform::Rect area{};
+        std::vector<Drawn> series;
+    };
+    std::optional<Composed> composed;
+    int layerGeneration = 0;
     bool layersStale = false;
     double placedRatio = 1.0; // the owner's pixel ratio at the last placement
     platform::Rect placement{};

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -240,6 +241,44 @@ void Surface::ApplyPen()
     painter.setBrush(Qt::NoBrush);
 }
 
+template <typename Paint>
+void Surface::KeepingOutsideScissor(const QRectF& reach, Paint&& paint)
+{
+    if (!scissor || ownedImage == nullptr) {
+        paint();
+        return;
+    }
+    // Two pixels more each way than the painter units cover: the painter rounds its edges.
+    const QRectF pixels(reach.x() / pixel, reach.y() / pixel, reach.width() / pixel, reach.height() / pixel);
+    const QRect box = pixels.normalized()
+                          .intersected(QRectF(ownedImage->rect()).adjusted(-4, -4, 4, 4))
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2)
+                          .intersected(ownedImage->rect());
+    // Inside, nothing is kept twice.
+    const QRect keepInside = *scissor;
+    scissor.reset();
+    if (keepInside.contains(box) || box.isEmpty()) {
+        paint();
+        scissor = keepInside;
+        return;
+    }
+    const QImage kept = ownedImage->copy(box);
+    paint();
+    scissor = keepInside;
+    PutBackPixels(kept, box, keepInside.intersected(box));
+}
+
+namespace {
+
+// What a line of the given thickness may cover, in painter units.
+QRectF LineReach(QPointF a, QPointF b, double thickness)
+{
+    return QRectF(a, b).normalized().adjusted(-thickness, -thickness, thickness, thickness);
+}
+
+} // namespace
+
 void Surface::FillDeviceRect(QRectF rect, const QColor& colour)
 {
     if (!painter.isActive())
@@ -247,7 +286,7 @@ void Surface::FillDeviceRect(QRectF rect, const QColor& colour)
     rect = rect.normalized().intersected(bounds);
     if (rect.isEmpty())
         return;
-    painter.fillRect(rect, colour);
+    KeepingOutsideScissor(rect, [&] { painter.fillRect(rect, colour); });
 }
 
 // A line in painter units that leaves out its end pixel, as GDI's LineTo does.
@@ -325,14 +364,14 @@ void Surface::DeviceLine(QPointF from, QPointF to)
         if (!batchPenApplied)
             ApplyPen();
         batchPenApplied = true;
-        painter.drawLine(a, b);
+        KeepingOutsideScissor(LineReach(a, b, thickness), [&] { painter.drawLine(a, b); });
         return;
     }
     const double saved = styleRun;
     styleRun = run + shift;
     ApplyPen();
     styleRun = saved;
-    painter.drawLine(a, b);
+    KeepingOutsideScissor(LineReach(a, b, thickness), [&] { painter.drawLine(a, b); });
 }
 
 // The pixels the raster engine sets for a one-pixel aliased line with flat caps between whole pixel
@@ -367,9 +406,10 @@ void Surface::PlotThinLine26(QPointF from, QPointF to, QRgb value)
 void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
 {
     const qsizetype stride = ownedImage->bytesPerLine();
-    const int w = ownedImage->width(), h = ownedImage->height();
+    const QRect writable = Writable();
+    const int left = writable.left(), right = writable.right(), top = writable.top(), bottom = writable.bottom();
     const auto set = [&](std::int64_t x, int y) {
-        if (x >= 0 && x < w && y >= 0 && y < h)
+        if (x >= left && x <= right && y >= top && y <= bottom)
             reinterpret_cast<QRgb*>(batchPixels + stride * y)[x] = value;
     };
     // The slope in 16.16, cut toward zero.
@@ -381,8 +421,13 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
         }
         const std::int64_t step = slope(x2 - x1, y2 - y1);
         int y = (y1 + 32) >> 6;
-        const int end = (y2 + 32) >> 6;
+        const int end = std::min((y2 + 32) >> 6, bottom + 1);
         std::int64_t x = std::int64_t{x1} * 1024 + ((std::int64_t{y} * 64 + (step > 0 ? 32 : 0) - y1) * step >> 6);
+        // Rows above the writable ones are stepped over at once: the same sums, in whole numbers.
+        if (const int skip = std::min(top, end) - y; skip > 0) {
+            x += step * skip;
+            y += skip;
+        }
         for (; y < end; ++y, x += step)
             set(x >> 16, y);
     } else {
@@ -394,8 +439,12 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
             return;
         const std::int64_t step = slope(y2 - y1, x2 - x1);
         int x = (x1 + 32) >> 6;
-        const int end = (x2 + 32) >> 6;
+        const int end = std::min((x2 + 32) >> 6, right + 1);
         std::int64_t y = std::int64_t{y1} * 1024 + ((std::int64_t{x} * 64 + (step > 0 ? 32 : 0) - x1) * step >> 6);
+        if (const int skip = std::min(left, end) - x; skip > 0) {
+            y += step * skip;
+            x += skip;
+        }
         for (; x < end; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
     }
@@ -406,6 +455,9 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
 void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
 {
     const int w = ownedImage->width(), h = ownedImage->height();
+    const QRect writable = Writable();
+    const long long left = writable.left(), right = writable.left() + writable.width();
+    const long long top = writable.top(), bottom = writable.top() + writable.height();
     const qsizetype stride = ownedImage->bytesPerLine();
     const auto device = [this](Point p) {
         return std::make_pair(static_cast<long long>(p.x) - windowOrigin.x,
@@ -416,14 +468,14 @@ void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
         const auto [x1, y1] = device(p);
         if (y0 == y1 && x0 != x1) {
             // The end pixel is left out: [x0, x1) going right, (x1, x0] going left.
-            const long long a = std::max(0LL, x1 > x0 ? x0 : x1 + 1);
-            const long long b = std::min<long long>(w, x1 > x0 ? x1 : x0 + 1);
-            if (y0 >= 0 && y0 < h && a < b)
+            const long long a = std::max(left, x1 > x0 ? x0 : x1 + 1);
+            const long long b = std::min(right, x1 > x0 ? x1 : x0 + 1);
+            if (y0 >= top && y0 < bottom && a < b)
                 std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y0) + a, b - a, value);
         } else if (x0 == x1 && y0 != y1) {
-            const long long a = std::max(0LL, y1 > y0 ? y0 : y1 + 1);
-            const long long b = std::min<long long>(h, y1 > y0 ? y1 : y0 + 1);
-            if (x0 >= 0 && x0 < w)
+            const long long a = std::max(top, y1 > y0 ? y0 : y1 + 1);
+            const long long b = std::min(bottom, y1 > y0 ? y1 : y0 + 1);
+            if (x0 >= left && x0 < right)
                 for (long long y = a; y < b; ++y)
                     reinterpret_cast<QRgb*>(batchPixels + stride * y)[x0] = value;
         } else if (x0 != x1) {
@@ -504,7 +556,8 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     // flat stretches become single rectangles and the pen is set once.
     batching = true;
     batchPenApplied = false;
-    batchWide = pen.width > 0 && PenThickness() / pixel > 1.5;
+    batchThickness = PenThickness();
+    batchWide = pen.width > 0 && batchThickness / pixel > 1.5;
     // Short slanted segments go straight into a plain layer when nothing the painter holds (a clip, a
     // transform, blending) could change their pixels.
     const QColor lineColour = ToQColor(pen.colour);
@@ -528,7 +581,10 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     batchRects.clear();
     if (!batchLines.empty()) {
         ApplyPen();
-        painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size()));
+        QRectF reach;
+        for (const QLineF& line : batchLines)
+            reach = reach.united(LineReach(line.p1(), line.p2(), PenThickness()));
+        KeepingOutsideScissor(reach, [&] { painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size())); });
         batchLines.clear();
     }
 }
@@ -575,6 +631,20 @@ QPointF SnapTo64th(QPointF p)
 
 } // namespace
 
+// The length the raster engine divides a wide pen by: the same hypot, remembered, since a trace's
+// segments have few distinct shapes.
+double Surface::Length(double dx, double dy)
+{
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t mixed = (bits(dx) ^ (bits(dy) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    Measured& slot = lengths[mixed >> 58];
+    if (slot.dx != dx || slot.dy != dy || !(slot.length > 0))
+        slot = Measured{dx, dy, std::hypot(dx, dy)};
+    return slot.length;
+}
+
 // The pixels the raster engine sets for an aliased solid line with flat caps whose pen is wider than a
 // device pixel: the band around the line, its four corners snapped to 1/64 of a pixel, filled row by
 // row between its edges stepped in 16.16, in the same arithmetic. Only lines well inside the layer:
@@ -590,7 +660,7 @@ bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
     const auto inside = [w, h](QPointF p) { return p.x() >= 2 && p.y() >= 2 && p.x() <= w - 2 && p.y() <= h - 2; };
     if (pa == pb || !inside(pa) || !inside(pb) || std::abs(pb.x() - pa.x()) < 1 || std::abs(pb.y() - pa.y()) < 1)
         return false;
-    const double width = PenThickness() * ratio / std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
+    const double width = batchThickness * ratio / Length(pb.x() - pa.x(), pb.y() - pa.y());
     if (pa.y() > pb.y())
         std::swap(pa, pb);
     QPointF delta = pb - pa;
@@ -629,22 +699,48 @@ bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
     Fixed rightB = ToFixed(right.x() - 0.5f + (iRight + 1.5f - right.y()) * bottomRightSlope);
     const qsizetype stride = ownedImage->bytesPerLine();
     int y = iTop;
-    // Rows down to `last` between the edges li and ri, as the engine's four stretches run.
-    const auto rows = [&](int last, Fixed& li, Fixed& ri, Fixed ls, Fixed rs) {
-        last = std::min(last, h - 1);
-        for (; y <= last; ++y) {
-            const int x1 = std::max(static_cast<int>(li >> 16), 0);
-            const int x2 = std::min(static_cast<int>(ri >> 16), w - 1);
-            if (x2 >= x1 && y >= 0)
-                std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y) + x1, x2 - x1 + 1, value);
-            li += ls;
-            ri += rs;
-        }
+    const QRect writable = Writable();
+    const int firstRow = writable.top(), firstColumn = writable.left(), lastColumn = writable.right();
+    // The engine's four stretches: rows down to `last` between the edges `left` and `right`, each
+    // stepped by its slope; an edge carries on into the next stretch where it goes on.
+    struct Stretch {
+        int last;
+        Fixed* left;
+        Fixed* right;
+        Fixed leftStep, rightStep;
     };
-    rows(std::min(iLeft, iRight), leftA, rightA, topLeftStep, topRightStep);
-    rows(iRight, leftB, rightA, bottomLeftStep, topRightStep);
-    rows(iLeft, leftA, rightB, topLeftStep, bottomRightStep);
-    rows(iBottom, leftB, rightB, bottomLeftStep, bottomRightStep);
+    const Stretch stretches[4] = {{std::min(iLeft, iRight), &leftA, &rightA, topLeftStep, topRightStep},
+                                  {iRight, &leftB, &rightA, bottomLeftStep, topRightStep},
+                                  {iLeft, &leftA, &rightB, topLeftStep, bottomRightStep},
+                                  {iBottom, &leftB, &rightB, bottomLeftStep, bottomRightStep}};
+    for (const Stretch& stretch : stretches) {
+        const int last = std::min(stretch.last, writable.bottom());
+        const Fixed ls = stretch.leftStep, rs = stretch.rightStep;
+        // The edges are stepped in locals: a pixel written through a pointer could otherwise alias them.
+        Fixed l = *stretch.left, r = *stretch.right;
+        int row = y;
+        // Rows above the writable ones are stepped over at once where the steps are of a size that
+        // cannot overflow (an edge with no height steps absurdly, but has no rows).
+        const int skip = std::min(firstRow, last + 1) - row;
+        if (skip > 0 && std::abs(ls) < (Fixed{1} << 40) && std::abs(rs) < (Fixed{1} << 40)) {
+            l += ls * skip;
+            r += rs * skip;
+            row += skip;
+        }
+        for (; row <= last && row < firstRow; ++row, l += ls, r += rs) {
+        }
+        if (row <= last) {
+            for (uchar* line = batchPixels + stride * row; row <= last; ++row, line += stride, l += ls, r += rs) {
+                auto* pixels = reinterpret_cast<QRgb*>(line);
+                const int x2 = std::min(static_cast<int>(r >> 16), lastColumn);
+                for (int x = std::max(static_cast<int>(l >> 16), firstColumn); x <= x2; ++x)
+                    pixels[x] = value;
+            }
+        }
+        y = row;
+        *stretch.left = l;
+        *stretch.right = r;
+    }
     return true;
 }
 
@@ -760,6 +856,15 @@ bool PlainLine(std::string_view utf8)
 
 void Surface::TextOut(int x, int y, std::string_view utf8)
 {
+    if (scissor && painter.isActive() && !utf8.empty()) {
+        // Glyphs may stand out of their cell by part of its height.
+        const MadeFont& made = FontFor(font);
+        const QPointF at = ToDevice(x, y);
+        const QRectF cell(at, QSizeF(Advance(made, utf8), made.height));
+        const QRectF reach = cell.adjusted(-made.height, -made.height, made.height, made.height);
+        KeepingOutsideScissor(reach, [&] { TextOut(x, y, utf8); });
+        return;
+    }
     if (!painter.isActive() || utf8.empty())
         return;
     const MadeFont& made = FontFor(font);
@@ -834,6 +939,73 @@ void Surface::BitBlt(int x, int y, int width, int height, const Surface& source,
     else
         painter.drawImage(to, *image, pixels);
     painter.setCompositionMode(previous);
+}
+
+QRect Surface::LayerPixels(const Rect& rect) const
+{
+    if (ownedImage == nullptr || ownedImage->isNull())
+        return {};
+    const QPointF a = ToDevice(rect.left, rect.top), b = ToDevice(rect.right, rect.bottom);
+    const double w = ownedImage->width(), h = ownedImage->height();
+    const auto cut = [](double v, double limit) { return static_cast<int>(std::clamp(v, 0.0, limit)); };
+    const int left = cut(std::floor(std::min(a.x(), b.x()) / pixel), w);
+    const int right = cut(std::ceil(std::max(a.x(), b.x()) / pixel), w);
+    const int top = cut(std::floor(std::min(a.y(), b.y()) / pixel), h);
+    const int bottom = cut(std::ceil(std::max(a.y(), b.y()) / pixel), h);
+    return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+void Surface::PutBackPixels(const QImage& kept, const QRect& pixels, const QRect& except)
+{
+    if (ownedImage == nullptr || kept.size() != pixels.size() || kept.format() != ownedImage->format() ||
+        !ownedImage->rect().contains(pixels) || pixels.isEmpty())
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(kept.depth() / 8);
+    const auto copy = [&](int row, int from, int to) {
+        if (to > from)
+            std::memcpy(ownedImage->scanLine(row) + bytes * static_cast<std::size_t>(from),
+                        kept.constScanLine(row - pixels.top()) + bytes * static_cast<std::size_t>(from - pixels.left()),
+                        bytes * static_cast<std::size_t>(to - from));
+    };
+    const int left = pixels.left(), right = pixels.left() + pixels.width();
+    for (int row = pixels.top(); row < pixels.top() + pixels.height(); ++row) {
+        if (except.isEmpty() || row < except.top() || row > except.bottom()) {
+            copy(row, left, right);
+            continue;
+        }
+        copy(row, left, std::min(right, except.left()));
+        copy(row, std::max(left, except.left() + except.width()), right);
+    }
+}
+
+void Surface::SetScissor(const QRect& pixels)
+{
+    scissor = ownedImage != nullptr ? pixels.intersected(ownedImage->rect()) : QRect();
+}
+
+void Surface::RemoveScissor()
+{
+    scissor.reset();
+}
+
+QRect Surface::Writable() const
+{
+    if (ownedImage == nullptr)
+        return {};
+    return scissor ? *scissor : ownedImage->rect();
+}
+
+void Surface::TakePixels(const Surface& source, const QRect& pixels)
+{
+    if (ownedImage == nullptr || source.ownedImage == nullptr || source.ownedImage->size() != ownedImage->size() ||
+        source.ownedImage->format() != ownedImage->format() || !ownedImage->rect().contains(pixels) ||
+        pixels.isEmpty())
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(ownedImage->depth() / 8);
+    for (int row = pixels.top(); row < pixels.top() + pixels.height(); ++row)
+        std::memcpy(ownedImage->scanLine(row) + bytes * static_cast<std::size_t>(pixels.left()),
+                    source.ownedImage->constScanLine(row) + bytes * static_cast<std::size_t>(pixels.left()),
+                    bytes * static_cast<std::size_t>(pixels.width()));
 }
 
 namespace {

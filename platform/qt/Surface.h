@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,6 +102,16 @@ public:
     // Copies a block of `source` (logical coordinates there) to (x, y) here.
     void BitBlt(int x, int y, int width, int height, const Surface& source, int sx, int sy);
 
+    // For redrawing part of a layer in place. The device pixels a logical rectangle touches, rounded
+    // out and cut to the layer (empty off a layer).
+    QRect LayerPixels(const Rect& rect) const;
+    // While a scissor is set (device pixels of a layer), drawing changes no pixel outside it and sets
+    // inside it exactly what it would without one. Copies (BitBlt) are not cut.
+    void SetScissor(const QRect& pixels);
+    void RemoveScissor();
+    // Takes the pixels of `pixels` from a layer of the same size and format.
+    void TakePixels(const Surface& source, const QRect& pixels);
+
     QPainter& Painter() { return painter; }
     // The Qt font the selected font was made into.
     QFont CurrentQFont() const { return FontFor(font).qfont; }
@@ -125,6 +137,15 @@ private:
     // transform, blending, smoothing) could change what drawing would set.
     bool PlainLayer(bool anyRatio = false) const;
     bool RasterWideLine(QPointF from, QPointF to, QRgb value);
+    // The pixels direct writes may set: the scissor, or the whole layer.
+    QRect Writable() const;
+    // Runs a painter call that sets pixels only within `reach` (painter units); under a scissor what it
+    // sets outside the scissor is put back.
+    template <typename Paint>
+    void KeepingOutsideScissor(const QRectF& reach, Paint&& paint);
+    // Puts `kept` back at its place `pixels`, except the rows and columns inside `except`.
+    void PutBackPixels(const QImage& kept, const QRect& pixels, const QRect& except);
+    double Length(double dx, double dy);
     QFont MakeQFont(const FontSpec& wanted) const;
     // A font made for this surface, with what was measured in it: the same labels come back on every
     // repaint, and shaping them again costs more than drawing them.
@@ -168,6 +189,13 @@ private:
     bool batchWide = false; // slanted lines of a wide pen gathered into one painter call
     std::vector<QLineF> batchLines;
     QTransform batchDevice; // the painter's device transform while batchPixels is set
+    std::optional<QRect> scissor; // device pixels drawing may change (within the layer); none: all
+    double batchThickness = 1.0; // the pen's thickness while batching
+    // Lengths of wide segments already measured, by the segment's extents.
+    struct Measured {
+        double dx = 0, dy = 0, length = 0;
+    };
+    std::array<Measured, 64> lengths{};
     Pen pen{PenStyle::Solid, 0, Rgb{}}; // a fresh context's pen: thinnest, solid, black
     FontSpec font{};
     mutable std::vector<MadeFont> fonts;

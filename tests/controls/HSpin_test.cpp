@@ -347,6 +347,32 @@ TEST(HSpin, TheButtonUnderThePointerAtReleaseDecides)
     EXPECT_EQ(updated.count(), 3);
 }
 
+// A refresh that leaves the value at an end must not switch the end's buttons off and on again: each
+// switch repaints the button and what lies under it.
+TEST(HSpin, SettingTheSameValueLeavesTheButtonsAlone)
+{
+    SpinFixture f;
+    struct Switches : QObject {
+        int count = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            count += event->type() == QEvent::EnabledChange;
+            return false;
+        }
+    } switches;
+    for (int i = 0; i < 4; ++i)
+        f.spin->GetButton(i)->installEventFilter(&switches);
+    for (const double value : {1.0, 3.0, 2.0}) {
+        f.spin->Configure(1, 3, value, 0.5, 1);
+        switches.count = 0;
+        f.spin->Configure(1, 3, value, 0.5, 1);
+        f.spin->SetValue(value);
+        EXPECT_EQ(switches.count, 0) << value;
+        EXPECT_EQ(f.Enabled(0), value != 1.0);
+        EXPECT_EQ(f.Enabled(3), value != 3.0);
+    }
+}
+
 TEST(HSpin, EnableAndShowCoverAllParts)
 {
     SpinFixture f;

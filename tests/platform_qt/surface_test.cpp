@@ -66,6 +66,27 @@ std::unique_ptr<Surface> WhiteLayer(int w, int h, double ratio = 1.0)
     return layer;
 }
 
+// A random path of `count` points from `start` within `limits`: short steps, a long one every
+// `farEvery`, and every third step flat and every third upright, as traces in steps run.
+std::vector<Point> RandomSteps(unsigned seed, Point start, int count, int farEvery, int far, int near,
+                               const QRect& limits)
+{
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    std::vector<Point> path;
+    Point at = start;
+    for (int i = 0; i < count; ++i) {
+        const int reach = i % farEvery == 0 ? far : near;
+        const Point to{std::clamp(at.x + next(2 * reach + 1) - reach, limits.left(), limits.right()),
+                       std::clamp(at.y + next(2 * reach + 1) - reach, limits.top(), limits.bottom())};
+        at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
+        path.push_back(at);
+    }
+    return path;
+}
+
 // An image that prints at exactly 127 dpi (5000 dots per metre).
 QImage PaperImage(int w, int h)
 {
@@ -527,21 +548,7 @@ TEST(SurfaceDraw, PolylinePaintsWhatItsLinesPaint)
 // edge, a moved window origin, and the pen's position afterwards, at every pixel ratio.
 TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
 {
-    std::vector<Point> path;
-    unsigned seed = 12345;
-    const auto next = [&seed](int n) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
-    };
-    Point at{100, 75};
-    for (int i = 0; i < 3000; ++i) {
-        const int reach = i % 5 == 0 ? 120 : 4;
-        const Point to{std::clamp(at.x + next(2 * reach + 1) - reach, -3, 202),
-                       std::clamp(at.y + next(2 * reach + 1) - reach, -3, 152)};
-        // Every third step runs flat and every third upright, as traces in steps do.
-        at = i % 3 == 1 ? Point{to.x, at.y} : i % 3 == 2 ? Point{at.x, to.y} : to;
-        path.push_back(at);
-    }
+    const std::vector<Point> path = RandomSteps(12345, Point{100, 75}, 3000, 5, 120, 4, QRect(-3, -3, 206, 156));
     for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const int width : {0, 1}) {
             for (const Point origin : {Point{0, 0}, Point{7, -5}}) {
@@ -559,6 +566,58 @@ TEST(SurfaceDraw, ThinPolylineSlantsPaintWhatLinesPaint)
                 for (Surface* s : {one.get(), many.get()})
                     s->LineTo(150, 20);
                 EXPECT_TRUE(*one->Image() == *many->Image());
+            }
+        }
+    }
+}
+
+// Under a scissor a layer changes no pixel outside it and inside sets exactly what it sets without
+// one: slanted polylines on every direct path (thin and wide pens, every pixel ratio), the painter's
+// lines for ends off the layer, flat runs, a pixel, rectangles and opaque text, with scissors inside,
+// across the edge of and off the layer.
+TEST(SurfaceScissor, InsideAsWithoutOutsideUntouched)
+{
+    const std::vector<Point> path = RandomSteps(777, Point{60, 40}, 600, 7, 90, 5, QRect(-6, -6, 133, 93));
+    const auto draw = [&path](Surface& s, int width) {
+        s.SelectPen(Pen{PenStyle::Solid, width, kRed});
+        s.MoveTo(path[0].x, path[0].y);
+        s.PolylineTo(std::vector<Point>(path.begin() + 1, path.end()));
+        s.SetPixel(30, 30, Rgb{0, 0, 255});
+        s.SelectPen(Pen{PenStyle::Solid, width, Rgb{0, 160, 0}});
+        s.Rectangle(Rect{20, 50, 70, 78});
+        s.LineTo(118, 3);
+        s.SetTextColour(Rgb{255, 255, 0});
+        s.SetBkColour(Rgb{0, 0, 160});
+        s.SetBkMode(BkMode::Opaque);
+        s.TextOut(40, 35, "П1 М2");
+    };
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const int width : {0, 1, 2}) {
+            // Something to keep outside the scissor.
+            const auto start = [ratio] {
+                auto layer = WhiteLayer(120, 80, ratio);
+                layer->FillRect(Rect{0, 0, 120, 40}, Rgb{90, 90, 90});
+                return layer;
+            };
+            auto whole = start();
+            draw(*whole, width);
+            const QRect layer = whole->Image()->rect();
+            for (const QRect scissor : {QRect(37, 21, 41, 30), QRect(-5, 60, 50, 300), QRect(300, 300, 5, 5)}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " width " << width << " scissor "
+                                                << scissor.x() << "," << scissor.y());
+                auto cut = start();
+                const QImage before = cut->Image()->copy();
+                cut->SetScissor(scissor);
+                draw(*cut, width);
+                cut->RemoveScissor();
+                const QImage& after = *cut->Image();
+                int wrong = 0;
+                for (int y = 0; y < layer.height(); ++y)
+                    for (int x = 0; x < layer.width(); ++x) {
+                        const QImage& expected = scissor.contains(x, y) ? *whole->Image() : before;
+                        wrong += after.pixel(x, y) != expected.pixel(x, y);
+                    }
+                EXPECT_EQ(wrong, 0);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "plot/PlotGeometry.h"
 
 #include "PlotTestSupport.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,31 @@ TEST(PlotArea, Margins)
     const Rect absurd = PlotArea(Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true, INT_MAX, true, INT_MAX, 1.8);
     EXPECT_LE(absurd.right, 1 << 29);
     EXPECT_GE(absurd.left, -(1 << 29));
+}
+
+// Every point lands where the scale times its distance, rounded up, puts it, also from a mapper that
+// worked out its window's positions beforehand: fractional scales of narrow and wide plots, exact steps,
+// and scales far past a pixel per unit.
+TEST(Mapping, RoundsUpLikeTheFormula)
+{
+    const DataWindow windows[] = {kWindow, {0, 500, 500, -128, 127, 255}, {-7, 9000, 9007, -3, 3, 6},
+                                  {0, 3, 3, 0, 1, 1}};
+    const Rect areas[] = {{40, 5, 540, 260}, {3, 1, 974, 119}, {0, 0, 1 << 28, 1 << 28}, {10, 10, 11, 11}};
+    for (const DataWindow& w : windows)
+        for (const Rect& area : areas) {
+            // Worked out at once for the window's ranges, the same positions, inside and out.
+            PointMapper table(w, area);
+            table.Tabulate();
+            for (int v = -300; v <= 9300; v += 7) {
+                const double fx = area.Width() / double(w.spanX), fy = area.Height() / double(w.spanY);
+                const int x = platform::TruncToInt32(std::ceil(std::abs(double(v) - w.minX) * fx) + area.left);
+                const int y = platform::TruncToInt32(std::ceil(std::abs(double(w.maxY) - v) * fy) + area.top);
+                ASSERT_EQ(MapX(v, w, area), x) << v;
+                ASSERT_EQ(MapY(v, w, area), y) << v;
+                ASSERT_EQ(table.X(v), x) << v;
+                ASSERT_EQ(table.Y(v), y) << v;
+            }
+        }
 }
 
 TEST(Mapping, EdgesAndMirroring)

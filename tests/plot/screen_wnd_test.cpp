@@ -446,3 +446,108 @@ TEST(ScreenWndRender, TagsAtOneSpotBothShow)
     EXPECT_LT(first.back(), second.front()); // the later one under the earlier, not over it
     EXPECT_LE(second.back(), first.back() + size.cy);
 }
+
+namespace {
+
+// What the panels change between paints: cursors, a frame around the shown window, markers, tags.
+struct Scene {
+    int cursor1 = 120, cursor2 = 300;
+    int frameLeft = 100, frameRight = 250;
+    bool marker = true;
+    int markerX = 400;
+    std::string cursorName = "1";
+    Rgb cursorColour = kK1;
+    int bump = 0; // added to one point of the first trace
+    bool straight = true;
+};
+
+// The series of a trace panel: two cursors, four frame edges, three traces in steps or straight lines
+// with tags, a marker; the traces jump across the whole height now and then.
+void Show(CScreenWnd& plot, const Scene& scene)
+{
+    constexpr Rgb kColours[] = {{255, 60, 60}, {60, 255, 60}, {90, 90, 255}};
+    if (plot.SeriesCount() == 0) {
+        Configure(plot);
+        for (int i = 0; i < 2; ++i)
+            plot.AddSeries(kK1, 2, std::to_string(i + 1))->SetStyle(SERIES_VISIBLE | SERIES_TAG);
+        for (int i = 0; i < 4; ++i)
+            plot.AddSeries(Rgb{200, 200, 200}, 2, "")->SetStyle(SERIES_VISIBLE);
+        for (int k = 0; k < 3; ++k) {
+            CArrPoints* trace = plot.AddSeries(kColours[k], 500, "П" + std::to_string(k + 1));
+            trace->SetStyle(SERIES_VISIBLE | SERIES_TAG);
+            unsigned seed = 99u + static_cast<unsigned>(k);
+            for (int i = 0; i < 500; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const int noise = static_cast<int>((seed >> 16) % 9) - 4;
+                const int y = i % 61 == 0 ? 127 : i % 67 == 0 ? -128 : (i * (k + 1)) % 90 - 45 + noise;
+                trace->SetPoint(i, i, y);
+            }
+        }
+        plot.AddSeries(Rgb{255, 255, 0}, 2, "M1");
+    }
+    plot.SetStraightLines(scene.straight);
+    const auto upright = [&plot](int series, int x) {
+        plot.GetSeries(series)->SetPoint(0, x, -128);
+        plot.GetSeries(series)->SetPoint(1, x, 127);
+    };
+    upright(0, scene.cursor1);
+    upright(1, scene.cursor2);
+    plot.GetSeries(0)->name = scene.cursorName;
+    plot.GetSeries(0)->colour = scene.cursorColour;
+    const auto edge = [&plot](int series, Point a, Point b) {
+        plot.GetSeries(series)->SetPoint(0, a.x, a.y);
+        plot.GetSeries(series)->SetPoint(1, b.x, b.y);
+    };
+    edge(2, {scene.frameLeft, 127}, {scene.frameLeft, -128});
+    edge(3, {scene.frameLeft, -128}, {scene.frameRight, -128});
+    edge(4, {scene.frameRight, 127}, {scene.frameRight, -128});
+    edge(5, {scene.frameLeft, 127}, {scene.frameRight, 127});
+    plot.GetSeries(6)->SetPoint(200, 200, 20 + scene.bump);
+    upright(9, scene.markerX);
+    plot.GetSeries(9)->SetStyle(scene.marker ? SERIES_VISIBLE | SERIES_TAG : 0);
+}
+
+} // namespace
+
+// A plot redraws only what changed between paints; every picture must be the one a plot drawing all
+// of it paints, at every pixel ratio.
+TEST(ScreenWndRender, RedrawingChangesShowsWhatDrawingAllShows)
+{
+    const auto change = [](Scene s, int step) {
+        switch (step % 9) {
+        case 0: s.cursor1 += 3; break;
+        case 1: s.frameLeft -= 40; s.frameRight -= 75; break;          // the window zooms out
+        case 2: s.marker = !s.marker; break;
+        case 3: s.cursorName = s.cursorName == "1" ? "К1" : "1"; break;
+        case 4: s.cursorColour = Rgb{255, 128, 0}; s.cursor2 = 499; break;
+        case 5: break;                                                 // nothing
+        case 6: s.bump = s.bump == 0 ? 60 : 0; break;                  // a trace changes: all of it
+        case 7: s.cursor1 = 600; s.markerX = 0; break;                 // one leaves the window
+        default: s.frameLeft = 10; s.frameRight = 490; s.cursor1 = 5; break;
+        }
+        return s;
+    };
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const bool straight : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " straight " << straight);
+            Owner kept;
+            Scene scene;
+            scene.straight = straight;
+            Show(kept.plot, scene);
+            kept.plot.SetPlacement(Rect{0, 0, 620, 330});
+            auto target = Surface::CreateLayer(620, 330, ratio);
+            for (int step = 0; step < 12; ++step) {
+                scene = change(scene, step);
+                Show(kept.plot, scene);
+                kept.plot.DrawScreen(*target);
+                Owner fresh;
+                Show(fresh.plot, scene);
+                fresh.plot.SetPlacement(Rect{0, 0, 620, 330});
+                auto all = Surface::CreateLayer(620, 330, ratio);
+                fresh.plot.DrawScreen(*all);
+                EXPECT_TRUE(*target->Image() == *all->Image()) << "step " << step;
+
+            }
+        }
+    }
+}
