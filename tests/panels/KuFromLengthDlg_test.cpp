@@ -38,8 +38,9 @@ protected:
 
     void Start(double k1 = 1200, double k2 = 200, const std::string& tablePath = "")
     {
-        if (!tablePath.empty())
+        if (!tablePath.empty()) {
             ASSERT_TRUE(platform::WriteProfileString("Zaltor", "OPEN_KU", tablePath, CVelmarDoc::SettingsPath()));
+        }
         doc = std::make_unique<CVelmarDoc>();
         doc->cursor1.position = k1;
         doc->cursor2.position = k2;
