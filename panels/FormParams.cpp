@@ -166,8 +166,9 @@ void CFormParams::OnUpdate(platform::View* /*sender*/, long hint)
 void CFormParams::RefreshDifference(const CVelmarDoc& doc)
 {
     const bool shown = difference::Visible(doc);
-    shift->EnableSpin(shown);
+    // The value first: setting it switches the buttons back on, so a hidden difference's are greyed after.
     shift->SetValue(doc.difference.shift);
+    shift->EnableSpin(shown);
     autoShift->setEnabled(shown);
     gainBox->setEnabled(shown);
     const auto at = std::find(kDifferenceGains.begin(), kDifferenceGains.end(), doc.difference.gain);

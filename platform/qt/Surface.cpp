@@ -498,7 +498,7 @@ void Surface::ThinPolyline(const std::vector<Point>& points, QRgb value)
 // as LineTo would.
 void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& colour)
 {
-    const double thickness = PenThickness();
+    const double thickness = batchThickness;
     const bool thin = thickness == pixel;
     const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
     const QPointF offset(shift, shift);
@@ -566,24 +566,23 @@ void Surface::PolylineTo(const std::vector<Point>& points)
         batchPixels = ownedImage->bits();
         batchDevice = painter.deviceTransform();
     }
-    if (batchPixels != nullptr && PenThickness() == pixel && pixel == 1.0)
+    if (batchPixels != nullptr && batchThickness == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
-    else if (batchPixels != nullptr && (PenThickness() == pixel || batchWide))
+    else if (batchPixels != nullptr && (batchThickness == pixel || batchWide))
         ScaledPolyline(points, lineColour);
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
     batching = false;
     batchPixels = nullptr;
-    const QColor colour = ToQColor(pen.colour);
     for (const QRectF& rect : batchRects)
-        FillDeviceRect(rect, colour);
+        FillDeviceRect(rect, lineColour);
     batchRects.clear();
     if (!batchLines.empty()) {
         ApplyPen();
         QRectF reach;
         for (const QLineF& line : batchLines)
-            reach = reach.united(LineReach(line.p1(), line.p2(), PenThickness()));
+            reach = reach.united(LineReach(line.p1(), line.p2(), batchThickness));
         KeepingOutsideScissor(reach, [&] { painter.drawLines(batchLines.data(), static_cast<int>(batchLines.size())); });
         batchLines.clear();
     }

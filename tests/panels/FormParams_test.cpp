@@ -137,6 +137,9 @@ TEST_F(FormParamsTest, DifferenceShiftAndGain)
     EXPECT_FALSE(panel->ShiftField()->isEnabled());
     EXPECT_FALSE(panel->AutoShiftButton()->isEnabled());
     EXPECT_FALSE(panel->GainBox()->isEnabled());
+    // Nor can the field's buttons step a shift nobody sees.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(panel->ShiftField()->GetButton(i)->isEnabled()) << i;
 
     TraceSamples later{};
     for (int i = 43; i < 53; ++i)
