@@ -38,7 +38,13 @@ done
 kill -KILL "$pid"; echo "no window"; exit 5
 INNER
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh" "$work" || { cat "$work/app.log"; fail "session"; }
+# A virtual display that did not come up (xvfb-run can lose a race for a display number) is tried
+# again; the program failing on a display that is there is not.
+for attempt in 1 2 3; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/session.sh" "$work" && break
+  grep -q "cannot open the display" "$work/app.log" && [ "$attempt" -lt 3 ] && { sleep 1; continue; }
+  cat "$work/app.log"; fail "session"
+done
 
 ini="$work/param.ini"
 [ -f "$ini" ] || fail "param.ini was not written"
