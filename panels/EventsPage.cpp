@@ -54,6 +54,8 @@ CVelmarDoc* EventsPage::Doc() const
 
 void EventsPage::CreateControls()
 {
+    if (list)
+        return;
     list = new CReportCtrl;
     list->CreateReport(&panel, kListId);
     list->setFrameShape(QFrame::NoFrame);
@@ -158,6 +160,7 @@ void EventsPage::FindEvents()
     CVelmarDoc* doc = Doc();
     if (doc == nullptr)
         return;
+    panel.PreparePage(CFormMemory::kEventsPage);
     const bool first = !doc->eventSearch.active;
     doc->eventSearch.active = true;
     const bool changed = events::RefreshEvents(*doc);

@@ -28,7 +28,8 @@ public:
     explicit EventsPage(CFormMemory& panel);
     ~EventsPage() override;
 
-    // The list, the sensitivity label and field, children of the panel. Called once.
+    // The list, the sensitivity label and field, children of the panel: once, when the panel first
+    // needs them (a second call does nothing).
     void CreateControls();
     CReportCtrl* List() const;
     CHSpin* Sensitivity() const;

@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/qt/AppStyle.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 
@@ -155,14 +156,9 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     preview.AddSeries(kPreviewColour, 2, "М2")->SetStyle(kShownTagged);
     preview.SetPlacement(0, 0, 0, 0, false);
 
-    gridPage->CreateControls();
-    // The panel opens on the reflectogram page.
+    // The panel opens on the reflectogram page; the other pages make their controls when first needed.
     gridPage->SetShown(false);
     eventsPage = std::make_unique<EventsPage>(*this);
-    eventsPage->CreateControls();
-    eventsPage->SetShown(false);
-    // A grid chosen in the list is told to the other views only: the distances of the events follow it.
-    connect(gridPage->GridList(), &CReportCtrl::ItemChanged, this, [this] { eventsPage->OnUpdate(hint::General); });
 
     filesToolbar = MakeToolbar(kFilesButtons);
     // The menu calls the grid "Сетка масштабов с разными КУ"; on the library's toolbar it is the apply
@@ -221,7 +217,8 @@ QToolBar* CFormMemory::MakeToolbar(std::initializer_list<int> ids)
     bar->setIconSize(QSize(16, 15));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setFocusPolicy(Qt::NoFocus);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; border-bottom: 1px solid palette(mid); }"));
+    // No frame, a line along the bottom.
+    platform::MarkFlatToolBar(bar);
     for (const int id : ids) {
         if (id == 0) {
             bar->addSeparator();
@@ -854,6 +851,21 @@ void CFormMemory::SetFileColumnWidths(int W, int listHeight)
     fileList.SetColumnWidth(kNoteColumn, kNoteColumnWidth);
 }
 
+void CFormMemory::PreparePage(int index)
+{
+    if (index == kGridPage && gridPage->GridList() == nullptr) {
+        gridPage->CreateControls();
+        gridPage->SetShown(currentPage == kGridPage);
+        // A grid chosen in the list is told to the other views only: the distances of the events follow it.
+        connect(gridPage->GridList(), &CReportCtrl::ItemChanged, this,
+                [this] { eventsPage->OnUpdate(hint::General); });
+    } else if (index == kEventsPage && eventsPage->List() == nullptr) {
+        eventsPage->CreateControls();
+        eventsPage->SetShown(currentPage == kEventsPage);
+        eventsPage->OnUpdate(hint::General);
+    }
+}
+
 void CFormMemory::SwitchPage(int index)
 {
     if (index == currentPage || index < kFilesPage || index > kEventsPage)
@@ -878,11 +890,13 @@ void CFormMemory::SwitchPage(int index)
         filesToolbar->show();
         searchBox->show();
     } else if (index == kGridPage) {
+        PreparePage(kGridPage);
         gridPage->SetShown(true);
         MakePageToolbars();
         gridToolbar->show();
         sitesToolbar->show();
     } else {
+        PreparePage(kEventsPage);
         eventsPage->SetShown(true);
     }
     LayoutPage(width(), height());

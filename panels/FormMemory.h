@@ -68,6 +68,9 @@ public:
     void LayoutPage(int W, int H);
     void LayoutFilesPage();
     void SwitchPage(int index);
+    // The grid and events pages make their lists and fields once, when first shown or used: the
+    // panel starts without them.
+    void PreparePage(int index);
     void RelabelSpeedColumns();
 
     int CurrentPage() const { return currentPage; }

@@ -34,7 +34,7 @@ public:
     void WriteSettings() const;
 
     // Creates gridList (id 173) and siteList (id 174) as children of the panel with their columns
-    // and fills the grid list. Called once from the panel's window creation.
+    // and fills the grid list: once, when the panel first shows the page (a second call does nothing).
     void CreateControls();
     CReportCtrl* GridList() const;
     CReportCtrl* SiteList() const;

@@ -3,11 +3,36 @@
 #include "platform/qt/IconArt.h"
 
 #include <QApplication>
+#include <QLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 namespace platform {
+
+namespace {
+
+constexpr const char* kFlatToolBar = "flatToolBar";
+
+bool IsFlatToolBar(const QWidget* widget)
+{
+    return widget != nullptr && widget->property(kFlatToolBar).toBool();
+}
+
+} // namespace
+
+void MarkFlatToolBar(QWidget* bar)
+{
+    bar->setProperty(kFlatToolBar, true);
+    // The toolbar took its margins from the style when it was made, with the frame.
+    if (bar->layout() != nullptr) {
+        const QStyle* style = bar->style();
+        const int margin = style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, bar) +
+                           style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, bar);
+        bar->layout()->setContentsMargins(margin, margin, margin, margin);
+    }
+}
 
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
 
@@ -23,6 +48,30 @@ QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
     return IconMadeWhenDrawn([base, standardIcon] {
         return base ? base->standardIcon(standardIcon, nullptr, nullptr) : QIcon();
     });
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_ToolBarFrameWidth && IsFlatToolBar(widget))
+        return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const
+{
+    if (element != CE_ToolBar || option == nullptr || !IsFlatToolBar(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QRectF r(option->rect);
+    painter->save();
+    // Smoothed, as a style sheet's border is: at a fractional scale the line shares a device row.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option->palette.brush(QPalette::Mid));
+    painter->drawRect(QRectF(r.x(), r.y() + r.height() - 1, r.width(), 1));
+    painter->restore();
 }
 
 void UseAppStyle()

@@ -16,6 +16,7 @@
 #include "panels/FormMemory.h"
 #include "panels/GridPage.h"
 #include "platform/Paths.h"
+#include "platform/qt/AppStyle.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Shell.h"
 #include "support/TempDir.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
+    platform::UseAppStyle();
 
     std::mt19937_64 setupRng(options.seed ^ 0x9e3779b97f4a7c15ULL);
     testsupport::TempDir root;

@@ -75,7 +75,8 @@ TEST_F(EventsPageTest, FindListsTheShownTracesEventsOnTheThirdTab)
     StartWithTraces();
     ASSERT_EQ(panel->Tabs()->count(), 3);
     EXPECT_EQ(panel->Tabs()->tabText(2), QStringLiteral("Неоднородности"));
-    EXPECT_EQ(List().GetItemCount(), 0);
+    // The page makes its list when it is first needed: the panel starts without it.
+    EXPECT_EQ(Page().List(), nullptr);
 
     platform::CommandUi ui;
     ASSERT_TRUE(panel->OnUpdateCommandUi(cmd::FindEvents, ui));
