@@ -193,13 +193,6 @@ void Surface::SetBrush(Rgb colour, bool hollow)
     brushHollow = hollow;
 }
 
-QPointF Surface::ToDevice(double x, double y) const
-{
-    if (mode == Mode::Printer)
-        return QPointF((x - windowOrigin.x) * unitX, (windowOrigin.y - y) * unitY);
-    return QPointF(x - windowOrigin.x, y - windowOrigin.y);
-}
-
 double Surface::ToDeviceLength(double length) const
 {
     return mode == Mode::Printer ? length * unitY : length;
@@ -287,6 +280,32 @@ void Surface::FillDeviceRect(QRectF rect, const QColor& colour)
     if (rect.isEmpty())
         return;
     KeepingOutsideScissor(rect, [&] { painter.fillRect(rect, colour); });
+}
+
+// The raster engine's own fill of an aliased rectangle with no clip (the rectangle mapped to device
+// pixels, each edge rounded to a whole pixel, cut to the device), written straight into a plain layer's
+// pixels and cut to the scissor as well; false when the layer's transform does more than move and scale.
+bool Surface::FillLayerRect(uchar* pixels, QRectF rect, QRgb value)
+{
+    if (batchDevice.type() > QTransform::TxScale)
+        return false;
+    rect = rect.normalized().intersected(bounds);
+    if (rect.isEmpty())
+        return true;
+    const QRectF mapped = batchDevice.mapRect(rect);
+    int x1 = qRound(mapped.x()), y1 = qRound(mapped.y());
+    int x2 = qRound(mapped.right()), y2 = qRound(mapped.bottom());
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    const QRect fill = QRect(x1, y1, x2 - x1, y2 - y1) & Writable();
+    if (fill.isEmpty())
+        return true;
+    const qsizetype stride = ownedImage->bytesPerLine();
+    for (int y = fill.top(); y <= fill.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(pixels + stride * y) + fill.left(), fill.width(), value);
+    return true;
 }
 
 // A line in painter units that leaves out its end pixel, as GDI's LineTo does.
@@ -503,16 +522,34 @@ void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& col
     const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
     const QPointF offset(shift, shift);
     const QRgb value = colour.rgb();
+    // The layer's transform moves and scales at most: mapped here in QTransform::map's own arithmetic,
+    // without a library call per point.
+    const QTransform::TransformationType type = batchDevice.type();
+    const double m11 = batchDevice.m11(), m22 = batchDevice.m22(), dx = batchDevice.dx(), dy = batchDevice.dy();
+    const auto mapToPixels = [&](QPointF q) {
+        switch (type) {
+        case QTransform::TxNone:
+            return q;
+        case QTransform::TxTranslate:
+            return QPointF(q.x() + dx, q.y() + dy);
+        case QTransform::TxScale:
+            return QPointF(m11 * q.x() + dx, m22 * q.y() + dy);
+        default:
+            return batchDevice.map(q);
+        }
+    };
+    const double w = ownedImage->width(), h = ownedImage->height();
+    const auto onLayer = [w, h](QPointF q) { return q.x() >= 0 && q.y() >= 0 && q.x() < w && q.y() < h; };
     QPointF from = ToDevice(current.x, current.y);
-    QPointF fromPixels = batchDevice.map(from + offset);
+    QPointF fromPixels = mapToPixels(from + offset);
     for (const Point& p : points) {
         const QPointF to = ToDevice(p.x, p.y);
-        const QPointF toPixels = thin ? batchDevice.map(to + offset) : QPointF();
+        const QPointF toPixels = thin ? mapToPixels(to + offset) : QPointF();
         bool done = false;
         if (from.x() != to.x() && from.y() != to.y()) {
             if (!thin)
                 done = RasterWideLine(from + offset, to + offset, value);
-            else if (OnLayer(fromPixels) && OnLayer(toPixels)) {
+            else if (onLayer(fromPixels) && onLayer(toPixels)) {
                 PlotThinLine26(fromPixels, toPixels, value);
                 done = true;
             }
@@ -573,10 +610,12 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
+    uchar* const layerPixels = batchPixels;
     batching = false;
     batchPixels = nullptr;
     for (const QRectF& rect : batchRects)
-        FillDeviceRect(rect, lineColour);
+        if (layerPixels == nullptr || !FillLayerRect(layerPixels, rect, lineColour.rgb()))
+            FillDeviceRect(rect, lineColour);
     batchRects.clear();
     if (!batchLines.empty()) {
         ApplyPen();

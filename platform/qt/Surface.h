@@ -119,7 +119,12 @@ public:
 private:
     Surface(std::unique_ptr<QImage> image);
     void Init(double ratio);
-    QPointF ToDevice(double x, double y) const;
+    QPointF ToDevice(double x, double y) const
+    {
+        if (mode == Mode::Printer)
+            return QPointF((x - windowOrigin.x) * unitX, (windowOrigin.y - y) * unitY);
+        return QPointF(x - windowOrigin.x, y - windowOrigin.y);
+    }
     double ToDeviceLength(double length) const;
     double Snap(double v) const;
     double PenThickness() const;
@@ -132,6 +137,7 @@ private:
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void ScaledPolyline(const std::vector<Point>& points, const QColor& colour);
     void FillDeviceRect(QRectF rect, const QColor& colour);
+    bool FillLayerRect(uchar* pixels, QRectF rect, QRgb value);
     bool CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels);
     // An owned screen layer whose pixels may be written directly: nothing the painter holds (a clip, a
     // transform, blending, smoothing) could change what drawing would set.
