@@ -279,19 +279,18 @@ void Surface::FillDeviceRect(QRectF rect, const QColor& colour)
     rect = rect.normalized().intersected(bounds);
     if (rect.isEmpty())
         return;
+    if (batchPixels != nullptr && colour.alpha() == 255 && FillLayerRect(rect, colour.rgb()))
+        return;
     KeepingOutsideScissor(rect, [&] { painter.fillRect(rect, colour); });
 }
 
 // The raster engine's own fill of an aliased rectangle with no clip (the rectangle mapped to device
 // pixels, each edge rounded to a whole pixel, cut to the device), written straight into a plain layer's
 // pixels and cut to the scissor as well; false when the layer's transform does more than move and scale.
-bool Surface::FillLayerRect(uchar* pixels, QRectF rect, QRgb value)
+bool Surface::FillLayerRect(const QRectF& rect, QRgb value)
 {
-    if (batchDevice.type() > QTransform::TxScale)
+    if (batchType > QTransform::TxScale)
         return false;
-    rect = rect.normalized().intersected(bounds);
-    if (rect.isEmpty())
-        return true;
     const QRectF mapped = batchDevice.mapRect(rect);
     int x1 = qRound(mapped.x()), y1 = qRound(mapped.y());
     int x2 = qRound(mapped.right()), y2 = qRound(mapped.bottom());
@@ -304,7 +303,7 @@ bool Surface::FillLayerRect(uchar* pixels, QRectF rect, QRgb value)
         return true;
     const qsizetype stride = ownedImage->bytesPerLine();
     for (int y = fill.top(); y <= fill.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(pixels + stride * y) + fill.left(), fill.width(), value);
+        std::fill_n(reinterpret_cast<QRgb*>(batchPixels + stride * y) + fill.left(), fill.width(), value);
     return true;
 }
 
@@ -400,17 +399,11 @@ bool Surface::PlotThinLine(QPointF from, QPointF to, const QColor& colour)
 {
     // The raster engine's one-pixel lines start from device points in 26.6 fixed point, cut toward
     // zero; both ends inside the layer leave its clipping nothing to do.
-    const QPointF a = batchDevice.map(from), b = batchDevice.map(to);
+    const QPointF a = LayerPoint(from), b = LayerPoint(to);
     if (!OnLayer(a) || !OnLayer(b))
         return false;
     PlotThinLine26(a, b, colour.rgb());
     return true;
-}
-
-bool Surface::OnLayer(QPointF devicePixels) const
-{
-    return devicePixels.x() >= 0 && devicePixels.y() >= 0 && devicePixels.x() < ownedImage->width() &&
-           devicePixels.y() < ownedImage->height();
 }
 
 void Surface::PlotThinLine26(QPointF from, QPointF to, QRgb value)
@@ -522,34 +515,16 @@ void Surface::ScaledPolyline(const std::vector<Point>& points, const QColor& col
     const double shift = std::floor((dot - thickness) / (2 * pixel)) * pixel + (thickness - pixel) / 2;
     const QPointF offset(shift, shift);
     const QRgb value = colour.rgb();
-    // The layer's transform moves and scales at most: mapped here in QTransform::map's own arithmetic,
-    // without a library call per point.
-    const QTransform::TransformationType type = batchDevice.type();
-    const double m11 = batchDevice.m11(), m22 = batchDevice.m22(), dx = batchDevice.dx(), dy = batchDevice.dy();
-    const auto mapToPixels = [&](QPointF q) {
-        switch (type) {
-        case QTransform::TxNone:
-            return q;
-        case QTransform::TxTranslate:
-            return QPointF(q.x() + dx, q.y() + dy);
-        case QTransform::TxScale:
-            return QPointF(m11 * q.x() + dx, m22 * q.y() + dy);
-        default:
-            return batchDevice.map(q);
-        }
-    };
-    const double w = ownedImage->width(), h = ownedImage->height();
-    const auto onLayer = [w, h](QPointF q) { return q.x() >= 0 && q.y() >= 0 && q.x() < w && q.y() < h; };
     QPointF from = ToDevice(current.x, current.y);
-    QPointF fromPixels = mapToPixels(from + offset);
+    QPointF fromPixels = LayerPoint(from + offset);
     for (const Point& p : points) {
         const QPointF to = ToDevice(p.x, p.y);
-        const QPointF toPixels = thin ? mapToPixels(to + offset) : QPointF();
+        const QPointF toPixels = thin ? LayerPoint(to + offset) : QPointF();
         bool done = false;
         if (from.x() != to.x() && from.y() != to.y()) {
             if (!thin)
                 done = RasterWideLine(from + offset, to + offset, value);
-            else if (onLayer(fromPixels) && onLayer(toPixels)) {
+            else if (OnLayer(fromPixels) && OnLayer(toPixels)) {
                 PlotThinLine26(fromPixels, toPixels, value);
                 done = true;
             }
@@ -602,6 +577,8 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     if (PlainLayer(true) && lineColour.alpha() == 255) {
         batchPixels = ownedImage->bits();
         batchDevice = painter.deviceTransform();
+        batchType = batchDevice.type();
+        batchSize = ownedImage->size();
     }
     if (batchPixels != nullptr && batchThickness == pixel && pixel == 1.0)
         ThinPolyline(points, lineColour.rgb());
@@ -610,13 +587,11 @@ void Surface::PolylineTo(const std::vector<Point>& points)
     else
         for (const Point& p : points)
             LineTo(p.x, p.y);
-    uchar* const layerPixels = batchPixels;
     batching = false;
-    batchPixels = nullptr;
     for (const QRectF& rect : batchRects)
-        if (layerPixels == nullptr || !FillLayerRect(layerPixels, rect, lineColour.rgb()))
-            FillDeviceRect(rect, lineColour);
+        FillDeviceRect(rect, lineColour);
     batchRects.clear();
+    batchPixels = nullptr;
     if (!batchLines.empty()) {
         ApplyPen();
         QRectF reach;
@@ -689,11 +664,10 @@ double Surface::Length(double dx, double dy)
 // the engine cuts the others first.
 bool Surface::RasterWideLine(QPointF from, QPointF to, QRgb value)
 {
-    if (batchDevice.type() != QTransform::TxScale)
+    if (batchType != QTransform::TxScale)
         return false;
     const double ratio = std::max(std::abs(batchDevice.m11()), std::abs(batchDevice.m22()));
-    QPointF pa(batchDevice.m11() * from.x() + batchDevice.dx(), batchDevice.m22() * from.y() + batchDevice.dy());
-    QPointF pb(batchDevice.m11() * to.x() + batchDevice.dx(), batchDevice.m22() * to.y() + batchDevice.dy());
+    QPointF pa = LayerPoint(from), pb = LayerPoint(to);
     const int w = ownedImage->width(), h = ownedImage->height();
     const auto inside = [w, h](QPointF p) { return p.x() >= 2 && p.y() >= 2 && p.x() <= w - 2 && p.y() <= h - 2; };
     if (pa == pb || !inside(pa) || !inside(pb) || std::abs(pb.x() - pa.x()) < 1 || std::abs(pb.y() - pa.y()) < 1)

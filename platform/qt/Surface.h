@@ -131,13 +131,32 @@ private:
     void ApplyPen();
     void DeviceLine(QPointF from, QPointF to);
     bool PlotThinLine(QPointF from, QPointF to, const QColor& colour);
-    bool OnLayer(QPointF devicePixels) const;
+    // While batchPixels is set: a painter point in the layer's device pixels, in QTransform::map's
+    // own arithmetic (inline for a move or a scale), and whether device pixels lie on the layer.
+    QPointF LayerPoint(QPointF p) const
+    {
+        switch (batchType) {
+        case QTransform::TxNone:
+            return p;
+        case QTransform::TxTranslate:
+            return QPointF(p.x() + batchDevice.dx(), p.y() + batchDevice.dy());
+        case QTransform::TxScale:
+            return QPointF(batchDevice.m11() * p.x() + batchDevice.dx(), batchDevice.m22() * p.y() + batchDevice.dy());
+        default:
+            return batchDevice.map(p);
+        }
+    }
+    bool OnLayer(QPointF devicePixels) const
+    {
+        return devicePixels.x() >= 0 && devicePixels.y() >= 0 && devicePixels.x() < batchSize.width() &&
+               devicePixels.y() < batchSize.height();
+    }
     void PlotThinLine26(QPointF from, QPointF to, QRgb value); // ends in device pixels
     void PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value);
     void ThinPolyline(const std::vector<Point>& points, QRgb value);
     void ScaledPolyline(const std::vector<Point>& points, const QColor& colour);
     void FillDeviceRect(QRectF rect, const QColor& colour);
-    bool FillLayerRect(uchar* pixels, QRectF rect, QRgb value);
+    bool FillLayerRect(const QRectF& rect, QRgb value);
     bool CopyOneToOne(const QRectF& to, const QImage& image, const QRectF& pixels);
     // An owned screen layer whose pixels may be written directly: nothing the painter holds (a clip, a
     // transform, blending, smoothing) could change what drawing would set.
@@ -195,6 +214,8 @@ private:
     bool batchWide = false; // slanted lines of a wide pen gathered into one painter call
     std::vector<QLineF> batchLines;
     QTransform batchDevice; // the painter's device transform while batchPixels is set
+    QTransform::TransformationType batchType = QTransform::TxNone; // its type
+    QSize batchSize; // the layer's device pixels while batchPixels is set
     std::optional<QRect> scissor; // device pixels drawing may change (within the layer); none: all
     double batchThickness = 1.0; // the pen's thickness while batching
     // Lengths of wide segments already measured, by the segment's extents.
