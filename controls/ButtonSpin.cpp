@@ -71,11 +71,9 @@ QPixmap GlyphPixmap(int id, qreal ratio, bool disabled, const QPalette& palette)
 } // namespace
 
 CButtonSpin::CButtonSpin(QWidget* parent, int id, CHSpin* ownerSpin)
-    : QPushButton(parent), buttonId(id), owner(ownerSpin)
+    : QAbstractButton(parent), buttonId(id), owner(ownerSpin)
 {
-    setFlat(true);
     setFocusPolicy(Qt::NoFocus); // the field keeps the focus, so typing goes on after a click
-    setAutoDefault(false);
     setIcon(MakeIcon(id, palette()));
     setIconSize(QSize(kIconWidth, kIconHeight));
 }
@@ -101,7 +99,7 @@ void CButtonSpin::mouseReleaseEvent(QMouseEvent* event)
     const bool left = event->button() == Qt::LeftButton;
     const QPointF global = event->globalPosition();
     const QPointer<CButtonSpin> self(this);
-    QPushButton::mouseReleaseEvent(event);
+    QAbstractButton::mouseReleaseEvent(event);
     if (left && self && owner)
         owner->OnButtonReleased(global);
 }

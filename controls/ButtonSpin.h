@@ -1,13 +1,13 @@
 #pragma once
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 
 class CHSpin;
 
-// One of the four icon buttons of a CHSpin. It lives beside the spin field (child of the
+// One of the four icon buttons of a CHSpin, drawn by itself. It lives beside the spin field (child of the
 // field's parent) and reports the left-button release to the field, which decides by the
 // button under the pointer.
-class CButtonSpin : public QPushButton {
+class CButtonSpin : public QAbstractButton {
     Q_OBJECT
   public:
     CButtonSpin(QWidget* parent, int id, CHSpin* owner);

@@ -266,6 +266,21 @@ protected:
         painter->restore();
     }
 
+    // A title's room in the header's own font. The toolkit measures titles in bold, for a sorted
+    // column's look that this list never shows, and so loads a bold font for every list; the header's
+    // height comes out the same, as bold and regular lines are equally high.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (model() == nullptr)
+            return {};
+        ensurePolished();
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+
 private:
     QRect SectionRect(int logicalIndex) const
     {

@@ -123,10 +123,11 @@ CFormMemory::CFormMemory(QWidget* parent) : FormView(parent)
     fileList.CreateReport(this, kFileListId);
     // Frameless, so columns that add up to the panel's width fill the list without a sideways bar.
     fileList.setFrameShape(QFrame::NoFrame);
+    // The font first: the titles are measured once, in the font they are shown in.
+    FitListFont(fileList, kValueColumnWidth);
     std::vector<CReportCtrl::Column> columns = CReportCtrl::CentredColumns(FolderColumnTitles(false));
     columns.push_back({Utf8(NoteFieldTitles()[kNoteFields - 1])});
     fileList.AddColumns(columns);
-    FitListFont(fileList, kValueColumnWidth);
     fileList.SetCellColourHook([this](int row, int column, bool selected, CellColours& colours) {
         PaintFileCell(row, column, selected, colours);
     });

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -154,6 +156,28 @@ TEST(ReportCtrl, ColumnsAddedTogetherFollowInOrder)
         EXPECT_EQ(f.list->GetColumnTitle(column), titles[column]);
         const QVariant alignment = f.list->model()->data(f.list->model()->index(0, column), Qt::TextAlignmentRole);
         EXPECT_EQ(alignment.value<Qt::Alignment>(), want[column]) << column;
+    }
+}
+
+// Titles are measured in the header's own font; the header stands as high as the toolkit makes it
+// for bold titles, at each font size the lists use.
+TEST(ReportCtrl, HeaderIsAsHighAsForBoldTitles)
+{
+    for (const double points : {7.5, 9.0, 12.0}) {
+        ListFixture f(1);
+        QFont font = f.list->font();
+        font.setPointSizeF(points);
+        f.list->setFont(font);
+        f.list->AddColumns({{QStringLiteral("Название КУ")}, {QStringLiteral("Осреднение")}});
+        const QHeaderView* header = f.list->horizontalHeader();
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        QFont bold = header->font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
+        option.text = QStringLiteral("Название КУ");
+        const QSize boldSize = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+        EXPECT_EQ(header->sizeHint().height(), boldSize.height()) << points;
     }
 }
 
