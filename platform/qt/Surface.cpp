@@ -440,6 +440,13 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
             x += step * skip;
             y += skip;
         }
+        // The line is straight: when its first and last pixels lie in the writable columns, so do
+        // the rest, and no pixel needs the check. The same across in the flatter case below.
+        const std::int64_t lastX = x + step * std::max(0, end - 1 - y);
+        if (y < end && std::min(x, lastX) >> 16 >= left && std::max(x, lastX) >> 16 <= right) {
+            for (uchar* line = batchPixels + stride * y; y < end; ++y, x += step, line += stride)
+                reinterpret_cast<QRgb*>(line)[x >> 16] = value;
+        }
         for (; y < end; ++y, x += step)
             set(x >> 16, y);
     } else {
@@ -456,6 +463,11 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
         if (const int skip = std::min(left, end) - x; skip > 0) {
             y += step * skip;
             x += skip;
+        }
+        const std::int64_t lastY = y + step * std::max(0, end - 1 - x);
+        if (x < end && std::min(y, lastY) >> 16 >= top && std::max(y, lastY) >> 16 <= bottom) {
+            for (; x < end; ++x, y += step)
+                reinterpret_cast<QRgb*>(batchPixels + stride * (y >> 16))[x] = value;
         }
         for (; x < end; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
