@@ -180,8 +180,11 @@ void FilterKeystroke(benchmark::State& state)
     std::vector<std::string> notes;
     for (int i = 0; i < kReflectograms; i += 10) {
         notes.push_back(NotePath(folder->path, "trace_" + std::to_string(i)));
-        WriteTraceNote(notes.back(), {"Объект " + std::to_string(i % 7), "ТПП 100x2", std::to_string(i % 50),
-                                      "Иванов", "обрыв у муфты, проверить после ремонта"});
+        if (!WriteTraceNote(notes.back(), {"Объект " + std::to_string(i % 7), "ТПП 100x2", std::to_string(i % 50),
+                                           "Иванов", "обрыв у муфты, проверить после ремонта"})) {
+            state.SkipWithError("a note could not be written");
+            return;
+        }
     }
     const QString typed[] = {QStringLiteral("t"), QStringLiteral("trace_1"), QStringLiteral("trace_12"),
                              QString(), QStringLiteral("объект"), QStringLiteral("ОБЪЕКТ 3"), QString()};

@@ -900,14 +900,20 @@ void Surface::TextOut(int x, int y, std::string_view utf8)
     // text drawing, which also carries the characters into a PDF.
     const bool screenLine = mode == Mode::Screen && PlainLine(utf8);
     const MadeFont::Shaped* shaped = screenLine ? &Shape(made, utf8) : nullptr;
-    if (shaped != nullptr && PlainLayer() && topLeft.x() == std::floor(topLeft.x()) &&
-        topLeft.y() == std::floor(topLeft.y()) && std::abs(topLeft.x()) < 1e9 && std::abs(topLeft.y()) < 1e9) {
-        const TextStamps::Look look{qRgb(textColour.r, textColour.g, textColour.b), bkMode == BkMode::Opaque,
-                                    qRgb(bkColour.r, bkColour.g, bkColour.b)};
-        if (made.stamps.Draw(*ownedImage, QPoint(static_cast<int>(topLeft.x()), static_cast<int>(topLeft.y())),
-                             std::string(utf8), cell.size(), shaped->runs,
-                             QPointF(0, made.ascent - shaped->ascent), look))
-            return;
+    if (shaped != nullptr && PlainLayer(true) && TextStamps::Exact(ownedImage->devicePixelRatio())) {
+        // Where the cell lands in device pixels (exact at such a ratio), and what lies past the pixel.
+        const double ratio = ownedImage->devicePixelRatio();
+        const QPointF device = topLeft * ratio;
+        const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+        if (std::abs(whole.x()) < 1e9 && std::abs(whole.y()) < 1e9) {
+            const TextStamps::Look look{qRgb(textColour.r, textColour.g, textColour.b), bkMode == BkMode::Opaque,
+                                        qRgb(bkColour.r, bkColour.g, bkColour.b)};
+            const TextStamps::Place place{QPoint(static_cast<int>(whole.x()), static_cast<int>(whole.y())),
+                                          device - whole, ratio};
+            if (made.stamps.Draw(*ownedImage, place, std::string(utf8), cell.size(), shaped->runs,
+                                 QPointF(0, made.ascent - shaped->ascent), look))
+                return;
+        }
     }
     if (bkMode == BkMode::Opaque)
         FillDeviceRect(cell, ToQColor(bkColour));
