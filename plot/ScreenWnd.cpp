@@ -98,10 +98,11 @@ void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 
 void CScreenWnd::CreateLayers(double ratio)
 {
-    background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+    // The background is drawn before anything reads it, and often not before the first frame.
+    background = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
     composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
     gridDrawn.reset();
-    backgroundBehind = false;
+    backgroundBehind = true;
     composed.reset();
     ++layerGeneration;
 }
@@ -566,7 +567,10 @@ void CScreenWnd::EnsureBackground(const Rect& area)
 {
     if (!backgroundBehind)
         return;
-    PaintGrid(*background, area);
+    if (gridDrawn)
+        PaintGrid(*background, area);
+    else
+        background->FillRect(placement, kBlack); // no grid: black, as the composition started
     backgroundBehind = false;
 }
 

@@ -147,8 +147,9 @@ private:
     unsigned style = 0;
     bool straightLines = true;
     // What the grid was last drawn for. A new grid goes straight into the composition, which is drawn
-    // whole then; the background gets it only when a part is to be drawn again (`backgroundBehind`), so
-    // a run of wheel notches copies no background at all.
+    // whole then; the background gets it only when a part is to be drawn again (`backgroundBehind`, also
+    // while the background layer is new and holds nothing), so a run of wheel notches copies no
+    // background at all, and a plot that only ever changed whole never fills its background.
     struct GridState {
         platform::Rect placement, area;
         double minX, maxX, minY, maxY;
@@ -157,7 +158,7 @@ private:
         bool operator==(const GridState&) const = default;
     };
     std::optional<GridState> gridDrawn;
-    bool backgroundBehind = false;
+    bool backgroundBehind = true;
     std::unique_ptr<platform::Surface> background;
     std::unique_ptr<platform::Surface> composition;
     // What the composition holds: its series as drawn, for the layers and area it was drawn on.

@@ -90,7 +90,7 @@ Surface::Surface(std::unique_ptr<QImage> image) : ownedImage(std::move(image)), 
     Init(ownedImage->devicePixelRatio());
 }
 
-std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devicePixelRatio)
+std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devicePixelRatio, Start start)
 {
     if (!(devicePixelRatio >= 0.25 && devicePixelRatio <= 16.0))
         devicePixelRatio = 1.0;
@@ -102,7 +102,8 @@ std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devi
         if (!image->isNull()) {
             image->setDevicePixelRatio(devicePixelRatio);
             // A fresh compatible bitmap was black; the plot relies on that without a grid.
-            image->fill(Qt::black);
+            if (start == Start::Black)
+                image->fill(Qt::black);
         }
     }
     return std::unique_ptr<Surface>(new Surface(std::move(image)));
