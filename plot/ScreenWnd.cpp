@@ -98,9 +98,10 @@ void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 
 void CScreenWnd::CreateLayers(double ratio)
 {
-    // The background is drawn before anything reads it, and often not before the first frame.
+    // Both are drawn over the whole placement before anything reads them (the composition at the first
+    // paint, the background when a part is first drawn again), and only the placement is ever read.
     background = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
-    composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+    composition = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
     gridDrawn.reset();
     backgroundBehind = true;
     composed.reset();
