@@ -1,7 +1,8 @@
 // The library on a folder of 10,000 reflectograms and 1,000 files of other sizes: listing it (the core's
 // rows, and the panel's refill) and exporting its reports files, each beside its floor, the bare file
 // work of the same job: enumerating and opening each file and reading its header bytes; reading each
-// file and writing the same report bytes without formatting them. The ratios are printed at the end.
+// file and writing the same report bytes without formatting them. The ratios are printed at the end;
+// the listing's come from medians of rounds that take the listings and their floor in turn.
 // Then one keystroke in the library's search field over the same 10,000 rows, a tenth of them with a
 // note, including the list's repaint (bar: under 16 ms, one frame).
 //
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -103,53 +105,72 @@ bool ReadExactly(int fd, char* buffer, std::size_t size)
     return true;
 }
 
-void ListFolder(benchmark::State& state)
-{
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        const std::vector<FolderRow> list = ListReflectogramFolder(folder->path, false);
-        rows = list.size();
-        benchmark::DoNotOptimize(list.data());
-    }
-    if (rows != kReflectograms)
-        state.SkipWithError("wrong number of rows");
-}
-
-void ListFloor(benchmark::State& state)
+// The floor of a listing: enumerating the folder and reading each reflectogram's header bytes.
+void FloorPass()
 {
     char header[kTraceHeaderBytes];
-    for (auto _ : state) {
-        for (const platform::FileEntry& entry : platform::FindFiles(folder->path, "*.tdr")) {
-            if (entry.size != kTraceFileSize)
-                continue;
-            const int fd = ::open((folder->path + entry.name).c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            benchmark::DoNotOptimize(ReadExactly(fd, header, sizeof header));
-            ::close(fd);
-        }
+    for (const platform::FileEntry& entry : platform::FindFiles(folder->path, "*.tdr")) {
+        if (entry.size != kTraceFileSize)
+            continue;
+        const int fd = ::open((folder->path + entry.name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        benchmark::DoNotOptimize(ReadExactly(fd, header, sizeof header));
+        ::close(fd);
     }
 }
 
-// The panel's refill: the core's rows into the list, then one paint of the visible rows.
-void ListInPanel(benchmark::State& state)
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The core's listing, its floor and the panel's refill (the core's rows into the list, then one paint
+// of the visible rows), taken in turn round after round, each round in another order: the file caches
+// of the machine drift over seconds, and all three then see the same drift. Medians of each, in ms.
+void Listing(benchmark::State& state)
 {
     platform::SetExecutableDirForTests(folder->dir.Path());
+    std::vector<double> times[3];
     {
         CVelmarDoc doc;
         CFormMemory panel;
         doc.AddView(&panel);
         panel.resize(1600, 500);
         panel.OnInitialUpdate();
+        std::size_t rows = 0;
+        const std::function<void()> jobs[3] = {
+            [] { FloorPass(); },
+            [&rows] {
+                const std::vector<FolderRow> list = ListReflectogramFolder(folder->path, false);
+                rows = list.size();
+                benchmark::DoNotOptimize(list.data());
+            },
+            [&panel] {
+                panel.ListReflectograms();
+                benchmark::DoNotOptimize(panel.FileList().grab());
+            }};
+        QElapsedTimer clock;
+        int round = 0;
         for (auto _ : state) {
-            panel.ListReflectograms();
-            benchmark::DoNotOptimize(panel.FileList().grab());
+            for (int k = 0; k < 3; ++k) {
+                const int job = (round + k) % 3;
+                clock.start();
+                jobs[job]();
+                times[job].push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            }
+            ++round;
         }
-        if (panel.FileList().GetItemCount() != kReflectograms)
+        if (rows != kReflectograms || panel.FileList().GetItemCount() != kReflectograms)
             state.SkipWithError("wrong number of rows");
         doc.RemoveView(&panel);
     }
     platform::SetExecutableDirForTests("");
+    state.counters["floor_ms"] = Median(times[0]);
+    state.counters["list_ms"] = Median(times[1]);
+    state.counters["panel_ms"] = Median(times[2]);
 }
 
 // Keystrokes in the search field: narrowing by name, by a note's text in another letter case, and
@@ -159,8 +180,11 @@ void FilterKeystroke(benchmark::State& state)
     std::vector<std::string> notes;
     for (int i = 0; i < kReflectograms; i += 10) {
         notes.push_back(NotePath(folder->path, "trace_" + std::to_string(i)));
-        WriteTraceNote(notes.back(), {"Объект " + std::to_string(i % 7), "ТПП 100x2", std::to_string(i % 50),
-                                      "Иванов", "обрыв у муфты, проверить после ремонта"});
+        if (!WriteTraceNote(notes.back(), {"Объект " + std::to_string(i % 7), "ТПП 100x2", std::to_string(i % 50),
+                                           "Иванов", "обрыв у муфты, проверить после ремонта"})) {
+            state.SkipWithError("a note could not be written");
+            return;
+        }
     }
     const QString typed[] = {QStringLiteral("t"), QStringLiteral("trace_1"), QStringLiteral("trace_12"),
                              QString(), QStringLiteral("объект"), QStringLiteral("ОБЪЕКТ 3"), QString()};
@@ -240,9 +264,7 @@ void ExportFloor(benchmark::State& state)
     }
 }
 
-BENCHMARK(ListFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(ListFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(ListInPanel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(Listing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(70);
 BENCHMARK(ExportFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -253,8 +275,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred)
+            if (!run.error_occurred) {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                for (const auto& [name, counter] : run.counters)
+                    times[run.run_name.function_name + "." + name] = counter.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio(const char* what, const std::string& job, const std::string& floor) const
@@ -294,8 +319,8 @@ int main(int argc, char** argv)
     MakeFolder();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Listing", "ListFolder", "ListFloor");
-    reporter.PrintRatio("Listing with the panel's list", "ListInPanel", "ListFloor");
+    reporter.PrintRatio("Listing", "Listing.list_ms", "Listing.floor_ms");
+    reporter.PrintRatio("Listing with the panel's list", "Listing.panel_ms", "Listing.floor_ms");
     reporter.PrintRatio("Export", "ExportFolder", "ExportFloor");
     reporter.PrintTime("Search keystroke with the list's repaint", "FilterKeystroke", 16.0);
     delete folder;

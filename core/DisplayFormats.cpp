@@ -24,6 +24,32 @@ std::string Chars(std::int32_t value)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
+// What "%2.2d" writes (at least two digits, a minus before them) at the end of `out`.
+void AppendTwoDigits(std::string& out, int value)
+{
+    long long v = value;
+    if (v < 0) {
+        out += '-';
+        v = -v;
+    }
+    if (v < 10)
+        out += '0';
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// Three fields in "%2.2d" joined by `separator`: the dates and times of every listed file.
+std::string ThreeFields(int a, int b, int c, char separator)
+{
+    std::string out;
+    AppendTwoDigits(out, a);
+    out += separator;
+    AppendTwoDigits(out, b);
+    out += separator;
+    AppendTwoDigits(out, c);
+    return out;
+}
+
 } // namespace
 
 std::string FormatFiniteValue(const char* fmt, double value)
@@ -59,10 +85,10 @@ std::string FormatMarkerDistance(double marker, double ku)
 std::string FormatDate(const platform::LocalTime& time, bool fullYear)
 {
     const int year = fullYear ? time.year : time.year % 100;
-    return platform::Format("%2.2d.%2.2d.%2.2d", time.day, time.month, year);
+    return ThreeFields(time.day, time.month, year, '.');
 }
 
 std::string FormatTime(const platform::LocalTime& time)
 {
-    return platform::Format("%2.2d:%2.2d:%2.2d", time.hour, time.minute, time.second);
+    return ThreeFields(time.hour, time.minute, time.second, ':');
 }

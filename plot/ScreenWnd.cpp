@@ -98,9 +98,12 @@ void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 
 void CScreenWnd::CreateLayers(double ratio)
 {
-    background = Surface::CreateLayer(placement.right, placement.bottom, ratio);
-    composition = Surface::CreateLayer(placement.right, placement.bottom, ratio);
+    // Both are drawn over the whole placement before anything reads them (the composition at the first
+    // paint, the background when a part is first drawn again), and only the placement is ever read.
+    background = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
+    composition = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
     gridDrawn.reset();
+    backgroundBehind = true;
     composed.reset();
     ++layerGeneration;
 }
@@ -529,16 +532,47 @@ void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, 
         all = changed * 3 > AreaOf(whole) || parts.size() > 16;
     }
     if (all) {
-        composition->BitBlt(placement.left, placement.top, placement.Width(), placement.Height(), *background,
-                            placement.left, placement.top);
+        if (backgroundChanged) {
+            PaintGrid(*composition, area);
+        } else {
+            EnsureBackground(area);
+            composition->BitBlt(placement.left, placement.top, placement.Width(), placement.Height(), *background,
+                                placement.left, placement.top);
+        }
         for (const int i : order)
             DrawPrepared(*composition, now[static_cast<std::size_t>(i)],
                          Pen{PenStyle::Solid, 1, now[static_cast<std::size_t>(i)].colour});
     } else {
+        EnsureBackground(area);
         for (const Rect& part : parts)
             RedrawPart(part, now, order);
     }
     composed = Composed{layerGeneration, area, std::move(now)};
+}
+
+void CScreenWnd::PaintGrid(Surface& layer, const Rect& area)
+{
+    const FontSpec previousFont = layer.SelectFont(screenFont);
+    const Rgb previousText = layer.SetTextColour(kLabelColour);
+    layer.FillRect(placement, kBlack);
+    const BkMode previousMode = layer.SetBkMode(BkMode::Transparent);
+    const Pen previousPen = layer.SelectPen(kGridPen);
+    DrawGrid(layer, area, false);
+    layer.SelectPen(previousPen);
+    layer.SetBkMode(previousMode);
+    layer.SetTextColour(previousText);
+    layer.SelectFont(previousFont);
+}
+
+void CScreenWnd::EnsureBackground(const Rect& area)
+{
+    if (!backgroundBehind)
+        return;
+    if (gridDrawn)
+        PaintGrid(*background, area);
+    else
+        background->FillRect(placement, kBlack); // no grid: black, as the composition started
+    backgroundBehind = false;
 }
 
 // The part gets the background and every line and tag that may reach into it, in order, the layer's
@@ -564,24 +598,16 @@ void CScreenWnd::DrawScreen(Surface& target)
         return;
     const QPaintDevice* device = target.Painter().device();
     EnsureLayers(device != nullptr ? device->devicePixelRatio() : placedRatio);
-    const FontSpec previousFont = background->SelectFont(screenFont);
-    background->SetTextColour(kLabelColour);
     const Rect area = CalcPlotArea();
-    if (area.Width() < 1 || area.Height() < 1) {
-        background->SelectFont(previousFont);
+    if (area.Width() < 1 || area.Height() < 1)
         return;
-    }
-    // The grid layer is redrawn only when what it shows has changed, not for every new cursor or trace.
+    // The grid is drawn again only when what it shows has changed, not for every new cursor or trace.
     bool backgroundChanged = false;
     const GridState drawn{placement, area, axisMinX, axisMaxX, axisMinY, axisMaxY, style,
                           xLabelValue ? XLabelTexts(area) : std::vector<std::string>{}};
     if ((style & PLOT_GRID) != 0 && !(gridDrawn && *gridDrawn == drawn)) {
-        background->FillRect(placement, kBlack);
-        background->SetBkMode(BkMode::Transparent);
-        const Pen previousPen = background->SelectPen(kGridPen);
-        DrawGrid(*background, area, false);
-        background->SelectPen(previousPen);
         gridDrawn = drawn;
+        backgroundBehind = true;
         backgroundChanged = true;
     }
     const int w = placement.Width(), h = placement.Height();
@@ -604,7 +630,6 @@ void CScreenWnd::DrawScreen(Surface& target)
     }
     Compose(std::move(now), order, backgroundChanged, area);
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
-    background->SelectFont(previousFont);
 }
 
 void CScreenWnd::DrawPrinted(Surface& printer)

@@ -137,12 +137,19 @@ private:
     void Compose(std::vector<Drawn> now, const std::vector<int>& order, bool backgroundChanged,
                  const platform::Rect& area);
     void RedrawPart(const platform::Rect& part, const std::vector<Drawn>& now, const std::vector<int>& order);
+    // The black of the whole placement with the grid and its labels over it.
+    void PaintGrid(platform::Surface& layer, const platform::Rect& area);
+    // Brings the background layer up to the grid the composition shows, when it was left behind.
+    void EnsureBackground(const platform::Rect& area);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
 
     std::vector<std::unique_ptr<CArrPoints>> series;
     unsigned style = 0;
     bool straightLines = true;
-    // What the background layer's grid was last drawn for.
+    // What the grid was last drawn for. A new grid goes straight into the composition, which is drawn
+    // whole then; the background gets it only when a part is to be drawn again (`backgroundBehind`, also
+    // while the background layer is new and holds nothing), so a run of wheel notches copies no
+    // background at all, and a plot that only ever changed whole never fills its background.
     struct GridState {
         platform::Rect placement, area;
         double minX, maxX, minY, maxY;
@@ -151,6 +158,7 @@ private:
         bool operator==(const GridState&) const = default;
     };
     std::optional<GridState> gridDrawn;
+    bool backgroundBehind = true;
     std::unique_ptr<platform::Surface> background;
     std::unique_ptr<platform::Surface> composition;
     // What the composition holds: its series as drawn, for the layers and area it was drawn on.

@@ -90,7 +90,7 @@ Surface::Surface(std::unique_ptr<QImage> image) : ownedImage(std::move(image)), 
     Init(ownedImage->devicePixelRatio());
 }
 
-std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devicePixelRatio)
+std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devicePixelRatio, Start start)
 {
     if (!(devicePixelRatio >= 0.25 && devicePixelRatio <= 16.0))
         devicePixelRatio = 1.0;
@@ -102,7 +102,8 @@ std::unique_ptr<Surface> Surface::CreateLayer(int width, int height, double devi
         if (!image->isNull()) {
             image->setDevicePixelRatio(devicePixelRatio);
             // A fresh compatible bitmap was black; the plot relies on that without a grid.
-            image->fill(Qt::black);
+            if (start == Start::Black)
+                image->fill(Qt::black);
         }
     }
     return std::unique_ptr<Surface>(new Surface(std::move(image)));
@@ -440,6 +441,13 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
             x += step * skip;
             y += skip;
         }
+        // The line is straight: when its first and last pixels lie in the writable columns, so do
+        // the rest, and no pixel needs the check. The same across in the flatter case below.
+        const std::int64_t lastX = x + step * std::max(0, end - 1 - y);
+        if (y < end && std::min(x, lastX) >> 16 >= left && std::max(x, lastX) >> 16 <= right) {
+            for (uchar* line = batchPixels + stride * y; y < end; ++y, x += step, line += stride)
+                reinterpret_cast<QRgb*>(line)[x >> 16] = value;
+        }
         for (; y < end; ++y, x += step)
             set(x >> 16, y);
     } else {
@@ -456,6 +464,11 @@ void Surface::PlotThinLine26(int x1, int y1, int x2, int y2, QRgb value)
         if (const int skip = std::min(left, end) - x; skip > 0) {
             y += step * skip;
             x += skip;
+        }
+        const std::int64_t lastY = y + step * std::max(0, end - 1 - x);
+        if (x < end && std::min(y, lastY) >> 16 >= top && std::max(y, lastY) >> 16 <= bottom) {
+            for (; x < end; ++x, y += step)
+                reinterpret_cast<QRgb*>(batchPixels + stride * (y >> 16))[x] = value;
         }
         for (; x < end; ++x, y += step)
             set(x, static_cast<int>(y >> 16));
@@ -888,14 +901,20 @@ void Surface::TextOut(int x, int y, std::string_view utf8)
     // text drawing, which also carries the characters into a PDF.
     const bool screenLine = mode == Mode::Screen && PlainLine(utf8);
     const MadeFont::Shaped* shaped = screenLine ? &Shape(made, utf8) : nullptr;
-    if (shaped != nullptr && PlainLayer() && topLeft.x() == std::floor(topLeft.x()) &&
-        topLeft.y() == std::floor(topLeft.y()) && std::abs(topLeft.x()) < 1e9 && std::abs(topLeft.y()) < 1e9) {
-        const TextStamps::Look look{qRgb(textColour.r, textColour.g, textColour.b), bkMode == BkMode::Opaque,
-                                    qRgb(bkColour.r, bkColour.g, bkColour.b)};
-        if (made.stamps.Draw(*ownedImage, QPoint(static_cast<int>(topLeft.x()), static_cast<int>(topLeft.y())),
-                             std::string(utf8), cell.size(), shaped->runs,
-                             QPointF(0, made.ascent - shaped->ascent), look))
-            return;
+    if (shaped != nullptr && PlainLayer(true) && TextStamps::Exact(ownedImage->devicePixelRatio())) {
+        // Where the cell lands in device pixels (exact at such a ratio), and what lies past the pixel.
+        const double ratio = ownedImage->devicePixelRatio();
+        const QPointF device = topLeft * ratio;
+        const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+        if (std::abs(whole.x()) < 1e9 && std::abs(whole.y()) < 1e9) {
+            const TextStamps::Look look{qRgb(textColour.r, textColour.g, textColour.b), bkMode == BkMode::Opaque,
+                                        qRgb(bkColour.r, bkColour.g, bkColour.b)};
+            const TextStamps::Place place{QPoint(static_cast<int>(whole.x()), static_cast<int>(whole.y())),
+                                          device - whole, ratio};
+            if (made.stamps.Draw(*ownedImage, place, std::string(utf8), cell.size(), shaped->runs,
+                                 QPointF(0, made.ascent - shaped->ascent), look))
+                return;
+        }
     }
     if (bkMode == BkMode::Opaque)
         FillDeviceRect(cell, ToQColor(bkColour));

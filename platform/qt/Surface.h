@@ -57,8 +57,11 @@ public:
 
     // An off-screen layer of width x height logical pixels, sharp at the given pixel ratio.
     // It starts black, as a fresh compatible bitmap did; a zero or absurd size gives a layer
-    // without pixels (drawing does nothing, measuring still works).
-    static std::unique_ptr<Surface> CreateLayer(int width, int height, double devicePixelRatio = 1.0);
+    // without pixels (drawing does nothing, measuring still works). `Unset` leaves its pixels
+    // unwritten, so they take no memory yet: for a layer that is drawn whole before anything reads it.
+    enum class Start { Black, Unset };
+    static std::unique_ptr<Surface> CreateLayer(int width, int height, double devicePixelRatio = 1.0,
+                                                Start start = Start::Black);
 
     Mode GetMode() const { return mode; }
     bool IsPrinting() const { return mode == Mode::Printer; }

@@ -1,6 +1,7 @@
 #include "platform/qt/TextStamps.h"
 
 #include <QPainter>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -34,14 +35,27 @@ void Copy(const QImage& from, const QRect& part, QImage& to, QPoint at)
 
 } // namespace
 
-QImage TextStamps::Render(const Stamp& stamp, QRgb base, QSizeF cell, const QList<QGlyphRun>& runs,
-                          QPointF origin, const Look& look) const
+bool TextStamps::Exact(double ratio)
+{
+    const double sixtyFourths = ratio * 64;
+    return ratio >= 1 && ratio <= 16 && sixtyFourths == std::floor(sixtyFourths);
+}
+
+QImage TextStamps::Render(const Stamp& stamp, const Place& place, QRgb base, QSizeF cell,
+                          const QList<QGlyphRun>& runs, QPointF origin, const Look& look) const
 {
     QImage image(stamp.box.size(), QImage::Format_RGB32);
     image.fill(base);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF shift = -QPointF(stamp.box.topLeft());
+    QPointF shift = -QPointF(stamp.box.topLeft());
+    if (place.ratio != 1 || !place.fraction.isNull()) {
+        // The layer's own scale, moved by whole device pixels only: every glyph lands on the same
+        // fraction of a pixel as it does on the layer.
+        painter.setTransform(QTransform(place.ratio, 0, 0, place.ratio, place.fraction.x() + shift.x(),
+                                        place.fraction.y() + shift.y()));
+        shift = QPointF();
+    }
     if (look.opaque)
         painter.fillRect(QRectF(shift, cell), QColor(look.cell));
     painter.setPen(QColor(look.text));
@@ -50,20 +64,22 @@ QImage TextStamps::Render(const Stamp& stamp, QRgb base, QSizeF cell, const QLis
     return image;
 }
 
-TextStamps::Stamp TextStamps::Make(QSizeF cell, const QList<QGlyphRun>& runs, QPointF origin,
+TextStamps::Stamp TextStamps::Make(const Place& place, QSizeF cell, const QList<QGlyphRun>& runs, QPointF origin,
                                    const Look& look) const
 {
     Stamp stamp;
     QRectF ink = look.opaque ? QRectF(QPointF(0, 0), cell) : QRectF();
     for (const QGlyphRun& run : runs)
         ink = ink.united(run.boundingRect().translated(origin));
+    // In device pixels from `place.at`.
+    ink = QRectF(place.fraction + ink.topLeft() * place.ratio, ink.size() * place.ratio);
     // A margin for smoothed edges; the ring checked below proves it wide enough.
     stamp.box = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
     if (std::int64_t{stamp.box.width()} * stamp.box.height() > kMaxStampPixels)
         return stamp;
     const QRgb dark = qRgb(0, 0, 0), light = qRgb(255, 255, 255);
-    const QImage onDark = Render(stamp, dark, cell, runs, origin, look);
-    const QImage onLight = Render(stamp, light, cell, runs, origin, look);
+    const QImage onDark = Render(stamp, place, dark, cell, runs, origin, look);
+    const QImage onLight = Render(stamp, place, light, cell, runs, origin, look);
     const int w = stamp.box.width(), h = stamp.box.height();
     const auto untouched = [&](int x, int y) { return Row(onDark, y)[x] == dark && Row(onLight, y)[x] == light; };
     QRect covered;
@@ -91,11 +107,13 @@ TextStamps::Stamp TextStamps::Make(QSizeF cell, const QList<QGlyphRun>& runs, QP
     return stamp;
 }
 
-bool TextStamps::Draw(QImage& layer, QPoint at, const std::string& text, QSizeF cell,
+bool TextStamps::Draw(QImage& layer, const Place& place, const std::string& text, QSizeF cell,
                       const QList<QGlyphRun>& runs, QPointF origin, const Look& look)
 {
     std::string key = text;
     key.push_back('\0');
+    for (const double v : {place.ratio, place.fraction.x(), place.fraction.y()})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
     key.append(reinterpret_cast<const char*>(&look.text), sizeof look.text);
     key.push_back(look.opaque ? 'o' : 't');
     if (look.opaque)
@@ -106,7 +124,7 @@ bool TextStamps::Draw(QImage& layer, QPoint at, const std::string& text, QSizeF 
             stamps.clear();
             keptPixels = 0;
         }
-        found = stamps.emplace(std::move(key), Make(cell, runs, origin, look)).first;
+        found = stamps.emplace(std::move(key), Make(place, cell, runs, origin, look)).first;
         if (found->second.usable)
             keptPixels += 2 * static_cast<std::size_t>(found->second.box.width() * found->second.box.height());
     }
@@ -114,7 +132,7 @@ bool TextStamps::Draw(QImage& layer, QPoint at, const std::string& text, QSizeF 
     if (!stamp.usable)
         return false;
     // Drawing sets nothing beyond the layer's edge, and a copy leaves it out the same way.
-    const QPoint boxAt = at + stamp.box.topLeft();
+    const QPoint boxAt = place.at + stamp.box.topLeft();
     const auto part = [&](const QRect& inBox) { return inBox.translated(boxAt).intersected(layer.rect()); };
     if (!stamp.covered.isEmpty()) {
         const QRect target = part(stamp.covered);
@@ -134,7 +152,7 @@ bool TextStamps::Draw(QImage& layer, QPoint at, const std::string& text, QSizeF 
                 return false;
     }
     if (stamp.onBase.isNull() || stamp.base != base) {
-        stamp.onBase = Render(stamp, base, cell, runs, origin, look);
+        stamp.onBase = Render(stamp, place, base, cell, runs, origin, look);
         stamp.base = base;
     }
     Copy(stamp.onBase, target.translated(-boxAt), layer, target.topLeft());

@@ -20,11 +20,22 @@ public:
         bool opaque;
         QRgb cell;
     };
-    // The text laid out as glyph runs whose origin lies at `origin` from the cell's top left; the cell
-    // is `cell` large. Copies its picture into `layer` (plain RGB32, one pixel per unit) with the
-    // cell's top left at `at`, cut by the layer's edge; false when a picture cannot stand in there.
-    bool Draw(QImage& layer, QPoint at, const std::string& text, QSizeF cell, const QList<QGlyphRun>& runs,
-              QPointF origin, const Look& look);
+    // Where a cell lands on a layer of `ratio` device pixels per unit: its top left lies `fraction`
+    // (each part 0 or more and under 1) past the whole device pixel `at`.
+    struct Place {
+        QPoint at;
+        QPointF fraction;
+        double ratio = 1;
+    };
+    // Whether pictures can stand in at this pixel ratio: one whose sixty-fourths are whole, so that the
+    // device positions of glyphs (themselves in sixty-fourths) come out exact, wherever the text stands.
+    static bool Exact(double ratio);
+
+    // The text laid out as glyph runs whose origin lies at `origin` from the cell's top left, in units;
+    // the cell is `cell` large. Copies its picture into `layer` (plain RGB32) with the cell at `place`,
+    // cut by the layer's edge; false when a picture cannot stand in there.
+    bool Draw(QImage& layer, const Place& place, const std::string& text, QSizeF cell,
+              const QList<QGlyphRun>& runs, QPointF origin, const Look& look);
 
 private:
     struct Stamp {
@@ -36,9 +47,10 @@ private:
         QRgb base = 0; // the one colour `onBase` was drawn over
         QImage onBase;
     };
-    Stamp Make(QSizeF cell, const QList<QGlyphRun>& runs, QPointF origin, const Look& look) const;
-    QImage Render(const Stamp& stamp, QRgb base, QSizeF cell, const QList<QGlyphRun>& runs, QPointF origin,
-                  const Look& look) const;
+    Stamp Make(const Place& place, QSizeF cell, const QList<QGlyphRun>& runs, QPointF origin,
+               const Look& look) const;
+    QImage Render(const Stamp& stamp, const Place& place, QRgb base, QSizeF cell, const QList<QGlyphRun>& runs,
+                  QPointF origin, const Look& look) const;
 
     std::unordered_map<std::string, Stamp> stamps;
     std::size_t keptPixels = 0; // what the pictures kept may hold, at most

@@ -55,6 +55,14 @@ TEST(DisplayFormats, FixedValuesMatchPrintf)
          {0, 7, -7, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()})
         EXPECT_EQ(FormatInteger(v), platform::Format("%d", v));
     EXPECT_EQ(FormatFiniteValue("%8.2f", 3.14159), "    3.14") << "other forms go through printf";
+    // Dates and times as "%2.2d" fields, also for the odd fields a failed or far-off conversion gives.
+    for (const int v : {0, 5, 10, 99, 100, 2024, -1, -10, -2024, std::numeric_limits<int>::max(),
+                        std::numeric_limits<int>::min()}) {
+        const platform::LocalTime t{v, v, v, v, v, v};
+        EXPECT_EQ(FormatDate(t, true), platform::Format("%2.2d.%2.2d.%2.2d", v, v, v)) << v;
+        EXPECT_EQ(FormatDate(t, false), platform::Format("%2.2d.%2.2d.%2.2d", v, v, v % 100)) << v;
+        EXPECT_EQ(FormatTime(t), platform::Format("%2.2d:%2.2d:%2.2d", v, v, v)) << v;
+    }
 }
 
 TEST(DisplayFormats, UnusableHeaderValuesShowADash)

@@ -318,12 +318,13 @@ TEST(SurfaceText, OpaqueFillsTheCellTransparentKeepsBackground)
 // Screen text keeps its shaped glyphs, and on plain layers its pictures, between repaints; what it
 // paints must stay what the painter's own text drawing paints: the first time and again, clear and on
 // a filled cell, over one colour, over lines and over earlier text, cut by the layer's edge, at every
-// pixel ratio.
+// pixel ratio and on every fraction of a device pixel a ratio puts it.
 TEST(SurfaceText, KeptGlyphsPaintWhatThePainterPaints)
 {
     const char* const texts[] = {"П1", "M2", "-128", "2000", "trace1", "Обр. потери", "ijW|gq", "a\tb",
                                  "שלום"};
-    const QPoint places[] = {{3, 7}, {50, 7}, {50, 7}, {56, 10}, {20, 24}, {100, 30}, {-4, -3}};
+    // At 1.25 and 1.5 these land on every quarter and half of a device pixel, and again elsewhere.
+    const QPoint places[] = {{3, 7}, {50, 7}, {50, 7}, {56, 10}, {20, 24}, {100, 30}, {-4, -3}, {17, 13}, {1, 5}};
     for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
         for (const FontSpec& font : {FontSpec{"Arial", 12, false}, FontSpec{"Times New Roman", -15, true}}) {
             for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {

@@ -459,6 +459,7 @@ struct Scene {
     Rgb cursorColour = kK1;
     int bump = 0; // added to one point of the first trace
     bool straight = true;
+    double metres = 15.625; // the x axis, and with it the grid
 };
 
 // The series of a trace panel: two cursors, four frame edges, three traces in steps or straight lines
@@ -486,6 +487,7 @@ void Show(CScreenWnd& plot, const Scene& scene)
         plot.AddSeries(Rgb{255, 255, 0}, 2, "M1");
     }
     plot.SetStraightLines(scene.straight);
+    plot.SetAxisRangeX(0.0, scene.metres);
     const auto upright = [&plot](int series, int x) {
         plot.GetSeries(series)->SetPoint(0, x, -128);
         plot.GetSeries(series)->SetPoint(1, x, 127);
@@ -514,7 +516,7 @@ void Show(CScreenWnd& plot, const Scene& scene)
 TEST(ScreenWndRender, RedrawingChangesShowsWhatDrawingAllShows)
 {
     const auto change = [](Scene s, int step) {
-        switch (step % 9) {
+        switch (step % 11) {
         case 0: s.cursor1 += 3; break;
         case 1: s.frameLeft -= 40; s.frameRight -= 75; break;          // the window zooms out
         case 2: s.marker = !s.marker; break;
@@ -523,6 +525,8 @@ TEST(ScreenWndRender, RedrawingChangesShowsWhatDrawingAllShows)
         case 5: break;                                                 // nothing
         case 6: s.bump = s.bump == 0 ? 60 : 0; break;                  // a trace changes: all of it
         case 7: s.cursor1 = 600; s.markerX = 0; break;                 // one leaves the window
+        case 8: s.metres = s.metres == 15.625 ? 40.0 : 15.625; break;  // a new grid: all of it
+        case 9: s.cursor1 += 3; break;                                 // a part, on the new grid
         default: s.frameLeft = 10; s.frameRight = 490; s.cursor1 = 5; break;
         }
         return s;
@@ -536,7 +540,7 @@ TEST(ScreenWndRender, RedrawingChangesShowsWhatDrawingAllShows)
             Show(kept.plot, scene);
             kept.plot.SetPlacement(Rect{0, 0, 620, 330});
             auto target = Surface::CreateLayer(620, 330, ratio);
-            for (int step = 0; step < 12; ++step) {
+            for (int step = 0; step < 22; ++step) {
                 scene = change(scene, step);
                 Show(kept.plot, scene);
                 kept.plot.DrawScreen(*target);
