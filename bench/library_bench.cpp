@@ -7,6 +7,7 @@
 // note, including the list's repaint (bar: under 16 ms, one frame).
 //
 // The folder lives in TMPDIR (or /tmp); an export writes about 400 MB there.
+#include "bench/Median.h"
 #include "core/ReflectogramFolder.h"
 #include "core/TraceNote.h"
 #include "core/TraceTexts.h"
@@ -120,13 +121,6 @@ void FloorPass()
     }
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // The core's listing, its floor and the panel's refill (the core's rows into the list, then one paint
 // of the visible rows), taken in turn round after round, each round in another order: the file caches
 // of the machine drift over seconds, and all three then see the same drift. Medians of each, in ms.
@@ -168,9 +162,9 @@ void Listing(benchmark::State& state)
         doc.RemoveView(&panel);
     }
     platform::SetExecutableDirForTests("");
-    state.counters["floor_ms"] = Median(times[0]);
-    state.counters["list_ms"] = Median(times[1]);
-    state.counters["panel_ms"] = Median(times[2]);
+    state.counters["floor_ms"] = bench::Median(times[0]);
+    state.counters["list_ms"] = bench::Median(times[1]);
+    state.counters["panel_ms"] = bench::Median(times[2]);
 }
 
 // Keystrokes in the search field: narrowing by name, by a note's text in another letter case, and

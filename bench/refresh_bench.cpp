@@ -10,6 +10,7 @@
 // 1), taken in turn for several rounds (--rounds=N, default 3); the medians of each case are printed
 // at the end with the load the machine had (--rounds=0 leaves them out). --ratio=R runs the cases of
 // that one ratio in this process.
+#include "bench/Median.h"
 #include "app/MainFrame.h"
 #include "core/VelmarDoc.h"
 #include "panels/Form.h"
@@ -223,15 +224,6 @@ std::string LoadAverage()
     return text.substr(0, end);
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // One case's figures over the rounds.
 struct Sweep {
     std::vector<double> frame, copy, ratio;
@@ -282,9 +274,9 @@ int RunSweep(const std::string& self, const std::vector<std::string>& passOn, in
     std::printf("%-36s %6s %10s %10s %8s  %s\n", "case (logical size)", "ratio", "frame ms", "copy ms", "x copy",
                 "(target 5x or less)");
     for (const auto& [key, sweep] : sweeps) {
-        const double times = Median(sweep.ratio);
-        std::printf("%-36s %6.2f %10.3f %10.3f %8.2f  %s\n", key.second.c_str(), key.first, Median(sweep.frame),
-                    Median(sweep.copy), times, times <= 5.0 ? "" : "over");
+        const double times = bench::Median(sweep.ratio);
+        std::printf("%-36s %6.2f %10.3f %10.3f %8.2f  %s\n", key.second.c_str(), key.first, bench::Median(sweep.frame),
+                    bench::Median(sweep.copy), times, times <= 5.0 ? "" : "over");
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 // launch to that moment and the resident memory some seconds after launch are measured, and the
 // medians and their ratios printed with the load the machine had.
 //   startup_bench [--rounds=N (5)] [--settle=SECONDS (4)]
+#include "bench/Median.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -47,15 +49,6 @@ double RssMb(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t mid = v.size() / 2;
-    return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
 struct Run {
@@ -168,10 +161,10 @@ int main(int argc, char** argv)
     std::printf("%-12s %16s %22s   %s\n", "", "first frame ms", rssTitle.c_str(), "first frame: fastest - slowest");
     for (int k = 0; k < 2; ++k) {
         const auto [fastest, slowest] = std::minmax_element(frame[k].begin(), frame[k].end());
-        std::printf("%-12s %16.1f %22.1f   %.1f - %.1f\n", names[k], Median(frame[k]), Median(rss[k]), *fastest,
+        std::printf("%-12s %16.1f %22.1f   %.1f - %.1f\n", names[k], bench::Median(frame[k]), bench::Median(rss[k]), *fastest,
                     *slowest);
     }
-    const double frameRatio = Median(frame[0]) / Median(frame[1]), rssRatio = Median(rss[0]) / Median(rss[1]);
+    const double frameRatio = bench::Median(frame[0]) / bench::Median(frame[1]), rssRatio = bench::Median(rss[0]) / bench::Median(rss[1]);
     std::printf("%-12s %16.2f %22.2f   (target 1.30 or less)\n", "ratio", frameRatio, rssRatio);
     return 0;
 }

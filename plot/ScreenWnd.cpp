@@ -99,7 +99,8 @@ void CScreenWnd::SetPlacement(const Rect& rect, bool repaint)
 void CScreenWnd::CreateLayers(double ratio)
 {
     // Both are drawn over the whole placement before anything reads them (the composition at the first
-    // paint, the background when a part is first drawn again), and only the placement is ever read.
+    // paint, the background when a changed rectangle is first drawn again), and only the placement is
+    // ever read.
     background = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
     composition = Surface::CreateLayer(placement.right, placement.bottom, ratio, Surface::Start::Unset);
     gridDrawn.reset();

@@ -147,9 +147,10 @@ private:
     unsigned style = 0;
     bool straightLines = true;
     // What the grid was last drawn for. A new grid goes straight into the composition, which is drawn
-    // whole then; the background gets it only when a part is to be drawn again (`backgroundBehind`, also
-    // while the background layer is new and holds nothing), so a run of wheel notches copies no
-    // background at all, and a plot that only ever changed whole never fills its background.
+    // whole then; the background gets it only when a changed rectangle is drawn again
+    // (`backgroundBehind`, also while the background layer is new and holds nothing), so a run of wheel
+    // notches copies no background at all, and a plot that only ever changed whole never fills its
+    // background.
     struct GridState {
         platform::Rect placement, area;
         double minX, maxX, minY, maxY;

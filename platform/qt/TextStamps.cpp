@@ -48,19 +48,15 @@ QImage TextStamps::Render(const Stamp& stamp, const Place& place, QRgb base, QSi
     image.fill(base);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPointF shift = -QPointF(stamp.box.topLeft());
-    if (place.ratio != 1 || !place.fraction.isNull()) {
-        // The layer's own scale, moved by whole device pixels only: every glyph lands on the same
-        // fraction of a pixel as it does on the layer.
-        painter.setTransform(QTransform(place.ratio, 0, 0, place.ratio, place.fraction.x() + shift.x(),
-                                        place.fraction.y() + shift.y()));
-        shift = QPointF();
-    }
+    // The layer's own scale, moved by whole device pixels only: every glyph lands on the same fraction
+    // of a pixel as it does on the layer.
+    painter.setTransform(QTransform(place.ratio, 0, 0, place.ratio, place.fraction.x() - stamp.box.left(),
+                                    place.fraction.y() - stamp.box.top()));
     if (look.opaque)
-        painter.fillRect(QRectF(shift, cell), QColor(look.cell));
+        painter.fillRect(QRectF(QPointF(), cell), QColor(look.cell));
     painter.setPen(QColor(look.text));
     for (const QGlyphRun& run : runs)
-        painter.drawGlyphRun(origin + shift, run);
+        painter.drawGlyphRun(origin, run);
     return image;
 }
 

@@ -21,7 +21,7 @@ public:
         QRgb cell;
     };
     // Where a cell lands on a layer of `ratio` device pixels per unit: its top left lies `fraction`
-    // (each part 0 or more and under 1) past the whole device pixel `at`.
+    // (0 or more and under 1 in each direction) past the whole device pixel `at`.
     struct Place {
         QPoint at;
         QPointF fraction;

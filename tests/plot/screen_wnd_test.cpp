@@ -526,7 +526,7 @@ TEST(ScreenWndRender, RedrawingChangesShowsWhatDrawingAllShows)
         case 6: s.bump = s.bump == 0 ? 60 : 0; break;                  // a trace changes: all of it
         case 7: s.cursor1 = 600; s.markerX = 0; break;                 // one leaves the window
         case 8: s.metres = s.metres == 15.625 ? 40.0 : 15.625; break;  // a new grid: all of it
-        case 9: s.cursor1 += 3; break;                                 // a part, on the new grid
+        case 9: s.cursor1 += 3; break;                                 // a small change on the new grid
         default: s.frameLeft = 10; s.frameRight = 490; s.cursor1 = 5; break;
         }
         return s;
