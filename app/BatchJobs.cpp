@@ -1,14 +1,14 @@
 #include "app/BatchJobs.h"
 
 #include "app/Console.h"
-#include "core/RangeTable.h"
-#include "core/ReflectogramFolder.h"
-#include "core/TraceTexts.h"
-#include "core/WindowTable.h"
+#include "core/units/RangeTable.h"
+#include "core/files/ReflectogramFolder.h"
+#include "core/files/TraceTexts.h"
+#include "core/document/WindowTable.h"
 #include "platform/WriteResult.h"
-#include "core/VelmarDoc.h"
-#include "panels/GraphImage.h"
-#include "panels/PrintedReport.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/graph/GraphImage.h"
+#include "panels/report/PrintedReport.h"
 
 #include <QApplication>
 #include <cerrno>

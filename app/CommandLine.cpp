@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/AboutDlg.h"
-#include "core/DocDifference.h"
-#include "core/RangeTable.h"
-#include "core/TraceSlot.h"
+#include "core/document/DocDifference.h"
+#include "core/units/RangeTable.h"
+#include "core/files/TraceSlot.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ImageSize.h"
+#include "core/files/ImageSize.h"
 
 #include <array>
 #include <optional>

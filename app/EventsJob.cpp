@@ -1,9 +1,9 @@
 #include "app/EventsJob.h"
 
 #include "app/Console.h"
-#include "core/DisplayFormats.h"
-#include "core/DocEvents.h"
-#include "core/VelmarDoc.h"
+#include "core/units/DisplayFormats.h"
+#include "core/document/DocEvents.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 
 #include <string>

@@ -4,14 +4,15 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 #include "app/StaticSplitter.h"
-#include "core/VelmarDoc.h"
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
-#include "panels/FormKU.h"
-#include "panels/FormMemory.h"
-#include "panels/FormParams.h"
-#include "panels/FormSet.h"
-#include "panels/KuFromLengthDlg.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/velocity/FormKU.h"
+#include "panels/library/FormMemory.h"
+#include "panels/side/FormParams.h"
+#include "panels/side/FormSet.h"
+#include "panels/report/PageReports.h"
+#include "panels/velocity/KuFromLengthDlg.h"
 #include "platform/DocView.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -120,6 +121,7 @@ void CMainFrame::CreateClient()
     formDraw = new CFormDraw;
     graphSplitter->SetPane(1, 0, formDraw);
     formDraw->SetOverview(form); // its picture goes above the graph's while it is open
+    formDraw->SetReports(&report::TheReports());
 
     outerSplitter->SetRowInfo(0, kStripHeight);
     sideSplitter->SetRowInfo(0, kParamsHeight);

@@ -1,5 +1,5 @@
 #pragma once
-#include "panels/FormView.h"
+#include "panels/base/FormView.h"
 #include "platform/CommandUi.h"
 
 #include <QMainWindow>

@@ -3,8 +3,8 @@
 #include "app/AboutDlg.h"
 #include "app/Icons.h"
 #include "app/MainFrame.h"
-#include "core/VelmarDoc.h"
-#include "panels/FormMemory.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/library/FormMemory.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 

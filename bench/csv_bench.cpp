@@ -1,10 +1,10 @@
 // The CSV of three traces at all 8000 stored samples (the bar is under 20 ms): the table's text
 // alone, the whole atomic write of it into TMPDIR (or /tmp), and the menu command's whole road from
 // the document's shown traces (table of the window, text, write).
-#include "core/CsvFile.h"
-#include "core/TraceSlot.h"
-#include "core/VelmarDoc.h"
-#include "core/WindowTable.h"
+#include "core/files/CsvFile.h"
+#include "core/files/TraceSlot.h"
+#include "core/document/VelmarDoc.h"
+#include "core/document/WindowTable.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
 

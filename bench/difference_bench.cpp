@@ -2,7 +2,7 @@
 // recordings of one line, B a few samples off and with its own noise, at equal steps and with B at
 // half A's step (resampled), for a short pulse and one long enough to search the whole ±100 samples
 // over the widest launch region.
-#include "core/DifferenceTrace.h"
+#include "core/analysis/DifferenceTrace.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

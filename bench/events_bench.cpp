@@ -1,6 +1,6 @@
 // The event search on one trace (the bar is under 1 ms): a busy trace of each pulse width (up to
 // sixteen echoes, a fifth of the trace covered by them at the longest pulse) and one of noise alone.
-#include "core/EventSearch.h"
+#include "core/analysis/EventSearch.h"
 #include "support/SyntheticTraces.h"
 
 #include <algorithm>

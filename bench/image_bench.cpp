@@ -1,8 +1,8 @@
 // The PNG picture of three noisy traces at 1920 x 1080 (the bar is under 100 ms): the graph drawn anew
 // by its own panel, its encoding and atomic write into TMPDIR (or /tmp), and both together as the menu
 // command and --export-png run them.
-#include "core/VelmarDoc.h"
-#include "panels/GraphImage.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/graph/GraphImage.h"
 #include "platform/Paths.h"
 #include "support/SyntheticTraces.h"
 #include "support/TempDir.h"

@@ -8,11 +8,11 @@
 //
 // The folder lives in TMPDIR (or /tmp); an export writes about 400 MB there.
 #include "bench/Median.h"
-#include "core/ReflectogramFolder.h"
-#include "core/TraceNote.h"
-#include "core/TraceTexts.h"
-#include "core/VelmarDoc.h"
-#include "panels/FormMemory.h"
+#include "core/files/ReflectogramFolder.h"
+#include "core/files/TraceNote.h"
+#include "core/files/TraceTexts.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/library/FormMemory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"

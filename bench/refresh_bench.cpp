@@ -12,9 +12,9 @@
 // that one ratio in this process.
 #include "bench/Median.h"
 #include "app/MainFrame.h"
-#include "core/VelmarDoc.h"
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
 #include "platform/Paths.h"
 #include "platform/qt/Surface.h"
 #include "support/TempDir.h"

@@ -1,7 +1,12 @@
-# One test executable per code folder: every *_test.cpp of the folder goes into it.
+# One test executable per code folder: every *.cpp of the folder (and of the SUBDIRS named, its
+# rooms) goes into it.
 function(ondrix_add_test name)
-  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "GUI" "" "LIBS;SUBDIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${T_SUBDIRS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   if(NOT srcs)
     return()
   endif()

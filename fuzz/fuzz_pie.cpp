@@ -1,6 +1,6 @@
 // Scale grids (.pie): the profile layout with sites, from other computers and damaged media.
 #include "FuzzCheck.h"
-#include "core/GridFile.h"
+#include "core/files/GridFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Reflectograms: the whole-file reader and the header reader of the library list.
 #include "FuzzCheck.h"
-#include "core/DisplayFormats.h"
-#include "core/TraceSlot.h"
-#include "core/VelmarDoc.h"
+#include "core/units/DisplayFormats.h"
+#include "core/files/TraceSlot.h"
+#include "core/document/VelmarDoc.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Velocity tables (.tku) as they come from other computers.
 #include "FuzzCheck.h"
-#include "core/VelocityTable.h"
+#include "core/files/VelocityTable.h"
 
 #include <cstdint>
 #include <string_view>

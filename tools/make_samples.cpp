@@ -1,6 +1,6 @@
 // Writes the synthetic sample data: reflectograms, a scale grid and a velocity table.
 // Usage: make_samples <outdir>
-#include "core/TraceSlot.h"
+#include "core/files/TraceSlot.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

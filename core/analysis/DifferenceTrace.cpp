@@ -1,6 +1,6 @@
-#include "core/DifferenceTrace.h"
+#include "core/analysis/DifferenceTrace.h"
 
-#include "core/EventSearch.h"
+#include "core/analysis/EventSearch.h"
 
 #include <algorithm>
 #include <cmath>

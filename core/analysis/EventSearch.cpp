@@ -1,4 +1,4 @@
-#include "core/EventSearch.h"
+#include "core/analysis/EventSearch.h"
 
 #include <algorithm>
 #include <array>

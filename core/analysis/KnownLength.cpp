@@ -1,4 +1,4 @@
-#include "core/KnownLength.h"
+#include "core/analysis/KnownLength.h"
 
 #include "platform/Format.h"
 

@@ -1,6 +1,6 @@
-#include "core/DocDifference.h"
+#include "core/document/DocDifference.h"
 
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DifferenceTrace.h"
+#include "core/analysis/DifferenceTrace.h"
 #include "platform/Geometry.h"
 
 #include <array>

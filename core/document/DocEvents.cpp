@@ -1,9 +1,9 @@
-#include "core/DocEvents.h"
+#include "core/document/DocEvents.h"
 
-#include "core/DisplayFormats.h"
-#include "core/Hints.h"
-#include "core/RangeTable.h"
-#include "core/VelmarDoc.h"
+#include "core/units/DisplayFormats.h"
+#include "core/document/Hints.h"
+#include "core/units/RangeTable.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EventSearch.h"
+#include "core/analysis/EventSearch.h"
 
 #include <array>
 #include <cstdint>

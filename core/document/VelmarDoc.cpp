@@ -1,7 +1,7 @@
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 
-#include "core/RangeTable.h"
-#include "core/Velocity.h"
+#include "core/units/RangeTable.h"
+#include "core/units/Velocity.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"

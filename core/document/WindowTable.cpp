@@ -1,6 +1,6 @@
-#include "core/WindowTable.h"
+#include "core/document/WindowTable.h"
 
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CsvFile.h"
+#include "core/files/CsvFile.h"
 
 class CVelmarDoc;
 

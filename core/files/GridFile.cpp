@@ -1,8 +1,8 @@
-#include "core/GridFile.h"
+#include "core/files/GridFile.h"
 
-#include "core/DisplayFormats.h"
-#include "core/RangeTable.h"
-#include "core/Velocity.h"
+#include "core/units/DisplayFormats.h"
+#include "core/units/RangeTable.h"
+#include "core/units/Velocity.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

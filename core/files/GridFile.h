@@ -1,5 +1,5 @@
 #pragma once
-#include "core/GridSite.h"
+#include "core/files/GridSite.h"
 #include "platform/Profile.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/PngFile.h"
+#include "core/files/PngFile.h"
 
 #include <vector>
 #include <zlib.h>

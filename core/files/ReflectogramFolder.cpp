@@ -1,7 +1,7 @@
-#include "core/ReflectogramFolder.h"
+#include "core/files/ReflectogramFolder.h"
 
-#include "core/DisplayFormats.h"
-#include "core/TraceSlot.h"
+#include "core/units/DisplayFormats.h"
+#include "core/files/TraceSlot.h"
 #include "platform/Files.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/TraceNote.h"
-#include "core/TraceSlot.h"
+#include "core/files/TraceNote.h"
+#include "core/files/TraceSlot.h"
 
 #include <array>
 #include <string>

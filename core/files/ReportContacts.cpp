@@ -1,4 +1,4 @@
-#include "core/ReportContacts.h"
+#include "core/files/ReportContacts.h"
 
 #include "platform/Files.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
-#include "core/TraceNote.h"
+#include "core/files/TraceNote.h"
 
-#include "core/TraceSlot.h"
+#include "core/files/TraceSlot.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 

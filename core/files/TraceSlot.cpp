@@ -1,4 +1,4 @@
-#include "core/TraceSlot.h"
+#include "core/files/TraceSlot.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "core/TraceTexts.h"
+#include "core/files/TraceTexts.h"
 
-#include "core/ReflectogramFolder.h"
+#include "core/files/ReflectogramFolder.h"
 #include "platform/Files.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/TraceSlot.h"
+#include "core/files/TraceSlot.h"
 #include "platform/WriteResult.h"
 
 #include <cstdint>

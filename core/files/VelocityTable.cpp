@@ -1,6 +1,6 @@
-#include "core/VelocityTable.h"
+#include "core/files/VelocityTable.h"
 
-#include "core/Velocity.h"
+#include "core/units/Velocity.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"

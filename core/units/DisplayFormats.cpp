@@ -1,6 +1,6 @@
-#include "core/DisplayFormats.h"
+#include "core/units/DisplayFormats.h"
 
-#include "core/Velocity.h"
+#include "core/units/Velocity.h"
 #include "platform/Format.h"
 
 #include <charconv>

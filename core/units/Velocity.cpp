@@ -1,4 +1,4 @@
-#include "core/Velocity.h"
+#include "core/units/Velocity.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "panels/DialogButtons.h"
+#include "panels/base/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QDialog>

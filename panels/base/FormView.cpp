@@ -1,4 +1,4 @@
-#include "panels/FormView.h"
+#include "panels/base/FormView.h"
 
 #include "platform/qt/Surface.h"
 #include "resources/Commands.h"

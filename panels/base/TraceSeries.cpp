@@ -1,7 +1,7 @@
-#include "panels/TraceSeries.h"
+#include "panels/base/TraceSeries.h"
 
-#include "core/VelmarDoc.h"
-#include "core/Velocity.h"
+#include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
 #include "platform/Format.h"
 #include "plot/ScreenWnd.h"
 

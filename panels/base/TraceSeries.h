@@ -1,6 +1,6 @@
 #pragma once
-#include "core/DifferenceTrace.h"
-#include "core/TraceSlot.h"
+#include "core/analysis/DifferenceTrace.h"
+#include "core/files/TraceSlot.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "panels/WriteFailure.h"
+#include "panels/base/WriteFailure.h"
 
 #include "platform/qt/Dialogs.h"
 

@@ -1,6 +1,6 @@
-#include "panels/CsvExportDlg.h"
+#include "panels/graph/CsvExportDlg.h"
 
-#include "panels/DialogButtons.h"
+#include "panels/base/DialogButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/CsvFile.h"
-#include "core/WindowTable.h"
+#include "core/files/CsvFile.h"
+#include "core/document/WindowTable.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "panels/EventMarks.h"
+#include "panels/graph/EventMarks.h"
 
-#include "core/DocEvents.h"
-#include "core/VelmarDoc.h"
+#include "core/document/DocEvents.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
 #include "plot/PlotGeometry.h"

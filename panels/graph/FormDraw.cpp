@@ -1,18 +1,17 @@
-#include "panels/FormDraw.h"
+#include "panels/graph/FormDraw.h"
 
-#include "core/DisplayFormats.h"
-#include "core/Hints.h"
-#include "core/TraceNote.h"
-#include "core/VelmarDoc.h"
-#include "core/Velocity.h"
-#include "core/WindowTable.h"
-#include "panels/EventMarks.h"
-#include "panels/Form.h"
-#include "panels/GraphImage.h"
-#include "panels/PrintedReport.h"
-#include "panels/ReportDetailsDlg.h"
-#include "panels/WriteFailure.h"
-#include "panels/TraceSeries.h"
+#include "core/units/DisplayFormats.h"
+#include "core/document/Hints.h"
+#include "core/files/TraceNote.h"
+#include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
+#include "core/document/WindowTable.h"
+#include "panels/graph/EventMarks.h"
+#include "panels/side/Form.h"
+#include "panels/graph/GraphImage.h"
+#include "panels/graph/GraphReports.h"
+#include "panels/base/WriteFailure.h"
+#include "panels/base/TraceSeries.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -537,6 +536,8 @@ bool CFormDraw::OnCommand(int id)
             doc->UpdateAllViews(nullptr, hint::Traces);
         return true;
     }
+    if ((id == cmd::Print || id == cmd::SaveReportPdf || id == cmd::ReportDetails) && reports == nullptr)
+        return false;
     if (id == cmd::Print) {
         Print();
         return true;
@@ -584,7 +585,7 @@ std::vector<int> CFormDraw::PrintedColumns(const CVelmarDoc& doc)
 void CFormDraw::Print()
 {
     CVelmarDoc* doc = Doc();
-    if (doc == nullptr)
+    if (doc == nullptr || reports == nullptr)
         return;
     // One page: no selection or page range. Qt lists printing to a PDF file among the printers
     // only while print-to-file is allowed, so it stays on.
@@ -597,7 +598,7 @@ void CFormDraw::Print()
     if (!printer)
         return;
     QString error;
-    if (!report::PrintReport(*printer, *doc, contacts, &error))
+    if (!reports->Print(*printer, *doc, contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
                                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }
@@ -605,7 +606,7 @@ void CFormDraw::Print()
 void CFormDraw::SaveReportPdf()
 {
     CVelmarDoc* doc = Doc();
-    if (doc == nullptr)
+    if (doc == nullptr || reports == nullptr)
         return;
     platform::FileDialogRequest request;
     request.title = "Сохранить отчет в PDF";
@@ -618,7 +619,7 @@ void CFormDraw::SaveReportPdf()
     if (!path)
         return;
     QString error;
-    if (!WriteReportPdf(*doc, QString::fromStdString(*path), contacts, &error))
+    if (!reports->WritePdf(*doc, QString::fromStdString(*path), contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
                                               platform::MsgIcon::Error, platform::MsgButtons::Ok);
 }
@@ -690,10 +691,12 @@ void CFormDraw::SaveImage()
 
 void CFormDraw::EditReportDetails()
 {
-    CReportDetailsDlg dialog(contacts, window());
-    if (dialog.exec() != QDialog::Accepted)
+    if (reports == nullptr)
         return;
-    const ContactLines lines = dialog.Lines();
+    const std::optional<ContactLines> edited = reports->EditContacts(contacts, window());
+    if (!edited)
+        return;
+    const ContactLines lines = *edited;
     if (lines == contacts)
         return; // nothing changed, nothing written
     contacts = lines;

@@ -1,9 +1,9 @@
 #pragma once
 #include "controls/ReportCtrl.h"
-#include "core/ReportContacts.h"
-#include "panels/CsvExportDlg.h"
-#include "panels/FormView.h"
-#include "panels/ImageExportDlg.h"
+#include "core/files/ReportContacts.h"
+#include "panels/graph/CsvExportDlg.h"
+#include "panels/base/FormView.h"
+#include "panels/graph/ImageExportDlg.h"
 #include "platform/WheelNotches.h"
 #include "plot/ScreenWnd.h"
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 class CForm;
+class GraphReports;
 class CVelmarDoc;
 class QMenu;
 
@@ -60,6 +61,8 @@ public:
     void SaveImage();
     // The overview whose picture goes above the graph's while it is shown (the frame's; may be null).
     void SetOverview(CForm* form) { overview = form; }
+    // Who prints the report and edits its contact block; without it the print commands are off.
+    void SetReports(GraphReports* printing) { reports = printing; }
     // "Реквизиты для отчета": the contact block's lines, kept in the settings as soon as they change.
     void EditReportDetails();
 
@@ -99,6 +102,7 @@ private:
     CsvExportChoice csvChoice; // the last one, for the next time
     ImageExportChoice imageChoice;
     CForm* overview = nullptr;
+    GraphReports* reports = nullptr;
     ContactLines contacts = DefaultContactLines();
     bool keepsSettings = true;
     bool tableShown = true;

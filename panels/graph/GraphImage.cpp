@@ -1,10 +1,10 @@
-#include "panels/GraphImage.h"
+#include "panels/graph/GraphImage.h"
 
-#include "core/Hints.h"
-#include "core/PngFile.h"
-#include "core/VelmarDoc.h"
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
+#include "core/document/Hints.h"
+#include "core/files/PngFile.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
 #include "platform/Files.h"
 #include "platform/qt/Surface.h"
 

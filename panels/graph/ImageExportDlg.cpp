@@ -1,6 +1,6 @@
-#include "panels/ImageExportDlg.h"
+#include "panels/graph/ImageExportDlg.h"
 
-#include "panels/DialogButtons.h"
+#include "panels/base/DialogButtons.h"
 
 #include "platform/qt/Dialogs.h"
 

@@ -1,10 +1,11 @@
-#include "panels/EventsPage.h"
+#include "panels/library/EventsPage.h"
 
 #include "controls/HSpin.h"
 #include "controls/ReportCtrl.h"
-#include "core/Hints.h"
-#include "core/VelmarDoc.h"
-#include "panels/FormMemory.h"
+#include "core/document/Hints.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/base/FormView.h"
+#include "panels/library/LibraryPages.h"
 #include "platform/CommandUi.h"
 #include "platform/Format.h"
 #include "resources/Commands.h"
@@ -28,7 +29,7 @@ const char* const kTitles[] = {"№", "П", "Расстояние, м", "Тип"
 
 } // namespace
 
-EventsPage::EventsPage(CFormMemory& owner) : panel(owner) {}
+EventsPage::EventsPage(LibraryPages& owner) : pages(owner), panel(owner.PagesPanel()) {}
 
 EventsPage::~EventsPage() = default;
 
@@ -151,8 +152,8 @@ void EventsPage::Refill()
             list->AddCell(0, column, std::string_view(cells[static_cast<std::size_t>(column)]));
     list->UpdateItemCount();
     // The scroll bar may have come or gone with the new row count.
-    if (panel.CurrentPage() == CFormMemory::kEventsPage)
-        panel.LayoutPage(panel.width(), panel.height());
+    if (pages.CurrentPage() == LibraryPages::kEventsPage)
+        pages.LayoutPage(panel.width(), panel.height());
 }
 
 void EventsPage::FindEvents()
@@ -160,12 +161,12 @@ void EventsPage::FindEvents()
     CVelmarDoc* doc = Doc();
     if (doc == nullptr)
         return;
-    panel.PreparePage(CFormMemory::kEventsPage);
+    pages.PreparePage(LibraryPages::kEventsPage);
     const bool first = !doc->eventSearch.active;
     doc->eventSearch.active = true;
     const bool changed = events::RefreshEvents(*doc);
     Refill();
-    panel.SwitchPage(CFormMemory::kEventsPage);
+    pages.SwitchPage(LibraryPages::kEventsPage);
     // The marks on the main graph appear with the first search and change with a new one.
     if (first || changed)
         Notify(hint::General);

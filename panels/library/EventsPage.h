@@ -1,12 +1,13 @@
 #pragma once
-#include "core/DocEvents.h"
+#include "core/document/DocEvents.h"
 
 #include <QObject>
 #include <QPointer>
 #include <vector>
 
 struct CellColours;
-class CFormMemory;
+class FormView;
+class LibraryPages;
 class CHSpin;
 class CReportCtrl;
 class CVelmarDoc;
@@ -25,7 +26,7 @@ public:
     static constexpr int kListId = 177, kSensitivityId = 178;
     enum Column { ColumnNumber, ColumnSlot, ColumnDistance, ColumnKind, ColumnAmplitude, ColumnRemark };
 
-    explicit EventsPage(CFormMemory& panel);
+    explicit EventsPage(LibraryPages& pages);
     ~EventsPage() override;
 
     // The list, the sensitivity label and field, children of the panel: once, when the panel first
@@ -67,7 +68,8 @@ private:
     void Notify(long hint);
     void PaintCell(int row, int column, bool selected, CellColours& colours) const;
 
-    CFormMemory& panel;
+    LibraryPages& pages;
+    FormView& panel;
     // Children of the panel, which may delete them before this page.
     QPointer<CReportCtrl> list;
     QPointer<QLabel> label;

@@ -1,9 +1,10 @@
 #pragma once
 #include "controls/ReportCtrl.h"
-#include "core/ReflectogramFolder.h"
-#include "core/TraceSlot.h"
-#include "panels/FormView.h"
-#include "panels/LibraryFilter.h"
+#include "core/files/ReflectogramFolder.h"
+#include "core/files/TraceSlot.h"
+#include "panels/base/FormView.h"
+#include "panels/library/LibraryFilter.h"
+#include "panels/library/LibraryPages.h"
 #include "plot/ScreenWnd.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ class QToolBar;
 // The library: page 0 lists the reflectograms of a folder with a preview of the selected one and
 // switches files into the slots P1..P3; page 1 (GridPage) keeps the scale grids and their sites;
 // page 2 (EventsPage) lists the events found on the shown traces.
-class CFormMemory : public FormView {
+class CFormMemory : public FormView, public LibraryPages {
     Q_OBJECT
 public:
     static constexpr int kFileListId = 157, kPreviewId = 160;
@@ -33,7 +34,6 @@ public:
     static constexpr int kPreviewTraceSeries = 2, kPreviewMarker1Series = 3, kPreviewMarker2Series = 4;
     static constexpr int kSlotCount = 3;
     // Pages of the tab strip.
-    static constexpr int kFilesPage = 0, kGridPage = 1, kEventsPage = 2;
     // The last column of the file list: the remark of the file's note.
     static constexpr int kNoteColumn = kFolderColumns;
 
@@ -65,15 +65,16 @@ public:
     bool EditNote(int row);
 
     // Layout and pages.
-    void LayoutPage(int W, int H);
+    void LayoutPage(int W, int H) override;
     void LayoutFilesPage();
-    void SwitchPage(int index);
+    void SwitchPage(int index) override;
     // The grid and events pages make their lists and fields once, when first shown or used: the
     // panel starts without them.
-    void PreparePage(int index);
+    void PreparePage(int index) override;
     void RelabelSpeedColumns();
 
-    int CurrentPage() const { return currentPage; }
+    int CurrentPage() const override { return currentPage; }
+    FormView& PagesPanel() override { return *this; }
     const std::string& ReflectogramFolder() const { return reflectogramFolder; }
     CReportCtrl& FileList() { return fileList; }
     CScreenWnd& Preview() { return preview; }

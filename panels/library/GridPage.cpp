@@ -1,15 +1,16 @@
-#include "panels/GridPage.h"
+#include "panels/library/GridPage.h"
 
 #include "controls/EditText.h"
 #include "controls/HSpin.h"
 #include "controls/ReportCtrl.h"
-#include "core/GridFile.h"
-#include "core/RangeTable.h"
-#include "core/VelmarDoc.h"
-#include "core/Velocity.h"
-#include "panels/DistanceEntry.h"
-#include "panels/FormMemory.h"
-#include "panels/WriteFailure.h"
+#include "core/files/GridFile.h"
+#include "core/units/RangeTable.h"
+#include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
+#include "panels/side/DistanceEntry.h"
+#include "panels/base/FormView.h"
+#include "panels/library/LibraryPages.h"
+#include "panels/base/WriteFailure.h"
 #include "platform/CommandUi.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -73,7 +74,7 @@ int UsableWidth(const CReportCtrl& list, int width)
 
 } // namespace
 
-GridPage::GridPage(CFormMemory& owner) : panel(owner) {}
+GridPage::GridPage(LibraryPages& owner) : panel(owner.PagesPanel()) {}
 
 GridPage::~GridPage()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/GridFile.h"
+#include "core/files/GridFile.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +9,8 @@
 
 class CEditText;
 struct CellColours;
-class CFormMemory;
+class FormView;
+class LibraryPages;
 class CHSpin;
 class CReportCtrl;
 class CVelmarDoc;
@@ -26,7 +27,7 @@ struct CommandUi;
 class GridPage : public QObject {
     Q_OBJECT
 public:
-    explicit GridPage(CFormMemory& panel);
+    explicit GridPage(LibraryPages& pages);
     ~GridPage() override;
 
     // Reads OPEN_PIECE and SAVE_PIECE (constructor of the panel) and writes them back (destructor).
@@ -124,7 +125,7 @@ private:
     void KeepSelectedRow();
     void ColourGridCell(int row, int column, bool selected, CellColours& colours) const;
 
-    CFormMemory& panel;
+    FormView& panel;
     // Children of the panel, which may delete them before or after this page.
     QPointer<CReportCtrl> gridList;
     QPointer<CReportCtrl> siteList;

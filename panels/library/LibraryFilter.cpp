@@ -1,4 +1,4 @@
-#include "panels/LibraryFilter.h"
+#include "panels/library/LibraryFilter.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ReflectogramFolder.h"
+#include "core/files/ReflectogramFolder.h"
 
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "panels/LibraryIcons.h"
+#include "panels/library/LibraryIcons.h"
 
 #include "platform/qt/IconArt.h"
 #include "resources/Commands.h"

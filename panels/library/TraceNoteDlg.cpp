@@ -1,6 +1,6 @@
-#include "panels/TraceNoteDlg.h"
+#include "panels/library/TraceNoteDlg.h"
 
-#include "panels/DialogButtons.h"
+#include "panels/base/DialogButtons.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/TraceNote.h"
+#include "core/files/TraceNote.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
-#include "panels/EventReport.h"
+#include "panels/report/EventReport.h"
 
-#include "core/DocEvents.h"
-#include "core/VelmarDoc.h"
+#include "core/document/DocEvents.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
 

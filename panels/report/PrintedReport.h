@@ -1,5 +1,6 @@
 #pragma once
-#include "core/ReportContacts.h"
+#include "panels/graph/GraphReports.h"
+#include "core/files/ReportContacts.h"
 #include "platform/Files.h"
 #include "platform/Geometry.h"
 
@@ -21,8 +22,6 @@ class Surface;
 // parameters table, the plot of the visible window and the measurement block, on a printer-mode
 // surface (hundredths of an inch, y up).
 namespace report {
-
-inline constexpr const char* kTitle = "Ondrix 5.1 ver. 2.4";
 
 // The measurement block's lines: the left column (speed, magnifier, resolution, window start) and
 // the right one (K1, K2, L). With a scale grid applied the distances are the grid's, as on screen.

@@ -1,6 +1,6 @@
-#include "panels/ReportDetailsDlg.h"
+#include "panels/report/ReportDetailsDlg.h"
 
-#include "panels/DialogButtons.h"
+#include "panels/base/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ReportContacts.h"
+#include "core/files/ReportContacts.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
-#include "panels/DistanceEntry.h"
+#include "panels/side/DistanceEntry.h"
 
 #include "controls/HSpin.h"
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 #include "platform/qt/Dialogs.h"
 

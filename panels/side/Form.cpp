@@ -1,8 +1,8 @@
-#include "panels/Form.h"
+#include "panels/side/Form.h"
 
-#include "core/Hints.h"
-#include "core/VelmarDoc.h"
-#include "panels/TraceSeries.h"
+#include "core/document/Hints.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/base/TraceSeries.h"
 #include "platform/Format.h"
 
 #include <QResizeEvent>

@@ -1,10 +1,10 @@
-#include "panels/FormParams.h"
+#include "panels/side/FormParams.h"
 
 #include "controls/HSpin.h"
-#include "core/Hints.h"
-#include "core/DocDifference.h"
-#include "core/VelmarDoc.h"
-#include "core/Velocity.h"
+#include "core/document/Hints.h"
+#include "core/document/DocDifference.h"
+#include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "panels/FormSet.h"
+#include "panels/side/FormSet.h"
 
 #include "controls/HSpin.h"
-#include "core/Hints.h"
-#include "core/RangeTable.h"
-#include "core/VelmarDoc.h"
-#include "core/Velocity.h"
-#include "panels/DistanceEntry.h"
+#include "core/document/Hints.h"
+#include "core/units/RangeTable.h"
+#include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
+#include "panels/side/DistanceEntry.h"
 #include "platform/Format.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/ReportCtrl.h"
-#include "core/VelocityTable.h"
-#include "panels/FormView.h"
+#include "core/files/VelocityTable.h"
+#include "panels/base/FormView.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "panels/KuFromLengthDlg.h"
+#include "panels/velocity/KuFromLengthDlg.h"
 
-#include "core/Hints.h"
-#include "core/VelmarDoc.h"
-#include "core/VelocityTable.h"
-#include "panels/FormKU.h"
-#include "panels/WriteFailure.h"
+#include "core/document/Hints.h"
+#include "core/document/VelmarDoc.h"
+#include "core/files/VelocityTable.h"
+#include "panels/velocity/FormKU.h"
+#include "panels/base/WriteFailure.h"
 #include "platform/Format.h"
 #include "platform/qt/Dialogs.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/KnownLength.h"
+#include "core/analysis/KnownLength.h"
 
 #include <QDialog>
 

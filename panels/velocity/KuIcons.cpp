@@ -1,4 +1,4 @@
-#include "panels/KuIcons.h"
+#include "panels/velocity/KuIcons.h"
 
 #include "platform/qt/IconArt.h"
 #include "resources/Commands.h"

@@ -1,7 +1,7 @@
-#include "panels/TableKU.h"
+#include "panels/velocity/TableKU.h"
 
 #include "controls/HSpin.h"
-#include "core/Velocity.h"
+#include "core/units/Velocity.h"
 
 #include "platform/qt/DialogUnits.h"
 

@@ -3,9 +3,9 @@
 #include "FrameFixture.h"
 
 #include "controls/ReportCtrl.h"
-#include "core/VelocityTable.h"
-#include "panels/FormDraw.h"
-#include "panels/FormMemory.h"
+#include "core/files/VelocityTable.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/library/FormMemory.h"
 #include "platform/Profile.h"
 #include "resources/Commands.h"
 #include "support/TraceFixtures.h"

@@ -1,9 +1,9 @@
 #include "FrameFixture.h"
 
 #include "controls/ReportCtrl.h"
-#include "panels/FormDraw.h"
-#include "panels/EventsPage.h"
-#include "panels/FormMemory.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/library/EventsPage.h"
+#include "panels/library/FormMemory.h"
 #include "resources/Commands.h"
 #include "support/SyntheticTraces.h"
 #include "support/TraceFixtures.h"

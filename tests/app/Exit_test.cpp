@@ -1,7 +1,7 @@
 // Settings that cannot be written at exit are named in one box with the file and the reason; the
 // old file stays as it was.
 #include "app/VelmarApp.h"
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Paths.h"
 #include "platform/qt/Dialogs.h"
 #include "support/TempDir.h"

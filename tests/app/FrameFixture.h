@@ -1,6 +1,6 @@
 #pragma once
 #include "app/MainFrame.h"
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Paths.h"
 #include "platform/qt/Shell.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 #include "FrameFixture.h"
 
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
-#include "panels/ImageExportDlg.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/graph/ImageExportDlg.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/gui/Modal.h"

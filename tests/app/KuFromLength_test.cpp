@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "panels/KuFromLengthDlg.h"
+#include "panels/velocity/KuFromLengthDlg.h"
 #include "resources/Commands.h"
 #include "support/gui/Modal.h"
 

@@ -1,12 +1,12 @@
 #include "FrameFixture.h"
 
 #include "app/StaticSplitter.h"
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
-#include "panels/FormKU.h"
-#include "panels/FormMemory.h"
-#include "panels/FormParams.h"
-#include "panels/FormSet.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/velocity/FormKU.h"
+#include "panels/library/FormMemory.h"
+#include "panels/side/FormParams.h"
+#include "panels/side/FormSet.h"
 #include "platform/Profile.h"
 #include "resources/Commands.h"
 

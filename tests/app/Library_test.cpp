@@ -1,7 +1,7 @@
 #include "FrameFixture.h"
 
-#include "panels/FormDraw.h"
-#include "panels/FormMemory.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/library/FormMemory.h"
 #include "resources/Commands.h"
 #include "support/TraceFixtures.h"
 

@@ -2,10 +2,10 @@
 
 #include "controls/ButtonSpin.h"
 #include "controls/HSpin.h"
-#include "panels/Form.h"
-#include "panels/FormDraw.h"
-#include "panels/FormParams.h"
-#include "panels/FormSet.h"
+#include "panels/side/Form.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/side/FormParams.h"
+#include "panels/side/FormSet.h"
 #include "resources/Commands.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "Invariants.h"
 
-#include "core/GridFile.h"
-#include "core/RangeTable.h"
-#include "core/VelmarDoc.h"
+#include "core/files/GridFile.h"
+#include "core/units/RangeTable.h"
+#include "core/document/VelmarDoc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 
 #include "app/MainFrame.h"
 #include "app/StaticSplitter.h"
-#include "core/VelmarDoc.h"
-#include "panels/FormKU.h"
-#include "panels/FormMemory.h"
-#include "panels/GridPage.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/velocity/FormKU.h"
+#include "panels/library/FormMemory.h"
+#include "panels/library/GridPage.h"
 #include "resources/Commands.h"
 #include "support/gui/RandomDialogs.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/MainFrame.h"
 #include "app/VelmarApp.h"
-#include "panels/FormMemory.h"
-#include "panels/GridPage.h"
+#include "panels/library/FormMemory.h"
+#include "panels/library/GridPage.h"
 #include "platform/Paths.h"
 #include "platform/qt/AppStyle.h"
 #include "platform/qt/Dialogs.h"

@@ -5,11 +5,11 @@
 //   (writes main_graph.png, library.png, grids.png into OUT_FOLDER)
 #include "app/MainFrame.h"
 #include "controls/ReportCtrl.h"
-#include "core/TraceSlot.h"
-#include "core/VelmarDoc.h"
-#include "panels/FormDraw.h"
-#include "panels/FormMemory.h"
-#include "panels/GridPage.h"
+#include "core/files/TraceSlot.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/graph/FormDraw.h"
+#include "panels/library/FormMemory.h"
+#include "panels/library/GridPage.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 

@@ -1,4 +1,4 @@
-#include "core/DifferenceTrace.h"
+#include "core/analysis/DifferenceTrace.h"
 
 #include <algorithm>
 #include <cmath>

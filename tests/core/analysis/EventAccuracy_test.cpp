@@ -1,6 +1,6 @@
 // The event search measured on synthetic traces with known events: pulse width x noise x spacing
 // of neighbouring events. The table it prints is the measured accuracy.
-#include "core/EventSearch.h"
+#include "core/analysis/EventSearch.h"
 #include "support/SyntheticTraces.h"
 
 #include <gtest/gtest.h>

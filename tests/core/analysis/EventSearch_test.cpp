@@ -1,7 +1,7 @@
-#include "core/DocEvents.h"
-#include "core/EventSearch.h"
-#include "core/Hints.h"
-#include "DocFixture.h"
+#include "core/document/DocEvents.h"
+#include "core/analysis/EventSearch.h"
+#include "core/document/Hints.h"
+#include "core/document/DocFixture.h"
 #include "support/SyntheticTraces.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/KnownLength.h"
+#include "core/analysis/KnownLength.h"
 
 #include <gtest/gtest.h>
 #include <limits>

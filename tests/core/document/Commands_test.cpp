@@ -1,6 +1,6 @@
-#include "DocFixture.h"
+#include "core/document/DocFixture.h"
 
-#include "core/RangeTable.h"
+#include "core/units/RangeTable.h"
 #include "resources/Commands.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DocFixture.h"
+#include "core/document/DocFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

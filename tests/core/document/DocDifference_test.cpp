@@ -1,8 +1,8 @@
-#include "DocFixture.h"
+#include "core/document/DocFixture.h"
 
-#include "core/DocDifference.h"
-#include "core/Hints.h"
-#include "core/WindowTable.h"
+#include "core/document/DocDifference.h"
+#include "core/document/Hints.h"
+#include "core/document/WindowTable.h"
 #include "resources/Commands.h"
 
 #include <algorithm>

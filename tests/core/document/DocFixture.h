@@ -1,5 +1,5 @@
 #pragma once
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Paths.h"
 #include "support/RecordingView.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "DocFixture.h"
+#include "core/document/DocFixture.h"
 
 #include "platform/Profile.h"
 #include "support/SaveSurvival.h"

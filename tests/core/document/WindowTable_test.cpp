@@ -1,5 +1,5 @@
-#include "DocFixture.h"
-#include "core/WindowTable.h"
+#include "core/document/DocFixture.h"
+#include "core/document/WindowTable.h"
 
 #include <gtest/gtest.h>
 

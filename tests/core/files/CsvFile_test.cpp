@@ -1,4 +1,4 @@
-#include "core/CsvFile.h"
+#include "core/files/CsvFile.h"
 #include "support/TempDir.h"
 
 #include <cstdio>

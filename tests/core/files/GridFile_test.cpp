@@ -1,4 +1,4 @@
-#include "core/GridFile.h"
+#include "core/files/GridFile.h"
 
 #include "platform/Codecs.h"
 #include "support/SaveSurvival.h"

@@ -1,4 +1,4 @@
-#include "core/ImageSize.h"
+#include "core/files/ImageSize.h"
 
 #include <gtest/gtest.h>
 #include <optional>

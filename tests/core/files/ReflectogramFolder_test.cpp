@@ -1,4 +1,4 @@
-#include "core/ReflectogramFolder.h"
+#include "core/files/ReflectogramFolder.h"
 
 #include "support/TempDir.h"
 #include "support/TraceFixtures.h"

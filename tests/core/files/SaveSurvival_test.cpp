@@ -1,9 +1,9 @@
 // Files the program rewrites are whole after a kill at any moment of a save, and a save that
 // cannot be completed (full disk, read-only folder) says so and leaves the old file alone.
-#include "DocFixture.h"
+#include "core/document/DocFixture.h"
 
-#include "core/GridFile.h"
-#include "core/VelocityTable.h"
+#include "core/files/GridFile.h"
+#include "core/files/VelocityTable.h"
 #include "platform/Profile.h"
 #include "support/SaveSurvival.h"
 #include "support/TempDir.h"

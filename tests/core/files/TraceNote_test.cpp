@@ -1,5 +1,5 @@
-#include "core/TraceNote.h"
-#include "core/TraceSlot.h"
+#include "core/files/TraceNote.h"
+#include "core/files/TraceSlot.h"
 
 #include "support/SaveSurvival.h"
 #include "support/TempDir.h"

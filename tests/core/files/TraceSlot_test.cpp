@@ -1,5 +1,5 @@
-#include "core/TraceSlot.h"
-#include "core/VelmarDoc.h"
+#include "core/files/TraceSlot.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Files.h"
 #include "platform/Codecs.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/TraceTexts.h"
+#include "core/files/TraceTexts.h"
 
 #include "support/SaveSurvival.h"
 #include "support/TempDir.h"

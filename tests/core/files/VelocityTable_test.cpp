@@ -1,5 +1,5 @@
-#include "core/Velocity.h"
-#include "core/VelocityTable.h"
+#include "core/units/Velocity.h"
+#include "core/files/VelocityTable.h"
 #include "platform/Codecs.h"
 #include "platform/Format.h"
 #include "support/SaveSurvival.h"

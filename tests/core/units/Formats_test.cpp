@@ -1,5 +1,5 @@
-#include "core/DisplayFormats.h"
-#include "core/Velocity.h"
+#include "core/units/DisplayFormats.h"
+#include "core/units/Velocity.h"
 #include "platform/Format.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "panels/CsvExportDlg.h"
+#include "panels/graph/CsvExportDlg.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/gui/Modal.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/VelmarDoc.h"
-#include "panels/FormDraw.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/graph/FormDraw.h"
 #include "platform/Paths.h"
 #include "support/RecordingView.h"
 #include "support/TempDir.h"

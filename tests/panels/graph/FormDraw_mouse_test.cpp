@@ -1,4 +1,4 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
 #include "plot/PlotGeometry.h"
 #include "resources/Commands.h"

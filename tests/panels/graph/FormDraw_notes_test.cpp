@@ -1,6 +1,6 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "core/TraceNote.h"
+#include "core/files/TraceNote.h"
 
 // Hovering a trace's row in the table shows its note's filled fields under their titles; a trace
 // without a note shows no tooltip, a cut name still shows whole.

@@ -1,8 +1,8 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "panels/Form.h"
-#include "panels/GraphImage.h"
-#include "panels/ImageExportDlg.h"
+#include "panels/side/Form.h"
+#include "panels/graph/GraphImage.h"
+#include "panels/graph/ImageExportDlg.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/SaveSurvival.h"

@@ -1,8 +1,8 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "core/GridFile.h"
-#include "core/RangeTable.h"
-#include "panels/Form.h"
+#include "core/files/GridFile.h"
+#include "core/units/RangeTable.h"
+#include "panels/side/Form.h"
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
 #include "plot/PlotGeometry.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/VelmarDoc.h"
-#include "panels/FormMemory.h"
+#include "core/document/VelmarDoc.h"
+#include "panels/library/FormMemory.h"
 #include "platform/Paths.h"
 #include "platform/qt/Dialogs.h"
 #include "support/RecordingView.h"

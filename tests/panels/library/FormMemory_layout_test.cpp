@@ -1,10 +1,10 @@
-#include "FormMemoryFixture.h"
+#include "panels/library/FormMemoryFixture.h"
 
-#include "core/Hints.h"
-#include "panels/GridPage.h"
+#include "core/document/Hints.h"
+#include "panels/library/GridPage.h"
 #include "resources/Commands.h"
 
-#include "core/TraceTexts.h"
+#include "core/files/TraceTexts.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "FormMemoryFixture.h"
+#include "panels/library/FormMemoryFixture.h"
 
-#include "core/TraceNote.h"
-#include "panels/TraceNoteDlg.h"
+#include "core/files/TraceNote.h"
+#include "panels/library/TraceNoteDlg.h"
 #include "resources/Commands.h"
 #include "support/gui/Modal.h"
 

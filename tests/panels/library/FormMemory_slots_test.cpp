@@ -1,6 +1,6 @@
-#include "FormMemoryFixture.h"
+#include "panels/library/FormMemoryFixture.h"
 
-#include "core/Hints.h"
+#include "core/document/Hints.h"
 #include "resources/Commands.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "panels/EventReport.h"
-#include "panels/PrintedReport.h"
+#include "panels/report/EventReport.h"
+#include "panels/report/PrintedReport.h"
 #include "support/SyntheticTraces.h"
 
 #include <QProcess>

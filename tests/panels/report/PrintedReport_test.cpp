@@ -1,9 +1,10 @@
-#include "FormDrawFixture.h"
+#include "panels/graph/FormDrawFixture.h"
 
-#include "core/DisplayFormats.h"
-#include "core/TraceNote.h"
-#include "panels/PrintedReport.h"
-#include "panels/ReportDetailsDlg.h"
+#include "core/units/DisplayFormats.h"
+#include "core/files/TraceNote.h"
+#include "panels/report/PageReports.h"
+#include "panels/report/PrintedReport.h"
+#include "panels/report/ReportDetailsDlg.h"
 #include "platform/Profile.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Surface.h"
@@ -27,6 +28,14 @@
 
 using platform::ScopedDialogs;
 using platform::ScriptedDialogs;
+
+namespace {
+// The main graph as the window has it: its print commands go to the printed page.
+class PrintedReportTest : public FormDrawTest {
+protected:
+    PrintedReportTest() { panel->SetReports(&report::TheReports()); }
+};
+} // namespace
 
 namespace {
 
@@ -172,7 +181,7 @@ TEST(ReportMeasurements, TextsFollowTheDocument)
 
 // Rules, title, table and plot frame where the page coordinates put them: a 100 dpi page of
 // 850 x 1100 pixels is 216 x 279 mm, so 4r = 864 and the bottom rule lies at 3.9 x 279 = 1088.
-TEST_F(FormDrawTest, PageGeometryOnAnImage)
+TEST_F(PrintedReportTest, PageGeometryOnAnImage)
 {
     Show(0, Constant(20));
     Start();
@@ -230,7 +239,7 @@ TEST_F(FormDrawTest, PageGeometryOnAnImage)
     EXPECT_EQ(inkIn(0, 645, 849, 890), 0) << "nothing between the plot and the block";
 }
 
-TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
+TEST_F(PrintedReportTest, PdfHoldsTheReportAsSearchableText)
 {
     REQUIRE_PDF_TOOLS();
     TraceSlot& slot = Show(0, Constant(20));
@@ -261,7 +270,7 @@ TEST_F(FormDrawTest, PdfHoldsTheReportAsSearchableText)
     EXPECT_EQ(doc->cursor1.position, 500);
 }
 
-TEST_F(FormDrawTest, PdfOfAnEmptyDocumentAndOfAGrid)
+TEST_F(PrintedReportTest, PdfOfAnEmptyDocumentAndOfAGrid)
 {
     REQUIRE_PDF_TOOLS();
     doc->range = 1000;
@@ -288,7 +297,7 @@ TEST_F(FormDrawTest, PdfOfAnEmptyDocumentAndOfAGrid)
 }
 
 // The file appears complete or not at all: written beside the target and renamed over it.
-TEST_F(FormDrawTest, PdfReplacesTheFileOnlyWhenComplete)
+TEST_F(PrintedReportTest, PdfReplacesTheFileOnlyWhenComplete)
 {
     Start();
     const std::string pdf = dir.File("out.pdf");
@@ -318,7 +327,7 @@ TEST_F(FormDrawTest, PdfReplacesTheFileOnlyWhenComplete)
     EXPECT_EQ(FilesIn(dir.Path()), names);
 }
 
-TEST_F(FormDrawTest, PrintAndSaveCommands)
+TEST_F(PrintedReportTest, PrintAndSaveCommands)
 {
     Show(0, Constant(20));
     Start();
@@ -381,7 +390,7 @@ const char* const kLongNames[] = {"line_A_open_1km", "feeder_C_wet_2km", "trunk_
 
 // Every text of the printed columns is on the page whole and the header reads as one line; return
 // loss is printed only while it is on.
-TEST_F(FormDrawTest, PdfTableKeepsEveryTextWhole)
+TEST_F(PrintedReportTest, PdfTableKeepsEveryTextWhole)
 {
     REQUIRE_PDF_TOOLS();
     for (int k = 0; k < 3; ++k) {
@@ -417,7 +426,7 @@ TEST_F(FormDrawTest, PdfTableKeepsEveryTextWhole)
 
 // On paper each trace keeps its slot's colour and its own dash: P1 solid, P2 dotted, P3 dashed; the
 // marker tags name their slot.
-TEST_F(FormDrawTest, PaperTellsTheSlotsApart)
+TEST_F(PrintedReportTest, PaperTellsTheSlotsApart)
 {
     const int levels[] = {60, 0, -60};
     for (int k = 0; k < 3; ++k)
@@ -485,7 +494,7 @@ TEST_F(FormDrawTest, PaperTellsTheSlotsApart)
 
 // Under the title: the time of printing and, while a grid is applied, its name. The contact block
 // carries the lines set in "Реквизиты для отчета...", kept in the settings for the next start.
-TEST_F(FormDrawTest, DateGridAndOrganisationOnThePage)
+TEST_F(PrintedReportTest, DateGridAndOrganisationOnThePage)
 {
     REQUIRE_PDF_TOOLS();
     FixedClock clock;
@@ -539,7 +548,7 @@ TEST_F(FormDrawTest, DateGridAndOrganisationOnThePage)
 
 // "Печать..." to a PDF file and "Сохранить отчет в PDF..." draw one page: the same A4 page, the same
 // text and the same picture; only the files' metadata differ.
-TEST_F(FormDrawTest, PrintAndPdfRoutesGiveTheSamePage)
+TEST_F(PrintedReportTest, PrintAndPdfRoutesGiveTheSamePage)
 {
     REQUIRE_PDF_TOOLS();
     if (!HaveTool("pdftoppm"))
@@ -579,7 +588,7 @@ TEST_F(FormDrawTest, PrintAndPdfRoutesGiveTheSamePage)
 
 // Under the table, one line per shown trace that has a note, in the trace's colour, cut to the
 // page's width; a trace without a note has no line, and the page stays one.
-TEST_F(FormDrawTest, NotesOfTheShownTracesUnderTheTable)
+TEST_F(PrintedReportTest, NotesOfTheShownTracesUnderTheTable)
 {
     for (int k = 0; k < 3; ++k)
         Show(k, Constant(20 * k)).folder = dir.Path();

@@ -1,6 +1,6 @@
-#include "SidePanelFixture.h"
+#include "panels/side/SidePanelFixture.h"
 
-#include "panels/FormParams.h"
+#include "panels/side/FormParams.h"
 
 #include "resources/Commands.h"
 

@@ -1,7 +1,7 @@
-#include "SidePanelFixture.h"
+#include "panels/side/SidePanelFixture.h"
 
-#include "core/RangeTable.h"
-#include "panels/FormSet.h"
+#include "core/units/RangeTable.h"
+#include "panels/side/FormSet.h"
 
 #include "platform/qt/Dialogs.h"
 

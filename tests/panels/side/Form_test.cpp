@@ -1,6 +1,6 @@
-#include "SidePanelFixture.h"
+#include "panels/side/SidePanelFixture.h"
 
-#include "panels/Form.h"
+#include "panels/side/Form.h"
 #include "plot/PlotGeometry.h"
 
 #include <optional>

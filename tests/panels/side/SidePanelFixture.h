@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/ButtonSpin.h"
 #include "controls/HSpin.h"
-#include "core/VelmarDoc.h"
+#include "core/document/VelmarDoc.h"
 #include "platform/Paths.h"
 #include "support/RecordingView.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "controls/ButtonSpin.h"
 #include "controls/HSpin.h"
-#include "panels/TableKU.h"
+#include "panels/velocity/TableKU.h"
 #include "support/gui/Modal.h"
 
 #include <QApplication>
