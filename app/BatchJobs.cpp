@@ -5,6 +5,7 @@
 #include "core/files/ReflectogramFolder.h"
 #include "core/files/TraceTexts.h"
 #include "core/document/WindowTable.h"
+#include "platform/Files.h"
 #include "platform/WriteResult.h"
 #include "core/document/VelmarDoc.h"
 #include "panels/graph/GraphImage.h"
@@ -13,13 +14,9 @@
 #include <QApplication>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,37 +33,33 @@ std::string Quoted(const std::string& text)
 // (kJobFailedExit otherwise, since an unreadable folder would look empty); 0 when it is.
 int CheckFolder(const char* job, const std::string& folder)
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        const int error = errno;
-        Say(job, Quoted(folder) + ": " + (error == ENOENT ? "нет такой папки" : ErrorPhrase(error, Access::Read)));
-        return error == ENOENT || error == ENOTDIR ? kBadArgumentsExit : kJobFailedExit;
-    }
-    if (!S_ISDIR(st.st_mode)) {
+    const platform::FolderCheck check = platform::CheckFolder(folder);
+    switch (check.stage) {
+    case platform::FolderCheck::Stage::Usable:
+        return 0;
+    case platform::FolderCheck::Stage::Look:
+        Say(job, Quoted(folder) + ": " +
+                     (check.error == ENOENT ? "нет такой папки" : ErrorPhrase(check.error, Access::Read)));
+        return check.error == ENOENT || check.error == ENOTDIR ? kBadArgumentsExit : kJobFailedExit;
+    case platform::FolderCheck::Stage::NotAFolder:
         Say(job, Quoted(folder) + ": это не папка");
         return kBadArgumentsExit;
-    }
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        Say(job, Quoted(folder) + ": не удается прочитать папку: " + ErrorPhrase(errno, Access::Read));
+    case platform::FolderCheck::Stage::List:
+        Say(job, Quoted(folder) + ": не удается прочитать папку: " + ErrorPhrase(check.error, Access::Read));
+        return kJobFailedExit;
+    case platform::FolderCheck::Stage::Enter:
+        // Without the right to enter, the names are seen but no file can be examined.
+        Say(job, Quoted(folder) + ": не удается войти в папку: " + ErrorPhrase(check.error, Access::Read));
         return kJobFailedExit;
     }
-    ::closedir(dir);
-    // Without the right to enter, the names are seen but no file can be examined.
-    if (::access(folder.c_str(), X_OK) != 0) {
-        Say(job, Quoted(folder) + ": не удается войти в папку: " + ErrorPhrase(errno, Access::Read));
-        return kJobFailedExit;
-    }
-    return 0;
+    return kJobFailedExit;
 }
 
 // Why a file that the listing found cannot be read.
 std::string ReadProblem(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return ErrorPhrase(errno, Access::Read);
-    ::close(fd);
+    if (const int error = platform::OpenForReadError(path); error != 0)
+        return ErrorPhrase(error, Access::Read);
     return "не удается прочитать заголовок";
 }
 
@@ -77,13 +70,9 @@ std::string OutputProblem(const std::string& output)
     std::error_code ec;
     if (std::filesystem::is_directory(output, ec))
         return "это папка";
-    const std::filesystem::path parent = std::filesystem::path(output).parent_path();
-    std::string probe = (parent.empty() ? std::string(".") : parent.string()) + "/.ondrix-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return ErrorPhrase(errno, Access::Write);
-    ::close(fd);
-    ::unlink(probe.c_str());
+    const std::string parent = std::filesystem::path(output).parent_path().string();
+    if (const int error = platform::FolderTakesNewFile(parent); error != 0)
+        return ErrorPhrase(error, Access::Write);
     return {};
 }
 

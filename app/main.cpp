@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
 #include "app/Console.h"
-#include "app/QuitOnSignal.h"
+#include "platform/qt/QuitOnSignal.h"
 #include "app/Usage.h"
 #include "app/VelmarApp.h"
 #include "platform/Paths.h"

@@ -51,6 +51,14 @@ ListedFileHead ReadListedFileHead(const std::string& path, std::uint64_t size, s
 // entry of the folder whose name equals it without regard to case, otherwise folder + fileName.
 std::string ResolvePath(const std::string& folder, const std::string& fileName);
 
+// What stands at `path`, following links; `error` is the errno when it could not be looked at.
+struct PathLook {
+    enum class Kind { Missing, RegularFile, Other, Failed };
+    Kind kind = Kind::Missing;
+    int error = 0;
+};
+PathLook LookAtPath(const std::string& path);
+
 // nullopt for a missing path or anything that is not a regular file.
 std::optional<FileEntry> StatFile(const std::string& path);
 
@@ -79,6 +87,32 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, boo
 
 // Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
 void RemoveStaleTemporaries(const std::string& folder);
+
+// `size` bytes at `offset` of the file `path` into `buffer`, opened without blocking (a FIFO in
+// its place cannot hang the reader): 0 when read whole, else the errno of the failure (EIO when
+// the file is shorter than that).
+int ReadFileRange(const std::string& path, std::uint64_t offset, void* buffer, std::size_t size);
+
+// Whether a job can use `folder`: `stage` says which look failed and `error` the errno of it.
+struct FolderCheck {
+    enum class Stage {
+        Usable,     // it exists, and it can be listed and entered
+        Look,       // it could not be looked at (missing: ENOENT; a file on the way: ENOTDIR)
+        NotAFolder, // it is something else
+        List,       // its names cannot be read
+        Enter,      // its names are seen but no file in it can be examined
+    };
+    Stage stage = Stage::Usable;
+    int error = 0;
+};
+FolderCheck CheckFolder(const std::string& folder);
+
+// 0 when `path` can be opened for reading (without blocking), else the errno of the failure.
+int OpenForReadError(const std::string& path);
+
+// 0 when `folder` (empty: the current one) takes a new file, tried with a real file made and
+// removed at once, else the errno of the failure: the system's own reason.
+int FolderTakesNewFile(const std::string& folder);
 
 // Folder part of a path, up to and including the last '/' (empty when there is none).
 std::string FolderOf(const std::string& path);

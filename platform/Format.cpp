@@ -1,32 +1,15 @@
 #include "platform/Format.h"
 
+#include "platform/CLocale.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace platform {
 namespace {
-
-locale_t CLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return loc;
-}
-
-// Switches the calling thread to the "C" locale for one call.
-class CLocaleScope {
-public:
-    CLocaleScope() : previous(uselocale(CLocale())) {}
-    ~CLocaleScope() { uselocale(previous); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t previous;
-};
 
 template <typename T> T Trunc(double value)
 {
@@ -77,13 +60,12 @@ std::size_t DecimalPrefix(std::string_view s)
 
 std::string Format(const char* fmt, ...)
 {
-    CLocaleScope scope;
     va_list args;
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
     char small[256];
-    const int n = std::vsnprintf(small, sizeof small, fmt, args);
+    const int n = clocale::FormatV(small, sizeof small, fmt, args);
     va_end(args);
     std::string out;
     if (n < 0) {
@@ -94,7 +76,7 @@ std::string Format(const char* fmt, ...)
         out.assign(small, static_cast<size_t>(n));
     } else {
         out.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), fmt, copy);
+        clocale::FormatV(out.data(), out.size(), fmt, copy);
         out.resize(static_cast<size_t>(n));
     }
     va_end(copy);
@@ -107,8 +89,7 @@ double ParseDouble(std::string_view text)
     if (length == 0)
         return 0;
     const std::string s(text.substr(0, length)); // strtod needs a terminator
-    CLocaleScope scope;
-    const double value = std::strtod(s.c_str(), nullptr);
+    const double value = clocale::ParseNumber(s.c_str());
     // An overflow reads like any other text that gives no usable number.
     return std::isfinite(value) ? value : 0.0;
 }

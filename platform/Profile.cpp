@@ -4,7 +4,6 @@
 #include "platform/Files.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unordered_set>
 
 namespace platform {
@@ -428,11 +427,12 @@ WriteResult WriteProfileChecked(std::string_view section, std::string_view key, 
     IniFile ini(newFileEncoding);
     if (!ini.Load(path)) {
         // Only a file that is truly absent may be created; an unreadable one must not be replaced.
-        struct stat st {};
-        if (stat(path.c_str(), &st) == 0)
-            return WriteResult::Failed(S_ISREG(st.st_mode) ? WriteError::Unreadable : WriteError::NotAFile);
-        if (errno != ENOENT)
-            return WriteResult::FromErrno(errno);
+        const PathLook look = LookAtPath(path);
+        if (look.kind == PathLook::Kind::RegularFile || look.kind == PathLook::Kind::Other)
+            return WriteResult::Failed(look.kind == PathLook::Kind::RegularFile ? WriteError::Unreadable
+                                                                                 : WriteError::NotAFile);
+        if (look.kind == PathLook::Kind::Failed)
+            return WriteResult::FromErrno(look.error);
     }
     const std::string before = ini.Serialise();
     ini.WriteString(section, key, value);

@@ -6,10 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -54,26 +52,7 @@ const LineTable& Lines()
 // whole, else the errno of the failure.
 int ReadSamples(const std::string& path, TraceSamples& samples)
 {
-    // Non-blocking so a FIFO put in place of the file cannot hang the export.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    std::size_t done = 0;
-    while (error == 0 && done < samples.size()) {
-        const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + done, samples.size() - done,
-                                  static_cast<off_t>(kTraceSamplesOffset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        else if (n == 0)
-            error = EIO; // shorter than the listing said: it changed meanwhile
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return error;
+    return platform::ReadFileRange(path, kTraceSamplesOffset, samples.data(), samples.size());
 }
 
 std::string ReadReason(int error)

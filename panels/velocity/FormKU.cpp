@@ -20,7 +20,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <optional>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -46,8 +46,8 @@ QString Utf8(const std::string& text)
 
 bool IsFolder(const std::string& path)
 {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
 } // namespace

@@ -199,6 +199,16 @@ std::string ResolvePath(const std::string& folder, const std::string& fileName)
     return exact;
 }
 
+PathLook LookAtPath(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return {S_ISREG(st.st_mode) ? PathLook::Kind::RegularFile : PathLook::Kind::Other, 0};
+    if (errno == ENOENT)
+        return {PathLook::Kind::Missing, ENOENT};
+    return {PathLook::Kind::Failed, errno};
+}
+
 std::optional<FileEntry> StatFile(const std::string& path)
 {
     struct stat st {};
@@ -476,6 +486,64 @@ void RemoveStaleTemporaries(const std::string& folder)
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             ::unlink(path.c_str());
     }
+}
+
+int ReadFileRange(const std::string& path, std::uint64_t offset, void* buffer, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    std::size_t done = 0;
+    while (error == 0 && done < size) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO; // shorter than the caller knew it to be: it changed meanwhile
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return error;
+}
+
+FolderCheck CheckFolder(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return {FolderCheck::Stage::Look, errno};
+    if (!S_ISDIR(st.st_mode))
+        return {FolderCheck::Stage::NotAFolder, ENOTDIR};
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return {FolderCheck::Stage::List, errno};
+    ::closedir(dir);
+    if (::access(folder.c_str(), X_OK) != 0)
+        return {FolderCheck::Stage::Enter, errno};
+    return {};
+}
+
+int OpenForReadError(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+int FolderTakesNewFile(const std::string& folder)
+{
+    std::string probe = (folder.empty() ? std::string(".") : folder) + "/.ondrix-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
 }
 
 std::string FolderOf(const std::string& path)

@@ -1,4 +1,4 @@
-#include "app/QuitOnSignal.h"
+#include "platform/qt/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
