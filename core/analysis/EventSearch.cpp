@@ -475,8 +475,17 @@ std::string_view EventKindText(EventKind kind)
         return "Короткое замыкание";
     case EventKind::LowerZ:
         return "Неоднородность Z↓";
+    case EventKind::Repeat:
+        return "Повторное отражение";
+    case EventKind::Difference:
+        return "Различие";
     }
     return {};
+}
+
+bool IsFault(const TraceEvent& event)
+{
+    return event.kind != EventKind::LaunchEnd && event.kind != EventKind::Open && event.kind != EventKind::Repeat;
 }
 
 std::string_view PolarityText(int polarity) { return polarity < 0 ? "-" : "+"; }

@@ -23,10 +23,12 @@ enum class EventKind {
     HigherZ,   // same sign, smaller
     Short,     // the other sign, at least 30 %: "Короткое замыкание"
     LowerZ,    // the other sign, smaller
+    Repeat, // an earlier strong echo seen again at a whole multiple of its distance: "Повторное отражение"
+    Difference, // an event of the difference trace: a change between two traces, "Различие"
 };
 
 struct TraceEvent {
-    double sample = 0;       // leading edge (half height of the lobe), in samples
+    double sample = 0; // leading edge (half height of the lobe), in samples
     EventKind kind = EventKind::HigherZ;
     int polarity = 1;        // +1: the launch's sign, -1: the other
     double amplitude = 0;    // height of the lobe, % of the launch's (unsigned)
@@ -34,6 +36,9 @@ struct TraceEvent {
     int repeatOf = -1;       // index (in the same list) of the strong event this one probably repeats
     int repeatOrder = 0;     // 2 or 3: at twice or three times that event's distance
 };
+
+// Whether an event counts as a fault of the line: not the launch, the far end or a re-reflection.
+bool IsFault(const TraceEvent& event);
 
 struct EventSearchResult {
     // Along the trace; one of them is the launch's end whenever a launch was found.
@@ -52,17 +57,22 @@ struct EventSearchResult {
 // Finds the events of a trace. `pulseNs` is the header's pulse; `sampleStep` its positions per
 // sample. A step that is not finite and positive, or a trace without a launch standing out of the
 // noise, gives no events. `sensitivity` is clamped to 3 … 20 (6 when not finite).
-EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double sampleStep, double sensitivity);
+EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double sampleStep,
+                             double sensitivity);
 EventSearchResult FindEvents(const TraceSlot& slot, double sensitivity);
 
 // The events of a difference trace D = A − B (values on A's samples, data on [begin, end)): where D
-// leaves 0 by more than its noise after A's dead zone, with polarity and amplitude measured against A's launch
+// leaves 0 by more than its noise after A's dead zone, with polarity and amplitude measured against A's
+// launch
 // (`a`, A's own result). D has no launch, so no launch event; nothing when A has none.
-EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamples>& values, int begin, int end,
-                                       const EventSearchResult& a, double sensitivity);
+EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamples>& values, int begin,
+                                       int end, const EventSearchResult& a, double sensitivity);
 
 // Position units of an event on a trace recorded at `sampleStep`.
-inline double EventPosition(const TraceEvent& event, double sampleStep) { return event.sample * sampleStep; }
+inline double EventPosition(const TraceEvent& event, double sampleStep)
+{
+    return event.sample * sampleStep;
+}
 
 // The operator's words for a kind ("Обрыв / конец линии"...).
 std::string_view EventKindText(EventKind kind);
