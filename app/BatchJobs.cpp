@@ -249,15 +249,10 @@ int RunReportPdf(const CommandLine& line)
     if (const int exit = LoadJobTraces(kJob, traces, line, doc); exit != 0)
         return exit;
 
-    QString error;
     // The organisation's lines as the window prints them.
     const ContactLines contacts = ReadContactLines(CVelmarDoc::SettingsPath());
-    if (!WriteReportPdf(doc, QString::fromStdString(line.output), contacts, &error)) {
-        // The folder took a file a moment ago: name what changed since, or the writer's failure.
-        std::string why = OutputProblem(line.output);
-        if (why.empty())
-            why = "ошибка при записи PDF";
-        Say(kJob, cannotWrite + why);
+    if (const platform::WriteResult written = WriteReportPdf(doc, line.output, contacts); !written) {
+        Say(kJob, cannotWrite + written.Reason());
         return kJobFailedExit;
     }
     Say(kJob, "отчет записан в " + Quoted(line.output));

@@ -387,9 +387,9 @@ std::string IniFile::Serialise() const
     return out;
 }
 
-WriteResult IniFile::Save(const std::string& path) const
+WriteResult IniFile::Save(const std::string& path, Links links) const
 {
-    return WriteFileAtomic(path, Serialise());
+    return WriteFileAtomic(path, Serialise(), true, links);
 }
 
 std::int32_t ReadProfileInt(std::string_view section, std::string_view key, std::int32_t def,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Files.h"
 #include "platform/WriteResult.h"
 
 #include <climits>
@@ -53,7 +54,9 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Serialise() const;            // bytes in the file's encoding
-    WriteResult Save(const std::string& path) const; // atomic; on failure the old file is untouched
+    // Atomic; on failure the old file is untouched. Settings and grids kept behind a link stay
+    // reachable through it; a note refuses a link.
+    WriteResult Save(const std::string& path, Links links = Links::WriteThrough) const;
     TextEncoding Encoding() const { return encoding; }
 
 private:

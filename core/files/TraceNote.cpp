@@ -152,5 +152,5 @@ platform::WriteResult WriteTraceNote(const std::string& notePath, const TraceNot
     platform::IniFile ini(platform::TextEncoding::Utf8);
     for (const Field& f : kFields)
         ini.WriteString(kSection, f.key, EncodeNoteValue(note.*f.member));
-    return ini.Save(notePath);
+    return ini.Save(notePath, platform::Links::Refuse);
 }
