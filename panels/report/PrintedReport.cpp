@@ -62,21 +62,6 @@ std::int64_t Now()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-// `text` in the selected font, shortened with "…" to `limit` units if it is wider.
-std::string Fitted(const Surface& page, const std::string& text, int limit)
-{
-    if (page.TextExtent(text).cx <= limit)
-        return text;
-    QString shorter = QString::fromStdString(text);
-    while (!shorter.isEmpty()) {
-        shorter.chop(shorter.size() >= 2 && shorter.back().isLowSurrogate() ? 2 : 1);
-        const std::string candidate = shorter.toStdString() + "…";
-        if (page.TextExtent(candidate).cx <= limit)
-            return candidate;
-    }
-    return {};
-}
-
 } // namespace
 
 std::vector<NoteLine> NoteLinesOf(const CVelmarDoc& doc)
@@ -113,7 +98,7 @@ void DrawNoteLines(Surface& page, const CVelmarDoc& doc, int top, int right)
     for (int i = 0; i < count; ++i) {
         const NoteLine& line = lines[static_cast<std::size_t>(i)];
         page.SetTextColour(line.colour);
-        page.TextOut(100, -(top + i * (font.height + 1)), Fitted(page, line.text, right - 100));
+        page.TextOut(100, -(top + i * (font.height + 1)), FittedText(page, line.text, right - 100, "…"));
     }
     page.SetTextColour(previousColour);
     page.SelectFont(previousFont);
@@ -192,7 +177,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
             --font.height;
         page.SelectFont(font);
         const int x = std::max(80, std::min(Trunc(2.8 * r), right - page.TextExtent(text).cx));
-        page.TextOut(x, -30 - 15 * static_cast<int>(i), Fitted(page, text, right - x));
+        page.TextOut(x, -30 - 15 * static_cast<int>(i), FittedText(page, text, right - x, "…"));
     }
 
     page.SelectFont(kDateFont);
@@ -201,7 +186,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
     page.TextOut(100, dateTop, dates.printed);
     if (!dates.grid.empty()) {
         const int x = std::max(2 * r, 100 + page.TextExtent(dates.printed).cx + 20);
-        page.TextOut(x, dateTop, Fitted(page, dates.grid, right - x));
+        page.TextOut(x, dateTop, FittedText(page, dates.grid, right - x, "…"));
     }
 
     // The measurement block keeps the surface's own font.
