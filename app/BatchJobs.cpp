@@ -125,6 +125,11 @@ int CheckJobTraces(const char* job, const CommandLine& line, StartupOpen& traces
         return kJobFailedExit;
     }
     if (!traces.traces[0] && !traces.traces[1] && !traces.traces[2]) {
+        // A lone folder (even one named x.tdr) is no trace: said as --events says it.
+        if (line.paths.size() == 1 && !traces.folder.empty()) {
+            Say(job, Quoted(line.paths[0]) + ": " + TraceFileProblem(line.paths[0]));
+            return kJobFailedExit;
+        }
         Say(job, "нужен хотя бы один файл рефлектограммы (.tdr)");
         return kBadArgumentsExit;
     }
@@ -208,11 +213,18 @@ int RunList(const CommandLine& line)
             Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
                           " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
     }
+    // Every file left out is named, as --export-texts names those it skips.
+    for (const std::string& name : leftOut.otherSizeNames) {
+        const std::optional<platform::FileEntry> entry = platform::StatFile(folder + name);
+        Say(kJob, Quoted(folder + name) + ": не вошел в список: это не рефлектограмма" +
+                      (entry ? ": размер " + std::to_string(entry->size) + " байт, а нужно " + std::to_string(kTraceFileSize)
+                             : std::string()));
+    }
     for (const std::string& name : unreadable)
         Say(kJob, Quoted(folder + name) + ": не вошел в список: " + ReadProblem(folder + name));
     if (!console::WriteStdout(out, kJob))
         return kJobFailedExit;
-    return unreadable.empty() ? 0 : kJobFailedExit;
+    return leftOut.Total() == 0 ? 0 : kJobFailedExit;
 }
 
 int RunExportTexts(const CommandLine& line)

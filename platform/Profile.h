@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// As much of a settings file as one can sensibly be: a bigger one is read only this far.
+inline constexpr std::size_t kSettingsReadLimit = 1 << 20;
+
 // Encodings in which INI-layout files are read and written back.
 enum class TextEncoding { Utf8, Cp1251, Utf16Le };
 
@@ -36,6 +39,9 @@ public:
 
     // Missing or unreadable file: an empty profile (every read gives its default). False then.
     bool Load(const std::string& path);
+    // At most `maxBytes` of the file, ending at its last whole line within them; `cut` says whether
+    // the file was longer.
+    bool Load(const std::string& path, std::size_t maxBytes, bool* cut);
     void Parse(std::string_view bytes); // the same reading over bytes already in memory
 
     // Integer read: leading blanks skipped, one sign, decimal digits up to the first other

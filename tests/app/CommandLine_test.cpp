@@ -318,8 +318,10 @@ TEST_F(StartupPaths, EachProblemNamesItsPath)
     std::filesystem::create_directory(dir.File("sub"));
     testsupport::WriteBytes(dir.File("trace.bin"),
                             testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples()));
+    std::filesystem::create_symlink("loop.tdr", dir.File("loop.tdr"));
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {dir.File("none.tdr"), "нет такого файла"},
+        {dir.File("none.tdr"), "нет такого файла или папки"},
+        {dir.File("loop.tdr"), "слишком много символических ссылок"},
         {dir.File("sub"), "папка"},
         {dir.File("trace.bin"), ".tdr"},
         {"/dev/null", "не файл"},
