@@ -61,7 +61,7 @@ TEST_F(EventReportTest, PageListsUpToTwelveEventsAboveTheMeasurements)
     Refresh();
     const std::string pdf = dir.File("report.pdf");
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     const QString text = PdfText(pdf);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext not installed";
