@@ -24,6 +24,8 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc)
     for (const events::EventRow& row : events::EventRows(doc)) {
         if (static_cast<int>(lines.size()) == kMaxPrintedEvents)
             break;
+        if (!events::RowIsStepped(doc.eventSearch, row))
+            continue;
         lines.push_back({platform::Format("%d", row.number), events::SlotText(row.slot),
                          events::DistanceText(row) + " м", std::string(events::EventKindText(row.event.kind)),
                          events::AmplitudeText(row) + " %", row.remark});
