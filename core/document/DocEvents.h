@@ -29,6 +29,11 @@ struct EventSearchState {
 
 namespace events {
 
+// FNV-1a over what the search reads (samples, pulse, step), so a reloaded or replaced trace is
+// searched again; MixKey folds another value in.
+std::uint64_t TraceKey(const TraceSlot& slot);
+std::uint64_t MixKey(std::uint64_t h, std::uint64_t value);
+
 // The slot number of the difference trace's events in the rows.
 inline constexpr int kDifferenceSlot = 3;
 // "П1" … "П3", "Р" for the difference trace.
