@@ -180,6 +180,17 @@ long PutCursorOnEvent(CVelmarDoc& doc, double position)
     return sent;
 }
 
+std::optional<long> MoveCursorToEvent(CVelmarDoc& doc, double position)
+{
+    const Cursor before = ActiveEventCursor(doc);
+    const double range = doc.range, centre = doc.zoomCentre, ku = doc.ku;
+    const long sent = PutCursorOnEvent(doc, position);
+    const Cursor& after = ActiveEventCursor(doc);
+    if (after.position == before.position && doc.range == range && doc.zoomCentre == centre && doc.ku == ku)
+        return std::nullopt;
+    return sent;
+}
+
 std::optional<std::size_t> NeighbourRow(const std::vector<EventRow>& rows, int slot, double from, bool forward)
 {
     std::optional<std::size_t> best;

@@ -67,6 +67,8 @@ Cursor& ActiveEventCursor(CVelmarDoc& doc);
 // window there when it lies outside: the magnifier's centre, or a larger range when the position
 // is beyond the current one. Returns the hint to send; the caller sends it.
 long PutCursorOnEvent(CVelmarDoc& doc, double position);
+// The same, and the hint to send only when something moved (a row chosen twice moves nothing).
+std::optional<long> MoveCursorToEvent(CVelmarDoc& doc, double position);
 
 // The row of `slot` after (forward) or before the position `from`, the nearest one first; nothing
 // at either end. Rows within a hundredth of a position unit of `from` count as being there.

@@ -29,7 +29,7 @@ const char* const kTitles[] = {"№", "П", "Расстояние, м", "Тип"
 
 } // namespace
 
-EventsPage::EventsPage(LibraryPages& owner) : pages(owner), panel(owner.PagesPanel()) {}
+EventsPage::EventsPage(LibraryPages& owner) : pages(owner), panel(owner.PagesPanel()), twoEndTable(panel) {}
 
 EventsPage::~EventsPage() = default;
 
@@ -81,6 +81,7 @@ void EventsPage::CreateControls()
     sensitivity->Configure(events::kMinSensitivity, events::kMaxSensitivity, events::kDefaultSensitivity, 1, 0);
     sensitivity->setToolTip(QStringLiteral("Порог поиска в долях шума: меньше — находятся и слабые отражения"));
     connect(sensitivity, &CHSpin::TextUpdated, this, [this](int) { SensitivityEdited(); });
+    twoEndTable.CreateControls();
 }
 
 void EventsPage::Layout(int W, int H, int tabHeight)
@@ -90,7 +91,13 @@ void EventsPage::Layout(int W, int H, int tabHeight)
     const int labelWidth = label->sizeHint().width();
     label->setGeometry(5, 0, labelWidth, kRowHeight);
     sensitivity->PlaceAt(QRect(labelWidth + 11, 1, kFieldWidth, kRowHeight - 2));
-    const int listHeight = std::max(0, H - kRowHeight - tabHeight);
+    int listHeight = std::max(0, H - kRowHeight - tabHeight);
+    if (twoEndTable.Wanted()) {
+        // The pairs take the lower half while the two-end mode is on.
+        const int pairsHeight = listHeight / 2;
+        listHeight -= pairsHeight;
+        twoEndTable.Layout(QRect(0, kRowHeight + listHeight, W, pairsHeight));
+    }
     list->setGeometry(0, kRowHeight, W, listHeight);
     int fixed = 0;
     for (int column = 0; column < ColumnRemark; ++column) {
@@ -112,6 +119,7 @@ void EventsPage::SetShown(bool shown)
     list->setVisible(shown);
     label->setVisible(shown);
     sensitivity->ShowSpin(shown);
+    twoEndTable.SetShown(shown);
 }
 
 void EventsPage::OnUpdate(long /*hint*/)
@@ -121,6 +129,11 @@ void EventsPage::OnUpdate(long /*hint*/)
         return;
     if (sensitivity->GetValue() != doc->eventSearch.sensitivity)
         sensitivity->SetValue(doc->eventSearch.sensitivity);
+    const bool pairsLaidOut = twoEndLaidOut;
+    twoEndLaidOut = twoEndTable.Wanted();
+    twoEndTable.OnUpdate();
+    if (pairsLaidOut != twoEndLaidOut && pages.CurrentPage() == LibraryPages::kEventsPage)
+        pages.LayoutPage(panel.width(), panel.height());
     if (!doc->eventSearch.active)
         return;
     events::RefreshEvents(*doc);
@@ -221,14 +234,9 @@ void EventsPage::ChooseRow(int row)
     CVelmarDoc* doc = Doc();
     if (doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const Cursor before = events::ActiveEventCursor(*doc);
-    const double range = doc->range, centre = doc->zoomCentre, ku = doc->ku;
-    const long sent = events::PutCursorOnEvent(*doc, rows[static_cast<std::size_t>(row)].position);
-    const Cursor& after = events::ActiveEventCursor(*doc);
     // The same row chosen twice (a click that also selects it) moves nothing the second time.
-    if (after.position == before.position && doc->range == range && doc->zoomCentre == centre && doc->ku == ku)
-        return;
-    Notify(sent);
+    if (const std::optional<long> sent = events::MoveCursorToEvent(*doc, rows[static_cast<std::size_t>(row)].position))
+        Notify(*sent);
 }
 
 void EventsPage::SelectRow(int row)

@@ -29,8 +29,7 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc)
     return lines;
 }
 
-// `text` cut at a character boundary so that it and "..." fit `width`.
-std::string Fitted(const platform::Surface& page, std::string text, int width)
+std::string FittedToWidth(const platform::Surface& page, std::string text, int width)
 {
     if (page.TextExtent(text).cx <= width)
         return text;
@@ -62,7 +61,7 @@ void DrawEventList(platform::Surface& page, const CVelmarDoc& doc, int left, int
             break;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const int x = left + kColumns[c];
-            page.TextOut(x, y, c + 1 == cells.size() ? Fitted(page, cells[c], right - x) : cells[c]);
+            page.TextOut(x, y, c + 1 == cells.size() ? FittedToWidth(page, cells[c], right - x) : cells[c]);
         }
     }
 }

@@ -17,6 +17,9 @@ inline constexpr int kMaxPrintedEvents = 12;
 // while the search has not been asked for.
 std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc);
 
+// `text` cut at a character boundary so that it and "..." fit `width`.
+std::string FittedToWidth(const platform::Surface& page, std::string text, int width);
+
 // Draws them from `top` down to no lower than `bottom` (page units, y up) between x = `left` and
 // `right`; a remark too long for the line ends in "...".
 void DrawEventList(platform::Surface& page, const CVelmarDoc& doc, int left, int right, int top, int bottom);
