@@ -117,6 +117,14 @@ MirroredPoints Mirrored(const CVelmarDoc& doc, double left, double p)
     return points;
 }
 
+double ShownPosition(const CVelmarDoc& doc, int slot, double position)
+{
+    if (slot != doc.twoEnd.slotB)
+        return position;
+    const TwoEndResult* result = Current(doc);
+    return result != nullptr && result->Located() ? result->MirroredB(position) : position;
+}
+
 std::optional<double> DocumentKu(const CVelmarDoc& doc)
 {
     const TwoEndResult* result = Current(doc);

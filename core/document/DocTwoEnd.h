@@ -50,6 +50,9 @@ struct MirroredPoints {
 };
 MirroredPoints Mirrored(const CVelmarDoc& doc, double left, double p);
 
+// Where a position of `slot`'s trace is drawn: B's mirrored while the mode shows it, else itself.
+double ShownPosition(const CVelmarDoc& doc, int slot, double position);
+
 // The KU found (see FoundKu) for the document's choice, within 1 … 3; nothing otherwise.
 std::optional<double> DocumentKu(const CVelmarDoc& doc);
 

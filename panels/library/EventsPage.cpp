@@ -93,8 +93,8 @@ void EventsPage::Layout(int W, int H, int tabHeight)
     sensitivity->PlaceAt(QRect(labelWidth + 11, 1, kFieldWidth, kRowHeight - 2));
     int listHeight = std::max(0, H - kRowHeight - tabHeight);
     if (twoEndTable.Wanted()) {
-        // The pairs take the lower half while the two-end mode is on.
-        const int pairsHeight = listHeight / 2;
+        // The pairs take the larger, lower part while the two-end mode is on.
+        const int pairsHeight = listHeight * 3 / 5;
         listHeight -= pairsHeight;
         twoEndTable.Layout(QRect(0, kRowHeight + listHeight, W, pairsHeight));
     }
@@ -235,7 +235,9 @@ void EventsPage::ChooseRow(int row)
     if (doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
         return;
     // The same row chosen twice (a click that also selects it) moves nothing the second time.
-    if (const std::optional<long> sent = events::MoveCursorToEvent(*doc, rows[static_cast<std::size_t>(row)].position))
+    const events::EventRow& chosen = rows[static_cast<std::size_t>(row)];
+    if (const std::optional<long> sent =
+            events::MoveCursorToEvent(*doc, twoend::ShownPosition(*doc, chosen.slot, chosen.position)))
         Notify(*sent);
 }
 

@@ -167,6 +167,7 @@ void CTwoEndDlg::ApplyKu()
     if (!Take() || !doc.SetKu(*foundKu))
         return;
     doc.UpdateAllViews(nullptr, hint::Traces);
+    doc.UpdateAllViews(nullptr, hint::General); // the KU fields follow the new KU
     accept();
 }
 
