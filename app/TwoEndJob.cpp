@@ -1,5 +1,6 @@
 #include "app/TwoEndJob.h"
 
+#include "app/EventsJob.h"
 #include "core/document/DocTwoEnd.h"
 #include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
@@ -15,20 +16,11 @@ constexpr const char* kTitles = "№\tОт А (m)\tОт Б (m)\tРасхожде
 int RunTwoEnd(const CommandLine& line, std::FILE* out, std::FILE* err)
 {
     CVelmarDoc doc;
-    doc.saveSettingsOnClose = false;
-    if (line.speed == SpeedOption::Ku)
-        doc.SetKu(line.speedValue);
-    else if (line.speed == SpeedOption::V2)
-        doc.SetKu(150.0 / line.speedValue);
+    PrepareJobDocument(doc, line);
     for (std::size_t k = 0; k < 2 && k < line.paths.size(); ++k) {
-        const std::string& path = line.paths[k];
-        const std::string problem = TraceFileProblem(path);
-        const std::optional<TraceFile> file = problem.empty() ? ReadTraceFile(path) : std::nullopt;
-        if (!file) {
-            std::fprintf(err, "ondrix: --two-end: «%s»: %s\n", path.c_str(),
-                         problem.empty() ? "не удается прочитать рефлектограмму" : problem.c_str());
+        const std::optional<TraceFile> file = ReadJobTrace(line.paths[k], "--two-end", err);
+        if (!file)
             return kJobFailedExit;
-        }
         ApplyTraceFile(doc.slots[k], *file);
         doc.slots[k].shown = true;
     }
