@@ -229,6 +229,23 @@ std::string FinishEvents(const JobArgs& args, CommandLine& line)
     return TakeSpeed(args, true, line);
 }
 
+std::string FinishTwoEnd(const JobArgs& args, CommandLine& line)
+{
+    line.paths = args.operands;
+    if (line.paths.size() != 2)
+        return "--two-end: нужны две рефлектограммы, конца А и конца Б";
+    for (const auto& [name, value] : args.options) {
+        if (name != "--length")
+            continue;
+        if (line.lineLength)
+            return "--length указывается один раз";
+        line.lineLength = PositiveNumber(value);
+        if (!line.lineLength)
+            return "--length: " + Quoted(value) + " — не положительное число метров (пример: 900)";
+    }
+    return TakeSpeed(args, true, line);
+}
+
 const std::vector<JobRule>& Jobs()
 {
     static const std::vector<JobRule> jobs = {
@@ -238,6 +255,7 @@ const std::vector<JobRule>& Jobs()
         {"--list", Job::List, {{"--ku", false}, {"--v2", false}}, FinishList},
         {"--report-pdf", Job::ReportPdf, {{"--ku", true}, {"--v2", true}, {"--difference", true}}, FinishReportPdf},
         {"--events", Job::Events, {{"--ku", true}, {"--v2", true}}, FinishEvents},
+        {"--two-end", Job::TwoEnd, {{"--ku", true}, {"--v2", true}, {"--length", true}}, FinishTwoEnd},
         {"--export-csv",
          Job::ExportCsv,
          {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}, {"--difference", true}},
@@ -269,7 +287,7 @@ std::string UnknownOption(const JobRule& rule, const std::string& arg, const std
     if (FindJob(name) != nullptr)
         return Quoted(name) + " должен стоять первым";
     if (rule.job == Job::Gui && (name == "--ku" || name == "--v2"))
-        return Quoted(name) + " действует только с --report-pdf, --export-csv, --export-png, --events и --list";
+        return Quoted(name) + " действует только с --report-pdf, --export-csv, --export-png, --events, --two-end и --list";
     return (rule.name.empty() ? std::string() : std::string(rule.name) + ": ") + "неизвестный параметр " +
            Quoted(arg);
 }

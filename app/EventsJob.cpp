@@ -15,14 +15,33 @@ constexpr const char* kTitles = "Файл\t№\tПозиция\tРасстоян
 
 } // namespace
 
-int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
+void PrepareJobDocument(CVelmarDoc& doc, const CommandLine& line)
 {
-    CVelmarDoc doc;
     doc.saveSettingsOnClose = false;
     if (line.speed == SpeedOption::Ku)
         doc.SetKu(line.speedValue);
     else if (line.speed == SpeedOption::V2)
         doc.SetKu(150.0 / line.speedValue);
+}
+
+std::optional<TraceFile> ReadJobTrace(const std::string& path, const char* job, std::FILE* err)
+{
+    const std::string problem = TraceFileProblem(path);
+    std::optional<TraceFile> file = problem.empty() ? ReadTraceFile(path) : std::nullopt;
+    if (!file) {
+        // Names and reasons escaped: a crafted file name must not reach the terminal raw.
+        const std::string message = "ondrix: " + std::string(job) + ": «" + console::Escaped(path) + "»: " +
+                                    console::Escaped(problem.empty() ? "не удается прочитать рефлектограмму" : problem) +
+                                    "\n";
+        std::fwrite(message.data(), 1, message.size(), err);
+    }
+    return file;
+}
+
+int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
+{
+    CVelmarDoc doc;
+    PrepareJobDocument(doc, line);
     doc.eventSearch.active = true;
     // Each file in turn through the same slot, searched and listed as the events page does.
     TraceSlot& slot = doc.slots[0];
@@ -31,12 +50,8 @@ int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
     bool failed = false;
     std::string text = kTitles;
     for (const std::string& path : line.paths) {
-        const std::string problem = TraceFileProblem(path);
-        const std::optional<TraceFile> file = problem.empty() ? ReadTraceFile(path) : std::nullopt;
+        const std::optional<TraceFile> file = ReadJobTrace(path, "--events", err);
         if (!file) {
-            const std::string message = "ondrix: --events: «" + console::Escaped(path) + "»: " +
-                                        console::Escaped(problem.empty() ? "не удается прочитать рефлектограмму" : problem) + "\n";
-            std::fwrite(message.data(), 1, message.size(), err);
             failed = true;
             continue;
         }

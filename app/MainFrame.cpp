@@ -13,6 +13,7 @@
 #include "panels/side/FormSet.h"
 #include "panels/report/PageReports.h"
 #include "panels/velocity/KuFromLengthDlg.h"
+#include "panels/library/TwoEndDlg.h"
 #include "platform/DocView.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -171,6 +172,7 @@ void CMainFrame::CreateActions()
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     AddAction(cmd::KuFromLength);
+    AddAction(cmd::TwoEnd);
     for (int id : {cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed})
         AddAction(id);
     // Pane keys are not in any menu: the frame carries them.
@@ -225,7 +227,7 @@ void CMainFrame::CreateMenus()
     }
     addMenu(nullptr, QStringLiteral("Дополнительные режимы"),
             {cmd::Difference, cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed, 0,
-             cmd::KuFromLength, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
+             cmd::KuFromLength, cmd::TwoEnd, 0, cmd::FindEvents, cmd::NextEvent, cmd::PrevEvent});
     addMenu(nullptr, QStringLiteral("Управление"),
             {cmd::ModeZoom, 0, cmd::ModeCursor1, cmd::ModeCursor2, 0, cmd::ModeMemory1, cmd::ModeMemory2,
              cmd::ModeMemory3});
@@ -439,9 +441,23 @@ bool CMainFrame::OnCommand(int id)
             dialog.exec();
         }
         return true;
+    case cmd::TwoEnd:
+        OpenTwoEnd();
+        return true;
     default:
         return false;
     }
+}
+
+void CMainFrame::OpenTwoEnd()
+{
+    auto* doc = dynamic_cast<CVelmarDoc*>(&document);
+    if (doc == nullptr)
+        return;
+    CTwoEndDlg dialog(*doc, this);
+    dialog.exec();
+    if (twoend::Visible(*doc))
+        RouteCommand(cmd::FindEvents);
 }
 
 bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
@@ -462,6 +478,13 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::NextPane:
     case cmd::PrevPane:
     case cmd::KuFromLength:
+        return true;
+    case cmd::TwoEnd:
+        if (const auto* doc = dynamic_cast<const CVelmarDoc*>(&document)) {
+            ui.enabled = twoend::Available(*doc);
+            ui.checked = twoend::Visible(*doc);
+        }
+        return true;
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:

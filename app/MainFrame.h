@@ -87,6 +87,8 @@ protected:
     QMenu* createPopupMenu() override; // no menu for hiding bars
 
 private:
+    // The two-end dialog; the pairs then show in the library's events page.
+    void OpenTwoEnd();
     void CreateClient();
     void CreateActions();
     void CreateMenus();

@@ -71,6 +71,14 @@ constexpr Form kForms[] = {
       "амплитуда, примечание)",
       "print the events found on the traces as tab-separated text (file, number, position, distance, kind, "
       "polarity, amplitude, remark)"}},
+    {{"--two-end А.tdr Б.tdr [--length Д] [--ku КУ | --v2 V/2]",
+      "--two-end A.tdr B.tdr [--length L] [--ku KU | --v2 V/2]"},
+     {"встречное измерение: одна линия, записанная с конца А и с конца Б; пары неоднородностей через "
+      "табуляцию (№, от А, от Б, расхождение, место от А, КУ, тип); с --length Д (длина линии, м) место и КУ "
+      "не зависят от ошибки КУ",
+      "two-end measurement: one line recorded from end A and from end B; the pairs of events as "
+      "tab-separated text (number, from A, from B, mismatch, place from A, KU, kind); with --length L (the "
+      "line's length, m) place and KU are free of the KU's error"}},
     {{"--help", "--help"}, {"эта справка", "this help"}},
     {{"--version", "--version"}, {"версия программы", "program version"}},
 };

@@ -1,6 +1,7 @@
 #include "app/BatchJobs.h"
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
+#include "app/TwoEndJob.h"
 #include "app/Console.h"
 #include "platform/qt/QuitOnSignal.h"
 #include "app/Usage.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv)
         return RunList(line);
     case Job::Events:
         return RunEvents(line);
+    case Job::TwoEnd:
+        return RunTwoEnd(line);
     case Job::ExportCsv:
         return RunExportCsv(line);
     case Job::ExportPng:

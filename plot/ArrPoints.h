@@ -36,5 +36,6 @@ public:
     std::string name; // UTF-8
     unsigned style = SERIES_VISIBLE;
     platform::Rgb colour{};
+    platform::PenStyle screenDash = platform::PenStyle::Solid; // on the screen's plot
     PaperLook paper;
 };

@@ -387,6 +387,7 @@ CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPo
     };
     drawn.shown = true;
     drawn.colour = one.colour;
+    drawn.dash = one.screenDash;
     drawn.start = Point{sx(*first), sy(*first)};
     drawn.single = points.size() == 1;
     int previousX = drawn.start.x;
@@ -542,7 +543,7 @@ void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, 
         }
         for (const int i : order)
             DrawPrepared(*composition, now[static_cast<std::size_t>(i)],
-                         Pen{PenStyle::Solid, 1, now[static_cast<std::size_t>(i)].colour});
+                         Pen{now[static_cast<std::size_t>(i)].dash, 1, now[static_cast<std::size_t>(i)].colour});
     } else {
         EnsureBackground(area);
         for (const Rect& part : parts)
@@ -588,7 +589,7 @@ void CScreenWnd::RedrawPart(const Rect& part, const std::vector<Drawn>& now, con
     for (const int i : order) {
         const Drawn& one = now[static_cast<std::size_t>(i)];
         if (one.shown && Meet(one.extent, part))
-            DrawPrepared(*composition, one, Pen{PenStyle::Solid, 1, one.colour}, &part);
+            DrawPrepared(*composition, one, Pen{one.dash, 1, one.colour}, &part);
     }
     composition->RemoveScissor();
 }

@@ -113,6 +113,7 @@ private:
     struct Drawn {
         bool shown = false;
         platform::Rgb colour{};
+        platform::PenStyle dash = platform::PenStyle::Solid;
         platform::Point start{};            // where the pen starts
         bool single = false;                // a series of one point: that pixel
         std::vector<platform::Point> path;  // the lines from start

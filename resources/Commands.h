@@ -25,6 +25,7 @@ inline constexpr int SaveReportPdf = 32977, ReportDetails = 32978, SaveCsv = 329
 // Event search: run it, and step the active cursor along the events of the active trace.
 inline constexpr int FindEvents = 33040, NextEvent = 33041, PrevEvent = 33042;
 inline constexpr int KuFromLength = 33043;
+inline constexpr int TwoEnd = 33050;
 inline constexpr int SaveImage = 33045;
 // The difference trace's pair (in the order of kDifferencePairs) and its order.
 inline constexpr int DifferenceP1P2 = 33046, DifferenceP1P3 = 33047, DifferenceP2P3 = 33048,

@@ -189,6 +189,13 @@ const std::vector<Recording>& Recordings()
         {"pair_F_2026_fault_1km.tdr", 1000, 1.5, 50, 128, 4, 1, 3.0,
          {{260, Kind::Splice}, {430, Kind::Crushed}, {610, Kind::WetJoint}, {880, Kind::Open}}, 260, 880,
          "R-200 #0417", "Иванов", "Pair F 880m", 62, 0.25},
+        // One line recorded from both ends, crushed 340 m from end A, for the two-end measurement.
+        {"line_G_end_A_900m.tdr", 1000, 1.6, 50, 128, 4, 1, 3.0,
+         {{340, Kind::Crushed}, {900, Kind::Open}}, 340, 900,
+         "R-200 #0417", "Петров", "Line G 900m end A", 71, 0},
+        {"line_G_end_B_900m.tdr", 1000, 1.6, 50, 128, 4, 1, 3.0,
+         {{560, Kind::Crushed}, {900, Kind::Open}}, 560, 900,
+         "R-200 #0417", "Петров", "Line G 900m end B", 72, 0},
     };
     return all;
 }

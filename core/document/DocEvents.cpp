@@ -11,9 +11,6 @@
 #include <cmath>
 
 namespace events {
-namespace {
-
-constexpr double kSamePlace = 0.01; // position units
 
 // FNV-1a over what the search reads, so a reloaded or replaced trace is searched again.
 std::uint64_t TraceKey(const TraceSlot& slot)
@@ -31,7 +28,7 @@ std::uint64_t TraceKey(const TraceSlot& slot)
     return h;
 }
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t value)
+std::uint64_t MixKey(std::uint64_t h, std::uint64_t value)
 {
     for (int i = 0; i < 8; ++i) {
         h ^= (value >> (8 * i)) & 0xFF;
@@ -40,14 +37,18 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t value)
     return h;
 }
 
+namespace {
+
+constexpr double kSamePlace = 0.01; // position units
+
 // What D's search reads: both traces, their order and the shift.
 std::uint64_t DifferenceKey(const CVelmarDoc& doc)
 {
     const std::array<int, 2> s = difference::Slots(doc.difference);
     std::uint64_t h = TraceKey(doc.slots[static_cast<std::size_t>(s[0])]);
-    h = Mix(h, TraceKey(doc.slots[static_cast<std::size_t>(s[1])]));
-    h = Mix(h, static_cast<std::uint64_t>(s[0] * 3 + s[1]));
-    return Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(doc.difference.shift)));
+    h = MixKey(h, TraceKey(doc.slots[static_cast<std::size_t>(s[1])]));
+    h = MixKey(h, static_cast<std::uint64_t>(s[0] * 3 + s[1]));
+    return MixKey(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(doc.difference.shift)));
 }
 
 bool RefreshDifferenceEvents(CVelmarDoc& doc)
@@ -189,6 +190,17 @@ long PutCursorOnEvent(CVelmarDoc& doc, double position)
         doc.zoomCentre = position;
         doc.zoomCentreLatched = true;
     }
+    return sent;
+}
+
+std::optional<long> MoveCursorToEvent(CVelmarDoc& doc, double position)
+{
+    const Cursor before = ActiveEventCursor(doc);
+    const double range = doc.range, centre = doc.zoomCentre, ku = doc.ku;
+    const long sent = PutCursorOnEvent(doc, position);
+    const Cursor& after = ActiveEventCursor(doc);
+    if (after.position == before.position && doc.range == range && doc.zoomCentre == centre && doc.ku == ku)
+        return std::nullopt;
     return sent;
 }
 

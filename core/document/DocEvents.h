@@ -31,6 +31,11 @@ struct EventSearchState {
 
 namespace events {
 
+// FNV-1a over what the search reads (samples, pulse, step), so a reloaded or replaced trace is
+// searched again; MixKey folds another value in.
+std::uint64_t TraceKey(const TraceSlot& slot);
+std::uint64_t MixKey(std::uint64_t h, std::uint64_t value);
+
 // The slot number of the difference trace's events in the rows.
 inline constexpr int kDifferenceSlot = 3;
 // "П1" … "П3", "Р" for the difference trace.
@@ -67,6 +72,8 @@ Cursor& ActiveEventCursor(CVelmarDoc& doc);
 // window there when it lies outside: the magnifier's centre, or a larger range when the position
 // is beyond the current one. Returns the hint to send; the caller sends it.
 long PutCursorOnEvent(CVelmarDoc& doc, double position);
+// The same, and the hint to send only when something moved (a row chosen twice moves nothing).
+std::optional<long> MoveCursorToEvent(CVelmarDoc& doc, double position);
 
 // The row of `slot` after (forward) or before the position `from`, the nearest one first; nothing
 // at either end. Rows within a hundredth of a position unit of `from` count as being there;

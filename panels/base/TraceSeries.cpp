@@ -6,6 +6,7 @@
 #include "plot/ScreenWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 void SetUpTracePlot(CScreenWnd& plot, QWidget* owner, int id)
@@ -30,10 +31,17 @@ void SetMetreAxis(CScreenWnd& plot, const CVelmarDoc& doc, double left, double r
     plot.SetXLabelValue([&doc, ku](double metres) { return doc.PositionToDistance(metres / 1.5 * ku); });
 }
 
+namespace {
+
+constexpr platform::PenStyle kSlotDash[3] = {platform::PenStyle::Solid, platform::PenStyle::Dot,
+                                             platform::PenStyle::Dash};
+// B drawn from the far end: neither a slot's dash nor solid, on the screen and on paper.
+constexpr platform::PenStyle kMirroredDash = platform::PenStyle::DashDot;
+
+} // namespace
+
 void SetPaperLooks(CScreenWnd& plot, const TraceSeries& series)
 {
-    constexpr platform::PenStyle kSlotDash[3] = {platform::PenStyle::Solid, platform::PenStyle::Dot,
-                                                 platform::PenStyle::Dash};
     for (int k = 0; k < 3; ++k) {
         const SlotSeries slot = SeriesOfSlot(plot, series, k);
         slot.trace->paper = {true, kSlotDash[k], {}};
@@ -77,6 +85,7 @@ void SetUpright(CArrPoints& line, int x, int bottom, int top)
 
 void FillTrace(CArrPoints& trace, const DisplayPoints& values, std::int64_t offset, const CScreenWnd& plot)
 {
+    trace.points.resize(kDisplayPoints); // the two-end mode may have drawn fewer
     for (int i = 0; i < kDisplayPoints; ++i) {
         const std::int64_t y = std::int64_t{values[static_cast<std::size_t>(i)]} + offset;
         trace.SetPoint(i, i, plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
@@ -91,6 +100,38 @@ void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& 
         if (shown)
             SetUpright(marker, x[static_cast<std::size_t>(m)], plot.GetDataMinY(), plot.GetDataMaxY());
     }
+}
+
+void ShowTwoEnd(CScreenWnd& plot, const TraceSeries& series, const CVelmarDoc& doc, double left, double p)
+{
+    for (int k = 0; k < 3; ++k) {
+        CArrPoints& trace = *SeriesOfSlot(plot, series, k).trace;
+        trace.name = platform::Format("П%d", k + 1);
+        trace.screenDash = platform::PenStyle::Solid;
+        if (trace.paper.own)
+            trace.paper.style = kSlotDash[k];
+    }
+    const twoend::TwoEndResult* result = twoend::Current(doc);
+    if (result == nullptr || !result->Located())
+        return;
+    const int b = doc.twoEnd.slotB;
+    const TraceSlot& slot = doc.slots[static_cast<std::size_t>(b)];
+    const SlotSeries shown = SeriesOfSlot(plot, series, b);
+    CArrPoints& trace = *shown.trace;
+    const twoend::MirroredPoints m = twoend::Mirrored(doc, left, p);
+    trace.points.resize(static_cast<std::size_t>(m.end - m.first));
+    for (int i = m.first; i < m.end; ++i) {
+        const std::int64_t y = std::int64_t{m.values[static_cast<std::size_t>(i)]} + slot.offsetY;
+        trace.SetPoint(i - m.first, i, plot.ClampValue(static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX))));
+    }
+    trace.name = twoend::MirroredTag(b);
+    trace.screenDash = kMirroredDash;
+    if (trace.paper.own)
+        trace.paper.style = kMirroredDash;
+    const auto x = [&](double position) {
+        return platform::TruncToInt32(std::floor((result->MirroredB(position) - left) / p + 0.5));
+    };
+    PlaceMarkers(shown, doc.showMarkers, {x(slot.marker1), x(slot.marker2)}, plot);
 }
 
 CArrPoints* AddDifferenceSeries(CScreenWnd& plot)

@@ -52,6 +52,11 @@ void FillTrace(CArrPoints& trace, const DisplayPoints& values, std::int64_t offs
 // Shows the markers (tagged) upright over the plot's data height at the given x, or hides them.
 void PlaceMarkers(const SlotSeries& slot, bool shown, const std::array<int, 2>& x, const CScreenWnd& plot);
 
+// While the two-end mode is shown, B's trace (of the window left … left + 500 p) is drawn from the far
+// end in its colour with a dash of its own, tagged "П2 (Б)", and its markers mirrored with it; otherwise
+// every slot's trace keeps its own tag and dash. Call after the slots are filled.
+void ShowTwoEnd(CScreenWnd& plot, const TraceSeries& series, const CVelmarDoc& doc, double left, double p);
+
 // The difference trace's series: its own colour, printed in it, no points until D is shown.
 CArrPoints* AddDifferenceSeries(CScreenWnd& plot);
 // Points the series at D of the window left … left + 500 p (gained), only where D has data, tagged with

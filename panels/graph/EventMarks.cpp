@@ -37,7 +37,7 @@ std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
     const std::optional<DifferenceTrace> d = difference::Current(doc);
     for (const events::EventRow& row : events::EventRows(doc)) {
         // Where the cursor put on this event is drawn: the nearest display point.
-        const double point = std::floor((row.position - w.left) / p + 0.5);
+        const double point = std::floor((twoend::ShownPosition(doc, row.slot, row.position) - w.left) / p + 0.5);
         if (!(point >= 0 && point <= kDisplayPoints))
             continue;
         const double index = std::clamp(std::floor(row.event.sample + 0.5), 0.0, kTraceSamples - 1.0);

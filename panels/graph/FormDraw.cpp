@@ -317,6 +317,7 @@ void CFormDraw::GeneralRefresh()
             slot.valueAtCursor2 = static_cast<std::uint8_t>(slot.screenPoints[static_cast<std::size_t>(c2)]);
         PlaceMarkers(series, doc.showMarkers, {RoundPoint(dp(slot.marker1)), RoundPoint(dp(slot.marker2))}, plot);
     }
+    ShowTwoEnd(plot, kSeries, doc, w.left, p);
     RefreshDifference(w.left, p, c1, c2);
 
     const Cursor* cursors[2] = {&doc.cursor1, &doc.cursor2};

@@ -30,7 +30,7 @@ const char* const kTitles[] = {"№", "П", "Расстояние, м", "Тип"
 
 } // namespace
 
-EventsPage::EventsPage(LibraryPages& owner) : pages(owner), panel(owner.PagesPanel()) {}
+EventsPage::EventsPage(LibraryPages& owner) : pages(owner), panel(owner.PagesPanel()), twoEndTable(panel) {}
 
 EventsPage::~EventsPage() = default;
 
@@ -96,6 +96,7 @@ void EventsPage::CreateControls()
             Notify(hint::General);
         }
     });
+    twoEndTable.CreateControls();
 }
 
 void EventsPage::Layout(int W, int H, int tabHeight)
@@ -107,7 +108,13 @@ void EventsPage::Layout(int W, int H, int tabHeight)
     sensitivity->PlaceAt(QRect(labelWidth + 11, 1, kFieldWidth, kRowHeight - 2));
     const int boxLeft = labelWidth + 11 + kFieldWidth + 16;
     repeatsBox->setGeometry(boxLeft, 0, std::max(0, std::min(repeatsBox->sizeHint().width(), W - boxLeft)), kRowHeight);
-    const int listHeight = std::max(0, H - kRowHeight - tabHeight);
+    int listHeight = std::max(0, H - kRowHeight - tabHeight);
+    if (twoEndTable.Wanted()) {
+        // The pairs take the larger, lower part while the two-end mode is on.
+        const int pairsHeight = listHeight * 3 / 5;
+        listHeight -= pairsHeight;
+        twoEndTable.Layout(QRect(0, kRowHeight + listHeight, W, pairsHeight));
+    }
     list->setGeometry(0, kRowHeight, W, listHeight);
     int fixed = 0;
     for (int column = 0; column < ColumnRemark; ++column) {
@@ -130,6 +137,7 @@ void EventsPage::SetShown(bool shown)
     label->setVisible(shown);
     sensitivity->ShowSpin(shown);
     repeatsBox->setVisible(shown);
+    twoEndTable.SetShown(shown);
 }
 
 void EventsPage::OnUpdate(long /*hint*/)
@@ -141,6 +149,11 @@ void EventsPage::OnUpdate(long /*hint*/)
         sensitivity->SetValue(doc->eventSearch.sensitivity);
     if (repeatsBox->isChecked() != doc->eventSearch.showRepeats)
         repeatsBox->setChecked(doc->eventSearch.showRepeats);
+    const bool pairsLaidOut = twoEndLaidOut;
+    twoEndLaidOut = twoEndTable.Wanted();
+    twoEndTable.OnUpdate();
+    if (pairsLaidOut != twoEndLaidOut && pages.CurrentPage() == LibraryPages::kEventsPage)
+        pages.LayoutPage(panel.width(), panel.height());
     if (!doc->eventSearch.active)
         return;
     events::RefreshEvents(*doc);
@@ -242,14 +255,11 @@ void EventsPage::ChooseRow(int row)
     CVelmarDoc* doc = Doc();
     if (doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
         return;
-    const Cursor before = events::ActiveEventCursor(*doc);
-    const double range = doc->range, centre = doc->zoomCentre, ku = doc->ku;
-    const long sent = events::PutCursorOnEvent(*doc, rows[static_cast<std::size_t>(row)].position);
-    const Cursor& after = events::ActiveEventCursor(*doc);
     // The same row chosen twice (a click that also selects it) moves nothing the second time.
-    if (after.position == before.position && doc->range == range && doc->zoomCentre == centre && doc->ku == ku)
-        return;
-    Notify(sent);
+    const events::EventRow& chosen = rows[static_cast<std::size_t>(row)];
+    if (const std::optional<long> sent =
+            events::MoveCursorToEvent(*doc, twoend::ShownPosition(*doc, chosen.slot, chosen.position)))
+        Notify(*sent);
 }
 
 void EventsPage::SelectRow(int row)

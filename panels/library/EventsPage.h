@@ -1,5 +1,6 @@
 #pragma once
 #include "core/document/DocEvents.h"
+#include "panels/library/TwoEndTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -61,6 +62,7 @@ public:
     int ActiveSlot() const;
 
     const std::vector<events::EventRow>& Rows() const { return rows; }
+    TwoEndTable& TwoEnd() { return twoEndTable; }
 
 private:
     CVelmarDoc* Doc() const;
@@ -79,4 +81,6 @@ private:
     QPointer<QCheckBox> repeatsBox; // "Показывать повторные отражения"
     std::vector<events::EventRow> rows;
     bool selecting = false; // our own selection: not an operator's choice
+    TwoEndTable twoEndTable;
+    bool twoEndLaidOut = false; // the pairs had their part of the page at the last layout
 };

@@ -7,6 +7,7 @@
 #include "core/document/VelmarDoc.h"
 #include "core/units/Velocity.h"
 #include "panels/report/EventReport.h"
+#include "panels/report/TwoEndReport.h"
 #include "panels/graph/FormDraw.h"
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
@@ -198,7 +199,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
     for (std::size_t i = 0; i < values.right.size(); ++i)
         page.TextOut(2 * r, blockTop - 20 * static_cast<int>(i), values.right[i]);
     // Between the plot (down to -640) and the measurement block.
-    DrawEventList(page, doc, 100, right, -660, blockTop + 20);
+    DrawEventList(page, doc, 100, right, DrawTwoEndList(page, doc, 100, right, -660, blockTop + 20), blockTop + 20);
 
     const Point origin = page.GetWindowOrigin();
     page.SetWindowOrigin(Point{-90, kTableTop});

@@ -111,6 +111,7 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
         FillTrace(*series.trace, slot.overviewPoints, slot.offsetY, plot);
         PlaceMarkers(series, doc->showMarkers, {OverviewPoint(slot.marker1), OverviewPoint(slot.marker2)}, plot);
     }
+    ShowTwoEnd(plot, kSeries, *doc, 0.0, doc->range / kDisplayPoints);
     FillDifference(*plot.GetSeries(kDifferenceSeries), difference::Current(*doc), *doc, 0.0,
                    doc->range / kDisplayPoints, plot, SERIES_VISIBLE);
     SetFrame();

@@ -223,12 +223,20 @@ void Surface::ApplyPen()
     qpen.setCapStyle(Qt::FlatCap);
     qpen.setJoinStyle(Qt::MiterJoin);
     if (pen.style != PenStyle::Solid) {
-        // Dot 3 on 3 off, dash 18 on 6 off, in logical units; Qt counts in pen widths.
+        // Dot 3 on 3 off, dash 18 on 6 off, dash-dot 12 on 4 off 3 on 4 off, in logical units; Qt
+        // counts in pen widths.
         const double unit = cosmetic ? pixel : thickness;
         const double scale = ToDeviceLength(1.0) / unit;
-        const double on = pen.style == PenStyle::Dot ? 3.0 : 18.0;
-        const double off = pen.style == PenStyle::Dot ? 3.0 : 6.0;
-        qpen.setDashPattern({std::max(1.0, on * scale), std::max(1.0, off * scale)});
+        QList<qreal> pattern;
+        if (pen.style == PenStyle::Dot)
+            pattern = {3.0, 3.0};
+        else if (pen.style == PenStyle::Dash)
+            pattern = {18.0, 6.0};
+        else
+            pattern = {12.0, 4.0, 3.0, 4.0};
+        for (qreal& length : pattern)
+            length = std::max(1.0, length * scale);
+        qpen.setDashPattern(pattern);
         qpen.setDashOffset(styleRun / unit);
     }
     painter.setPen(qpen);

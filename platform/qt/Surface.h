@@ -18,7 +18,7 @@ class QPaintDevice;
 
 namespace platform {
 
-enum class PenStyle { Solid, Dot, Dash };
+enum class PenStyle { Solid, Dot, Dash, DashDot };
 
 // width is in logical units; 0 is the thinnest line the device can draw (one device pixel).
 struct Pen {
