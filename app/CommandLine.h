@@ -18,6 +18,7 @@ enum class Job {
     Events,      // the events found on each of `paths` as tab-separated text
     ExportCsv,   // the samples of `paths` as a CSV table into `output`
     ExportPng,   // the main graph of `paths` drawn at `imageSize` into the PNG file `output`
+    ReportFolder, // the folder report of `folder` into the PDF `output`, its summary on stdout
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
@@ -37,6 +38,10 @@ struct CommandLine {
     ImageSize imageSize;                   // ExportPng: --size, 1920x1080 when not given
     int differencePair = -1;               // ReportPdf, ExportCsv: --difference, 0 … 2 for 1-2, 1-3, 2-3; -1 none
     bool differenceReversed = false;       // --difference 2-1, 3-1 or 3-2
+    double expectedLength = 0;             // ReportFolder: --expected-length, metres; 0 when not given
+    double tolerance = 0;                  // ReportFolder: --tolerance, %
+    std::string reference;                 // ReportFolder: --reference, the folder of good recordings
+    bool summaryOnly = false;              // ReportFolder: --summary-only, no page per reflectogram
     std::string error;                     // Job::Error
 };
 

@@ -1,6 +1,8 @@
 #include "app/BatchJobs.h"
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
+#include "app/FolderReportJob.h"
+#include "platform/Files.h"
 #include "app/Console.h"
 #include "platform/qt/QuitOnSignal.h"
 #include "app/Usage.h"
@@ -114,6 +116,8 @@ int main(int argc, char** argv)
         return RunExportCsv(line);
     case Job::ExportPng:
         return RunExportPng(line);
+    case Job::ReportFolder:
+        return RunReportFolder(line, stdout, stderr, platform::StderrIsTerminal());
     case Job::Gui:
         break;
     }

@@ -77,10 +77,10 @@ TraceVerdict JudgeTrace(const VerdictInput& input, const VerdictSettings& settin
     TraceVerdict result;
     const auto end = std::find_if(found.events.rbegin(), found.events.rend(),
                                   [](const TraceEvent& e) { return e.kind == EventKind::Open; });
-    if (end == found.events.rend())
-        return Unjudged("не найден конец линии");
-    const double endSample = end->sample;
-    result.farEnd = endSample * trace.metresPerSample;
+    // Without a far end every event counts: a line that ends in a short is a fault, not a riddle.
+    const double endSample = end != found.events.rend() ? end->sample : kTraceSamples;
+    if (end != found.events.rend())
+        result.farEnd = endSample * trace.metresPerSample;
 
     const bool withReference = Usable(input.reference);
     const double within = MatchDistance(trace);
@@ -99,6 +99,11 @@ TraceVerdict JudgeTrace(const VerdictInput& input, const VerdictSettings& settin
     if (result.faults > 0) {
         result.verdict = Verdict::Fault;
         result.reason = std::string(events::EventKindText(result.firstFaultKind)) + " на " + Metres(*result.firstFault);
+        return result;
+    }
+    if (!result.farEnd) {
+        result.verdict = Verdict::Check;
+        result.reason = "не найден конец линии";
         return result;
     }
     if (settings.LengthChecked()) {

@@ -41,14 +41,14 @@ struct TraceVerdict {
     Verdict verdict = Verdict::Check;
     std::string reason;              // the operator's words; empty for a plain "Норма"
     std::optional<double> farEnd;    // metres: the last far-end event
-    int faults = 0;                  // up to the far end, less those the reference shares
+    int faults = 0;                  // before the far end, less those the reference shares
     std::optional<double> firstFault; // metres
     events::EventKind firstFaultKind = events::EventKind::HigherZ;
 };
 
-// The rules, in order: no launch or no far end: "Проверить"; faults (an event that is not the launch,
-// the far end or a re-reflection, before the far end and not shared by the reference at the same
-// place and sign): "Неисправность"; the far end outside expected length ± tolerance:
+// The rules, in order: no launch: "Проверить"; faults (an event that is not the launch, the far end
+// or a re-reflection, before the far end when there is one, and not shared by the reference at the
+// same place and sign): "Неисправность"; no far end: "Проверить"; the far end outside expected length ± tolerance:
 // "Неисправность"; a change from the reference where the reference has no event: "Проверить";
 // else "Норма".
 TraceVerdict JudgeTrace(const VerdictInput& input, const VerdictSettings& settings);

@@ -269,6 +269,16 @@ bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contact
     return true;
 }
 
+std::string FittedText(const Surface& page, const std::string& text, int limit)
+{
+    return Fitted(page, text, limit);
+}
+
+std::int64_t PrintedAt()
+{
+    return Now();
+}
+
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch)
 {
     TestClock() = std::move(secondsSinceEpoch);

@@ -63,6 +63,11 @@ void DrawPage(platform::Surface& page, const CVelmarDoc& doc, CFormDraw& panel, 
 // False, with the reason, when the printer could not start or finish the job.
 bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error);
 
+// `text` in the page's selected font, shortened with "…" to `limit` units if it is wider.
+std::string FittedText(const platform::Surface& page, const std::string& text, int limit);
+
+// The time a page says it was printed: the clock, or the one tests set.
+std::int64_t PrintedAt();
 // The time a page says it was printed; tests fix it (an empty function: the clock).
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch);
 

@@ -64,6 +64,8 @@ TEST(Verdict, RulesOnGeneratedTraces)
          EventKind::LowerZ},
         {"end_too_short", Line({{2000, 0.8}}), std::nullopt, 3000, Verdict::Fault, 2000, std::nullopt, std::nullopt},
         {"end_too_long", Line({{3400, 0.8}}), std::nullopt, 3000, Verdict::Fault, 3400, std::nullopt, std::nullopt},
+        {"ends_in_short", Line({{2500, -0.8}}), std::nullopt, 3000, Verdict::Fault, std::nullopt, 2500,
+         EventKind::Short},
         {"no_end", Line({}), std::nullopt, 3000, Verdict::Check, std::nullopt, std::nullopt, std::nullopt},
         {"damaged", std::nullopt, std::nullopt, 3000, Verdict::Check, std::nullopt, std::nullopt, std::nullopt},
         // The good recording has the joint too: it belongs to the line.
