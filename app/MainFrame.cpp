@@ -13,6 +13,7 @@
 #include "panels/side/FormSet.h"
 #include "panels/report/PageReports.h"
 #include "panels/velocity/KuFromLengthDlg.h"
+#include "panels/report/FolderReportDlg.h"
 #include "platform/DocView.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -131,6 +132,7 @@ void CMainFrame::CreateClient()
     for (FormView* view : Panes()) {
         document.AddView(view);
         view->SetUpdateRouter([this](int id, platform::CommandUi& ui) { return RouteUpdate(id, ui); });
+        view->SetCommandRouter([this](int id) { return RouteCommand(id); });
     }
     connect(formMemory, &CFormMemory::PreviewSwitched, this, &CMainFrame::ShowLibrary);
     clientReady = true;
@@ -167,6 +169,7 @@ void CMainFrame::CreateActions()
     AddAction(cmd::SaveCsv);
     AddAction(cmd::SaveImage);
     AddAction(cmd::ReportDetails);
+    AddAction(cmd::ReportFolder);
     AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
@@ -217,7 +220,7 @@ void CMainFrame::CreateMenus()
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
-          cmd::SaveReportPdf, cmd::SaveCsv, cmd::SaveImage, cmd::ReportDetails}) {
+          cmd::SaveReportPdf, cmd::SaveCsv, cmd::SaveImage, cmd::ReportFolder, cmd::ReportDetails}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -439,6 +442,11 @@ bool CMainFrame::OnCommand(int id)
             dialog.exec();
         }
         return true;
+    case cmd::ReportFolder:
+        if (auto* doc = dynamic_cast<CVelmarDoc*>(&document))
+            RunFolderReportCommand(this, *doc, formMemory->ReflectogramFolder(), formMemory->ShownNames(),
+                                   formMemory->SearchActive());
+        return true;
     default:
         return false;
     }
@@ -462,6 +470,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::NextPane:
     case cmd::PrevPane:
     case cmd::KuFromLength:
+    case cmd::ReportFolder:
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:
