@@ -176,6 +176,9 @@ std::string OutputProblem(const std::string& output)
 // screen. Qt's notes about the session (no runtime folder...) are not the job's business; its errors are.
 std::unique_ptr<QApplication> OffscreenApplication(const char* job)
 {
+    // A caller that has one already (the tests) keeps it.
+    if (QCoreApplication::instance() != nullptr)
+        return nullptr;
     static const char* jobName = nullptr;
     jobName = job;
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,6 +25,10 @@ std::string AbsolutePath(const std::string& path)
 int RunReportFolder(const CommandLine& line, std::FILE* out, std::FILE* err, bool progressLines)
 {
     constexpr const char* kJob = "--report-folder";
+    const auto say = [&](const std::string& text) {
+        const std::string said = "ondrix: " + console::Escaped(std::string(kJob) + ": " + text) + "\n";
+        std::fwrite(said.data(), 1, said.size(), err);
+    };
     if (const int exit = batch::CheckFolder(kJob, line.folder); exit != 0)
         return exit;
     if (!line.reference.empty())
@@ -32,7 +36,7 @@ int RunReportFolder(const CommandLine& line, std::FILE* out, std::FILE* err, boo
             return exit;
     const std::string cannotWrite = "Не удалось записать файл отчета: «" + line.output + "»: ";
     if (const std::string why = batch::OutputProblem(line.output); !why.empty()) {
-        console::Say(kJob, cannotWrite + why);
+        say(cannotWrite + why);
         return kJobFailedExit;
     }
     const std::unique_ptr<QApplication> qtApp = batch::OffscreenApplication(kJob);
@@ -81,12 +85,12 @@ int RunReportFolder(const CommandLine& line, std::FILE* out, std::FILE* err, boo
     std::fwrite(text.data(), 1, text.size(), out);
     const bool printed = std::fflush(out) == 0 && !std::ferror(out);
     if (!printed)
-        console::Say(kJob, "не удалось вывести сводку в stdout");
+        say("не удалось вывести сводку в stdout");
     if (!outcome.written) {
-        console::Say(kJob, cannotWrite + outcome.written.Reason());
+        say(cannotWrite + outcome.written.Reason());
         return kJobFailedExit;
     }
-    console::Say(kJob, "отчет записан в «" + line.output + "»: страниц " + std::to_string(outcome.pages) + "; " +
+    say("отчет записан в «" + line.output + "»: страниц " + std::to_string(outcome.pages) + "; " +
                            outcome.totals.Text());
     return printed ? 0 : kJobFailedExit;
 }

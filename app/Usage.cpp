@@ -71,15 +71,14 @@ constexpr Form kForms[] = {
       "амплитуда, примечание)",
       "print the events found on the traces as tab-separated text (file, number, position, distance, kind, "
       "polarity, amplitude, remark)"}},
-    {{"--report-folder ОТЧЕТ.pdf ПАПКА [--expected-length L --tolerance %] [--reference ЭТАЛОН] "
-      "[--summary-only] [--ku КУ | --v2 V/2]",
-      "--report-folder OUT.pdf FOLDER [--expected-length L --tolerance PCT] [--reference DIR] "
-      "[--summary-only] [--ku KU | --v2 V/2]"},
-     {"отчет по папке в файл PDF: сводка с вердиктом по каждой рефлектограмме («Норма», «Неисправность», "
+    {{"--report-folder ОТЧЕТ.pdf ПАПКА [параметры]", "--report-folder OUT.pdf FOLDER [options]"},
+     {"(параметры: --expected-length L --tolerance ПРОЦЕНТ, --reference ЭТАЛОН, --summary-only, --ku КУ "
+      "или --v2 V/2) отчет по папке в файл PDF: сводка с вердиктом по каждой рефлектограмме («Норма», «Неисправность», "
       "«Проверить»), затем страница на каждую (без --summary-only); --expected-length и --tolerance задают "
       "ожидаемую длину линии в метрах и допуск в процентах, --reference — папку с эталонными рефлектограммами "
       "под теми же именами; сводка идет в stdout через табуляцию (вердикт последним), ход работы — в stderr, "
       "если это терминал",
+      "(options: --expected-length L --tolerance PCT, --reference DIR, --summary-only, --ku KU or --v2 V/2) "
       "a folder report as a PDF: a summary with a verdict per reflectogram (\"Норма\" good, \"Неисправность\" "
       "fault, \"Проверить\" check), then a page for each (unless --summary-only); --expected-length and "
       "--tolerance give the expected line length in metres and the tolerance in per cent, --reference a folder "
