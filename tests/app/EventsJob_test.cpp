@@ -2,6 +2,7 @@
 #include "app/EventsJob.h"
 #include "platform/Paths.h"
 #include "support/SyntheticTraces.h"
+#include "support/JobStreams.h"
 #include "support/TempDir.h"
 #include "support/TraceFixtures.h"
 
@@ -15,30 +16,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// What a stream written by the job holds.
-std::string Contents(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
-std::vector<std::vector<std::string>> Table(const std::string& tsv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(tsv);
-    for (std::string line; std::getline(lines, line);) {
-        rows.emplace_back();
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');)
-            rows.back().push_back(cell);
-    }
-    return rows;
-}
+using testsupport::Contents;
+using testsupport::Table;
 
 class EventsJobTest : public ::testing::Test {
 protected:

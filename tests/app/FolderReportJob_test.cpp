@@ -3,7 +3,9 @@
 #include "panels/report/FolderReport.h"
 #include "platform/Paths.h"
 #include "support/SyntheticTraces.h"
+#include "support/JobStreams.h"
 #include "support/TempDir.h"
+#include "support/gui/PdfTools.h"
 #include "support/TraceFixtures.h"
 
 #include <QDir>
@@ -21,57 +23,14 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string Contents(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
-std::vector<std::vector<std::string>> Table(const std::string& tsv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(tsv);
-    for (std::string line; std::getline(lines, line);) {
-        rows.emplace_back();
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');)
-            rows.back().push_back(cell);
-        // A last empty cell is still a column.
-        if (!line.empty() && line.back() == '\t')
-            rows.back().emplace_back();
-    }
-    return rows;
-}
-
-bool HaveTool(const char* name)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
-QString Run(const char* tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLatin1(tool), arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const auto match = pages.match(Run("pdfinfo", {QString::fromStdString(pdf)}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using testsupport::Contents;
+using testsupport::HaveTool;
+using testsupport::PdfPages;
+using testsupport::Table;
 
 QString PdfText(const std::string& pdf, int lastPage)
 {
-    QString text = Run("pdftotext", {QStringLiteral("-layout"), QStringLiteral("-l"), QString::number(lastPage),
+    QString text = testsupport::RunTool("pdftotext", {QStringLiteral("-layout"), QStringLiteral("-l"), QString::number(lastPage),
                                      QString::fromStdString(pdf), QStringLiteral("-")});
     return text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
