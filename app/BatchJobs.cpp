@@ -29,51 +29,12 @@ std::string Quoted(const std::string& text)
     return "«" + text + "»";
 }
 
-// A job's folder must exist (kBadArgumentsExit otherwise) and be readable and enterable
-// (kJobFailedExit otherwise, since an unreadable folder would look empty); 0 when it is.
-int CheckFolder(const char* job, const std::string& folder)
-{
-    const platform::FolderCheck check = platform::CheckFolder(folder);
-    switch (check.stage) {
-    case platform::FolderCheck::Stage::Usable:
-        return 0;
-    case platform::FolderCheck::Stage::Look:
-        Say(job, Quoted(folder) + ": " +
-                     (check.error == ENOENT ? "нет такой папки" : ErrorPhrase(check.error, Access::Read)));
-        return check.error == ENOENT || check.error == ENOTDIR ? kBadArgumentsExit : kJobFailedExit;
-    case platform::FolderCheck::Stage::NotAFolder:
-        Say(job, Quoted(folder) + ": это не папка");
-        return kBadArgumentsExit;
-    case platform::FolderCheck::Stage::List:
-        Say(job, Quoted(folder) + ": не удается прочитать папку: " + ErrorPhrase(check.error, Access::Read));
-        return kJobFailedExit;
-    case platform::FolderCheck::Stage::Enter:
-        // Without the right to enter, the names are seen but no file can be examined.
-        Say(job, Quoted(folder) + ": не удается войти в папку: " + ErrorPhrase(check.error, Access::Read));
-        return kJobFailedExit;
-    }
-    return kJobFailedExit;
-}
-
 // Why a file that the listing found cannot be read.
 std::string ReadProblem(const std::string& path)
 {
     if (const int error = platform::OpenForReadError(path); error != 0)
         return ErrorPhrase(error, Access::Read);
     return "не удается прочитать заголовок";
-}
-
-// The report's folder must take a new file; empty when it does, else why not. Checked before the page
-// is drawn, with a real file, so the reason is the system's own.
-std::string OutputProblem(const std::string& output)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(output, ec))
-        return "это папка";
-    const std::string parent = std::filesystem::path(output).parent_path().string();
-    if (const int error = platform::FolderTakesNewFile(parent); error != 0)
-        return ErrorPhrase(error, Access::Write);
-    return {};
 }
 
 // The library's columns, then the note's fields.
@@ -173,10 +134,56 @@ int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine&
     return 0;
 }
 
+} // namespace
+
+namespace batch {
+
+// A job's folder must exist (kBadArgumentsExit otherwise) and be readable and enterable
+// (kJobFailedExit otherwise, since an unreadable folder would look empty); 0 when it is.
+int CheckFolder(const char* job, const std::string& folder)
+{
+    const platform::FolderCheck check = platform::CheckFolder(folder);
+    switch (check.stage) {
+    case platform::FolderCheck::Stage::Usable:
+        return 0;
+    case platform::FolderCheck::Stage::Look:
+        Say(job, Quoted(folder) + ": " +
+                     (check.error == ENOENT ? "нет такой папки" : ErrorPhrase(check.error, Access::Read)));
+        return check.error == ENOENT || check.error == ENOTDIR ? kBadArgumentsExit : kJobFailedExit;
+    case platform::FolderCheck::Stage::NotAFolder:
+        Say(job, Quoted(folder) + ": это не папка");
+        return kBadArgumentsExit;
+    case platform::FolderCheck::Stage::List:
+        Say(job, Quoted(folder) + ": не удается прочитать папку: " + ErrorPhrase(check.error, Access::Read));
+        return kJobFailedExit;
+    case platform::FolderCheck::Stage::Enter:
+        // Without the right to enter, the names are seen but no file can be examined.
+        Say(job, Quoted(folder) + ": не удается войти в папку: " + ErrorPhrase(check.error, Access::Read));
+        return kJobFailedExit;
+    }
+    return kJobFailedExit;
+}
+
+// The report's folder must take a new file; empty when it does, else why not. Checked before the page
+// is drawn, with a real file, so the reason is the system's own.
+std::string OutputProblem(const std::string& output)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(output, ec))
+        return "это папка";
+    const std::string parent = std::filesystem::path(output).parent_path().string();
+    if (const int error = platform::FolderTakesNewFile(parent); error != 0)
+        return ErrorPhrase(error, Access::Write);
+    return {};
+}
+
 // The Qt application a drawing job needs. No display is needed: pages and pictures are drawn off
 // screen. Qt's notes about the session (no runtime folder...) are not the job's business; its errors are.
 std::unique_ptr<QApplication> OffscreenApplication(const char* job)
 {
+    // A caller that has one already (the tests) keeps it.
+    if (QCoreApplication::instance() != nullptr)
+        return nullptr;
     static const char* jobName = nullptr;
     jobName = job;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -190,7 +197,11 @@ std::unique_ptr<QApplication> OffscreenApplication(const char* job)
     return std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
-} // namespace
+} // namespace batch
+
+using batch::CheckFolder;
+using batch::OffscreenApplication;
+using batch::OutputProblem;
 
 int RunList(const CommandLine& line)
 {

@@ -246,6 +246,48 @@ std::string FinishTwoEnd(const JobArgs& args, CommandLine& line)
     return TakeSpeed(args, true, line);
 }
 
+// --report-folder OUT.pdf FOLDER: the length check takes both of its options or neither.
+std::string FinishReportFolder(const JobArgs& args, CommandLine& line)
+{
+    const std::string name = "--report-folder";
+    if (args.operands.empty())
+        return name + ": не указан файл отчета (.pdf)";
+    line.output = args.operands[0];
+    if (!EndsWithNoCase(line.output, ".pdf"))
+        return name + ": имя " + Quoted(line.output) + " должно оканчиваться на .pdf";
+    if (args.operands.size() < 2 || args.operands[1].empty())
+        return name + ": не указана папка";
+    if (args.operands.size() > 2)
+        return name + ": лишний аргумент " + Quoted(args.operands[2]);
+    line.folder = args.operands[1];
+    bool length = false;
+    bool tolerance = false;
+    for (const auto& [option, value] : args.options) {
+        if (option == "--summary-only") {
+            line.summaryOnly = true;
+        } else if (option == "--reference") {
+            if (value.empty())
+                return "--reference: не указана папка";
+            line.reference = value;
+        } else if (option == "--expected-length") {
+            const std::optional<double> number = PositiveNumber(value);
+            if (!number)
+                return option + ": " + Quoted(value) + " — не положительное число метров (пример: 1250)";
+            line.expectedLength = *number;
+            length = true;
+        } else if (option == "--tolerance") {
+            const std::optional<double> number = value == "0" ? std::optional<double>(0) : PositiveNumber(value);
+            if (!number || *number > 100)
+                return option + ": " + Quoted(value) + " — не число процентов от 0 до 100 (пример: 5)";
+            line.tolerance = *number;
+            tolerance = true;
+        }
+    }
+    if (length != tolerance)
+        return name + ": --expected-length и --tolerance указываются вместе";
+    return TakeSpeed(args, true, line);
+}
+
 const std::vector<JobRule>& Jobs()
 {
     static const std::vector<JobRule> jobs = {
@@ -261,6 +303,15 @@ const std::vector<JobRule>& Jobs()
          {{"--ku", true}, {"--v2", true}, {"--range", true}, {"--samples", false}, {"--difference", true}},
          FinishExportCsv},
         {"--export-png", Job::ExportPng, {{"--ku", true}, {"--v2", true}, {"--size", true}}, FinishExportPng},
+        {"--report-folder",
+         Job::ReportFolder,
+         {{"--ku", true},
+          {"--v2", true},
+          {"--expected-length", true},
+          {"--tolerance", true},
+          {"--reference", true},
+          {"--summary-only", false}},
+         FinishReportFolder},
     };
     return jobs;
 }
@@ -287,7 +338,7 @@ std::string UnknownOption(const JobRule& rule, const std::string& arg, const std
     if (FindJob(name) != nullptr)
         return Quoted(name) + " должен стоять первым";
     if (rule.job == Job::Gui && (name == "--ku" || name == "--v2"))
-        return Quoted(name) + " действует только с --report-pdf, --export-csv, --export-png, --events, --two-end и --list";
+        return Quoted(name) + " действует только с --report-pdf, --report-folder, --export-csv, --export-png, --events, --two-end и --list";
     return (rule.name.empty() ? std::string() : std::string(rule.name) + ": ") + "неизвестный параметр " +
            Quoted(arg);
 }

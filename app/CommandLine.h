@@ -19,6 +19,7 @@ enum class Job {
     ExportCsv,   // the samples of `paths` as a CSV table into `output`
     ExportPng,   // the main graph of `paths` drawn at `imageSize` into the PNG file `output`
     TwoEnd,      // the two-end pairs of `paths` (end A, end B) as tab-separated text
+    ReportFolder, // the folder report of `folder` into the PDF `output`, its summary on stdout
     Error,       // bad arguments: `error` is one line naming the argument; exit code 2
 };
 
@@ -39,6 +40,10 @@ struct CommandLine {
     int differencePair = -1;               // ReportPdf, ExportCsv: --difference, 0 … 2 for 1-2, 1-3, 2-3; -1 none
     bool differenceReversed = false;       // --difference 2-1, 3-1 or 3-2
     std::optional<double> lineLength;      // TwoEnd: --length, metres
+    double expectedLength = 0;             // ReportFolder: --expected-length, metres; 0 when not given
+    double tolerance = 0;                  // ReportFolder: --tolerance, %
+    std::string reference;                 // ReportFolder: --reference, the folder of good recordings
+    bool summaryOnly = false;              // ReportFolder: --summary-only, no page per reflectogram
     std::string error;                     // Job::Error
 };
 

@@ -14,6 +14,7 @@
 #include "panels/report/PageReports.h"
 #include "panels/velocity/KuFromLengthDlg.h"
 #include "panels/library/TwoEndDlg.h"
+#include "panels/report/FolderReportDlg.h"
 #include "platform/DocView.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -132,6 +133,7 @@ void CMainFrame::CreateClient()
     for (FormView* view : Panes()) {
         document.AddView(view);
         view->SetUpdateRouter([this](int id, platform::CommandUi& ui) { return RouteUpdate(id, ui); });
+        view->SetCommandRouter([this](int id) { return RouteCommand(id); });
     }
     connect(formMemory, &CFormMemory::PreviewSwitched, this, &CMainFrame::ShowLibrary);
     clientReady = true;
@@ -168,6 +170,7 @@ void CMainFrame::CreateActions()
     AddAction(cmd::SaveCsv);
     AddAction(cmd::SaveImage);
     AddAction(cmd::ReportDetails);
+    AddAction(cmd::ReportFolder);
     AddAction(cmd::FindEvents)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
@@ -219,7 +222,7 @@ void CMainFrame::CreateMenus()
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
-          cmd::SaveReportPdf, cmd::SaveCsv, cmd::SaveImage, cmd::ReportDetails}) {
+          cmd::SaveReportPdf, cmd::SaveCsv, cmd::SaveImage, cmd::ReportFolder, cmd::ReportDetails}) {
         if (id == 0)
             settings->addSeparator();
         else
@@ -444,6 +447,11 @@ bool CMainFrame::OnCommand(int id)
     case cmd::TwoEnd:
         OpenTwoEnd();
         return true;
+    case cmd::ReportFolder:
+        if (auto* doc = dynamic_cast<CVelmarDoc*>(&document))
+            RunFolderReportCommand(this, *doc, formMemory->ReflectogramFolder(), formMemory->ShownNames(),
+                                   formMemory->SearchActive());
+        return true;
     default:
         return false;
     }
@@ -485,6 +493,7 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
             ui.checked = twoend::Visible(*doc);
         }
         return true;
+    case cmd::ReportFolder:
     // Forwarded by the frame, so enabled whoever has the focus (the document ticks the grid first).
     case cmd::Print:
     case cmd::SaveReportPdf:

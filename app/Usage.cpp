@@ -79,6 +79,19 @@ constexpr Form kForms[] = {
       "two-end measurement: one line recorded from end A and from end B; the pairs of events as "
       "tab-separated text (number, from A, from B, mismatch, place from A, KU, kind); with --length L (the "
       "line's length, m) place and KU are free of the KU's error"}},
+    {{"--report-folder ОТЧЕТ.pdf ПАПКА [параметры]", "--report-folder OUT.pdf FOLDER [options]"},
+     {"(параметры: --expected-length L --tolerance ПРОЦЕНТ, --reference ЭТАЛОН, --summary-only, --ku КУ "
+      "или --v2 V/2) отчет по папке в файл PDF: сводка с вердиктом по каждой рефлектограмме («Норма», «Неисправность», "
+      "«Проверить»), затем страница на каждую (без --summary-only); --expected-length и --tolerance задают "
+      "ожидаемую длину линии в метрах и допуск в процентах, --reference — папку с эталонными рефлектограммами "
+      "под теми же именами; сводка идет в stdout через табуляцию (вердикт последним), ход работы — в stderr, "
+      "если это терминал",
+      "(options: --expected-length L --tolerance PCT, --reference DIR, --summary-only, --ku KU or --v2 V/2) "
+      "a folder report as a PDF: a summary with a verdict per reflectogram (\"Норма\" good, \"Неисправность\" "
+      "fault, \"Проверить\" check), then a page for each (unless --summary-only); --expected-length and "
+      "--tolerance give the expected line length in metres and the tolerance in per cent, --reference a folder "
+      "of good recordings under the same names; the summary goes to stdout as tab-separated text (the verdict "
+      "last), progress to stderr when it is a terminal"}},
     {{"--help", "--help"}, {"эта справка", "this help"}},
     {{"--version", "--version"}, {"версия программы", "program version"}},
 };

@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
 #include "app/TwoEndJob.h"
+#include "app/FolderReportJob.h"
+#include "platform/Files.h"
 #include "app/Console.h"
 #include "platform/qt/QuitOnSignal.h"
 #include "app/Usage.h"
@@ -137,6 +139,8 @@ int main(int argc, char** argv)
         return RunExportCsv(line);
     case Job::ExportPng:
         return RunExportPng(line);
+    case Job::ReportFolder:
+        return RunReportFolder(line, stdout, stderr, platform::StderrIsTerminal());
     case Job::Gui:
         break;
     }

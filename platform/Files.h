@@ -122,6 +122,9 @@ int OpenForReadError(const std::string& path);
 // removed at once, else the errno of the failure: the system's own reason.
 int FolderTakesNewFile(const std::string& folder);
 
+// Whether the process's stderr is a terminal (progress lines are for a person, not for a log).
+bool StderrIsTerminal();
+
 // Folder part of a path, up to and including the last '/' (empty when there is none).
 std::string FolderOf(const std::string& path);
 

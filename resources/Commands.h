@@ -27,6 +27,8 @@ inline constexpr int FindEvents = 33040, NextEvent = 33041, PrevEvent = 33042;
 inline constexpr int KuFromLength = 33043;
 inline constexpr int TwoEnd = 33050;
 inline constexpr int SaveImage = 33045;
+// The report of the library's whole folder.
+inline constexpr int ReportFolder = 33051;
 // The difference trace's pair (in the order of kDifferencePairs) and its order.
 inline constexpr int DifferenceP1P2 = 33046, DifferenceP1P3 = 33047, DifferenceP2P3 = 33048,
                      DifferenceReversed = 33049;

@@ -42,7 +42,8 @@ QAction* FormView::CommandAction(int id)
     action->setStatusTip(QString::fromUtf8(resources::CommandPrompt(id)));
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] {
-        RouteCommand(id);
+        if (!RouteCommand(id) && commandRouter)
+            commandRouter(id);
         UpdateCommandActions();
     });
     actions.emplace(id, action);
@@ -74,6 +75,11 @@ bool FormView::RouteUpdate(int id, platform::CommandUi& ui)
 void FormView::SetUpdateRouter(UpdateRouter router)
 {
     updateRouter = std::move(router);
+}
+
+void FormView::SetCommandRouter(CommandRouter router)
+{
+    commandRouter = std::move(router);
 }
 
 void FormView::UpdateCommandActions()

@@ -42,6 +42,10 @@ public:
     // frame installs its routing here).
     using UpdateRouter = std::function<bool(int id, platform::CommandUi& ui)>;
     void SetUpdateRouter(UpdateRouter router);
+    // Where a command of this panel's own buttons goes when neither the panel nor its document
+    // handles it (the main frame's routing); never asked from RouteCommand, so routing cannot loop.
+    using CommandRouter = std::function<bool(int id)>;
+    void SetCommandRouter(CommandRouter router);
     // Runs the update handlers for every CommandAction() (the panel, its document, then the
     // router); a command nobody owns is disabled.
     void UpdateCommandActions();
@@ -63,4 +67,5 @@ protected:
 private:
     std::map<int, QAction*> actions;
     UpdateRouter updateRouter;
+    CommandRouter commandRouter;
 };

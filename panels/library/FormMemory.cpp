@@ -51,7 +51,7 @@ constexpr unsigned kShownTagged = SERIES_VISIBLE | SERIES_TAG;
 // Page 0 toolbar, then the two toolbars of page 1; 0 is a separator.
 const std::initializer_list<int> kFilesButtons = {cmd::OpenTraceFolder, 0, cmd::SlotP1,  cmd::SlotP2,
                                                   cmd::SlotP3,          0, cmd::Preview, cmd::ExportTexts,
-                                                  0,                    cmd::EditNote};
+                                                  0,                    cmd::EditNote, cmd::ReportFolder};
 const std::initializer_list<int> kGridButtons = {cmd::OpenGridFolder, 0, cmd::UseGrid, 0, cmd::CreateGrid};
 const std::initializer_list<int> kSitesButtons = {cmd::AddSite, cmd::CommitSite, cmd::DeleteSite};
 
@@ -954,4 +954,13 @@ bool CFormMemory::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FormView::eventFilter(watched, event);
+}
+
+std::vector<std::string> CFormMemory::ShownNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(shownRows.size());
+    for (const int index : shownRows)
+        names.push_back(folderRows[static_cast<std::size_t>(index)][kFolderNameColumn]);
+    return names;
 }

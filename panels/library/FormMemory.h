@@ -97,6 +97,10 @@ public:
     // text, whatever the letter case; an empty field shows every row.
     QLineEdit* SearchField() const { return searchField; }
     void SetSearchText(const QString& text);
+    // The file names (without ".tdr") of the rows the list shows, in their order.
+    std::vector<std::string> ShownNames() const;
+    // Whether a search text hides rows.
+    bool SearchActive() const { return !searchText.isEmpty(); }
     // Rows of the folder, shown or not.
     int ListedCount() const { return static_cast<int>(folderRows.size()); }
     // The tooltip of the remark column for shown row `row`: the whole remark with its line breaks

@@ -106,6 +106,20 @@ void Reports(QPainter& p)
     }
 }
 
+// A sheet with a green tick and a red mark: verdicts of a folder.
+void FolderReport(QPainter& p)
+{
+    Sheet(p);
+    p.setPen(QPen(QColor(0, 150, 0), 1.4));
+    p.drawLine(QPointF(5, 6), QPointF(6.5, 7.5));
+    p.drawLine(QPointF(6.5, 7.5), QPointF(9, 4));
+    p.setPen(QPen(QColor(200, 0, 0), 1.4));
+    p.drawLine(QPointF(5, 10), QPointF(8, 13));
+    p.drawLine(QPointF(8, 10), QPointF(5, 13));
+    p.setPen(QPen(kBlue, 1));
+    p.drawLine(QPointF(9.5, 11.5), QPointF(11.5, 11.5));
+}
+
 // A pencil writing over whatever lies beneath.
 void Pencil(QPainter& p)
 {
@@ -213,6 +227,8 @@ QIcon CommandIcon(int id)
         return MakeIcon(Reports);
     case cmd::EditNote:
         return MakeIcon(Note);
+    case cmd::ReportFolder:
+        return MakeIcon(FolderReport);
     case cmd::OpenGridFolder:
         return MakeIcon(GridFolder);
     case cmd::UseGrid:

@@ -283,6 +283,11 @@ std::optional<QByteArray> RenderReportPdf(CVelmarDoc& doc, const ContactLines& c
     return bytes;
 }
 
+std::int64_t PrintedAt()
+{
+    return Now();
+}
+
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch)
 {
     TestClock() = std::move(secondsSinceEpoch);

@@ -68,6 +68,8 @@ bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contact
 // The report as the bytes of a one-page A4 PDF; nullopt when it could not be drawn.
 std::optional<QByteArray> RenderReportPdf(CVelmarDoc& doc, const ContactLines& contacts);
 
+// The time a page says it was printed: the clock, or the one tests set.
+std::int64_t PrintedAt();
 // The time a page says it was printed; tests fix it (an empty function: the clock).
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch);
 

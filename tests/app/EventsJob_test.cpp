@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/EventsJob.h"
 #include "platform/Paths.h"
-#include "support/JobOutput.h"
+#include "support/JobStreams.h"
 #include "support/SyntheticTraces.h"
 #include "support/TempDir.h"
 #include "support/TraceFixtures.h"

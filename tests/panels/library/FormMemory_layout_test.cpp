@@ -118,7 +118,7 @@ TEST_F(FormMemoryTest, ToolbarsCarryTheCommandsWithTheirTexts)
             result.push_back(action->isSeparator() ? 0 : action->data().toInt());
         return result;
     };
-    EXPECT_EQ(ids(panel->FilesToolbar()), (std::vector<int>{32959, 0, 32960, 32962, 32964, 0, 32975, 33027, 0, 33044}));
+    EXPECT_EQ(ids(panel->FilesToolbar()), (std::vector<int>{32959, 0, 32960, 32962, 32964, 0, 32975, 33027, 0, 33044, cmd::ReportFolder}));
     EXPECT_EQ(ids(panel->GridToolbar()), (std::vector<int>{33010, 0, 33012, 0, 33011}));
     EXPECT_EQ(ids(panel->SitesToolbar()), (std::vector<int>{33016, 33017, 33018}));
 

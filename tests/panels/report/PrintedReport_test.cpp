@@ -11,6 +11,7 @@
 #include "resources/Commands.h"
 #include "support/SaveSurvival.h"
 #include "support/gui/Modal.h"
+#include "support/gui/PdfTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,18 +45,12 @@ protected:
 
 namespace {
 
-bool HaveTool(const char* name)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
+using testsupport::HaveTool;
+using testsupport::PdfPages;
 
 QString Run(const char* tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QString::fromLatin1(tool), arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return testsupport::RunTool(tool, arguments);
 }
 
 // The page's text as a reader extracts it, runs of blanks squeezed to one space.
@@ -64,13 +59,6 @@ QString PdfText(const std::string& pdf)
     QString text =
         Run("pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
     return text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const auto match = pages.match(Run("pdfinfo", {QString::fromStdString(pdf)}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 #define REQUIRE_PDF_TOOLS()                                                                                  \

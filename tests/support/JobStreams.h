@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-// What the batch jobs wrote into their streams, for the job tests.
+// What a batch job wrote, for the jobs' tests.
 namespace testsupport {
 
-// What a stream written by a job holds.
+// What a stream written by the job holds.
 inline std::string Contents(std::FILE* file)
 {
     std::fflush(file);
@@ -19,7 +19,7 @@ inline std::string Contents(std::FILE* file)
     return text;
 }
 
-// Tab-separated text as rows of cells.
+// Tab-separated text as rows of cells; a line ending in a tab has a last empty cell.
 inline std::vector<std::vector<std::string>> Table(const std::string& tsv)
 {
     std::vector<std::vector<std::string>> rows;
@@ -29,6 +29,8 @@ inline std::vector<std::vector<std::string>> Table(const std::string& tsv)
         std::istringstream cells(line);
         for (std::string cell; std::getline(cells, cell, '\t');)
             rows.back().push_back(cell);
+        if (!line.empty() && line.back() == '\t')
+            rows.back().emplace_back();
     }
     return rows;
 }
