@@ -131,7 +131,8 @@ SummaryCells SummaryRowCells(int number, const FolderEntry& entry, const JudgedF
         cells[3] = (*entry.row)[10];
     }
     cells[4] = Metres(v.farEnd);
-    if (v.farEnd)
+    // Without a far end the faults still count: a short may end the line.
+    if (v.farEnd || v.faults > 0)
         cells[5] = std::to_string(v.faults);
     cells[6] = Metres(v.firstFault);
     if (v.firstFault)
