@@ -670,19 +670,38 @@ void CScreenWnd::DrawPrinted(Surface& printer)
 
 void CScreenWnd::paintEvent(QPaintEvent*) {}
 
-std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
+Point CScreenWnd::OwnerPoint(QMouseEvent* event) const
 {
     const QPointF local = event->position();
     const QPoint owner = mapToParent(
         QPoint(platform::TruncToInt32(std::floor(local.x())), platform::TruncToInt32(std::floor(local.y()))));
-    return plot::ClickToData(Point{owner.x(), owner.y()}, CalcPlotArea(), window);
+    return Point{owner.x(), owner.y()};
+}
+
+std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
+{
+    return plot::ClickToData(OwnerPoint(event), CalcPlotArea(), window);
+}
+
+int CScreenWnd::OwnerX(double dataX) const
+{
+    const Rect area = CalcPlotArea();
+    if (window.spanX <= 0 || !std::isfinite(dataX))
+        return area.left;
+    const double x = area.left + (dataX - window.minX) * area.Width() / double(window.spanX);
+    return platform::TruncToInt32(std::floor(std::clamp(x, -1e6, 1e6) + 0.5));
 }
 
 void CScreenWnd::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         leftPressed = true;
-    else if (event->button() == Qt::RightButton)
+        pressPixel = OwnerPoint(event);
+        if (const auto point = Convert(event)) {
+            clickPosition = *point;
+            Q_EMIT Pressed(controlId);
+        }
+    } else if (event->button() == Qt::RightButton)
         rightPressed = true;
     else
         event->ignore();
@@ -698,6 +717,8 @@ void CScreenWnd::mouseReleaseEvent(QMouseEvent* event)
             leftPressed = false; // before the owner runs, so a nested event loop sees a finished click
             Q_EMIT Clicked(controlId);
         }
+        leftPressed = false;
+        Q_EMIT Released(controlId);
     } else if (event->button() == Qt::RightButton) {
         if (!rightPressed)
             return;
@@ -715,6 +736,17 @@ void CScreenWnd::mouseMoveEvent(QMouseEvent* event)
     // With the focus here, keys reach the panel through this window as they always did.
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
+    if (leftPressed && (event->buttons() & Qt::LeftButton) != 0) {
+        // Past the area's edges a drag stays on the nearest edge.
+        const Rect area = CalcPlotArea();
+        Point at = OwnerPoint(event);
+        at.x = std::clamp(at.x, area.left, std::max(area.left, area.right - 1));
+        at.y = std::clamp(at.y, area.top, std::max(area.top, area.bottom - 1));
+        if (const auto point = plot::ClickToData(at, area, window)) {
+            clickPosition = *point;
+            Q_EMIT Dragged(controlId);
+        }
+    }
     event->ignore();
 }
 

@@ -78,6 +78,10 @@ public:
     void DrawPrinted(platform::Surface& printer);
 
     bool LeftPressed() const { return leftPressed; }
+    // The owner's x in pixels of a data x on the screen.
+    int OwnerX(double dataX) const;
+    // Where the left button went down, in the owner's pixels.
+    platform::Point PressPixel() const { return pressPixel; }
     bool RightPressed() const { return rightPressed; }
     // The layers as the next paint uses them (made on first use after a placement).
     const platform::Surface* BackgroundLayer();
@@ -88,6 +92,11 @@ Q_SIGNALS:
     void Clicked(int id);
     // A right click inside the plot area.
     void RightClicked(int id);
+    // The left button went down inside the plot area (the point in GetClickPosition()), then the
+    // mouse moved with it held (the point kept inside the data window), then it came up anywhere.
+    void Pressed(int id);
+    void Dragged(int id);
+    void Released(int id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -142,6 +151,8 @@ private:
     // Brings the background layer up to the grid the composition shows, when it was left behind.
     void EnsureBackground(const platform::Rect& area);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
+    platform::Point OwnerPoint(QMouseEvent* event) const;
+    platform::Point pressPixel{};
 
     std::vector<std::unique_ptr<CArrPoints>> series;
     unsigned style = 0;

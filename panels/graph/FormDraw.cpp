@@ -183,6 +183,9 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
     });
 
     connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
+    connect(&plot, &CScreenWnd::Pressed, this, [this](int) { OnPlotPressed(); });
+    connect(&plot, &CScreenWnd::Dragged, this, [this](int) { OnPlotDragged(); });
+    connect(&plot, &CScreenWnd::Released, this, [this](int) { draggedCursor.reset(); });
 }
 
 CFormDraw::~CFormDraw()
@@ -480,6 +483,10 @@ void CFormDraw::OnDraw(platform::Surface& surface)
 
 void CFormDraw::OnPlotClicked()
 {
+    if (draggedCursor) {
+        OnPlotDragged();
+        return;
+    }
     if (CVelmarDoc* doc = Doc()) {
         const platform::Point at = plot.GetClickPosition();
         doc->ClickInGraph(at.x, at.y);

@@ -1,0 +1,96 @@
+#include "panels/graph/FormDrawFixture.h"
+
+#include "plot/PlotGeometry.h"
+
+#include <QTest>
+#include <optional>
+
+using platform::Point;
+
+class FormDrawKeys : public FormDrawTest {
+  protected:
+    void SetUp() override
+    {
+        doc->range = 1000; // two positions a display point at level 0
+        doc->cursor1.position = 100;
+        doc->cursor2.position = 300;
+        Show(0, Constant(10));
+        Start(1000, 600);
+    }
+
+    // Plot-local point where a click reads display point x.
+    QPoint PointFor(int x)
+    {
+        CScreenWnd& plot = panel->Plot();
+        const platform::Rect area = plot.CalcPlotArea();
+        const int y = (area.top + area.bottom) / 2;
+        for (int px = area.left; px < area.right; ++px) {
+            const auto data = plot::ClickToData(Point{px, y}, area, plot.DataWindow());
+            if (data && data->x == x)
+                return QPoint(px, y) - plot.pos();
+        }
+        ADD_FAILURE() << "no pixel for point " << x;
+        return {};
+    }
+};
+
+// Each key, from the state the one before left: the active cursor by points and to the edges, the
+// magnifier a level, the window by its width.
+TEST_F(FormDrawKeys, KeysMoveTheActiveCursorAndTheWindow)
+{
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        double cursor1, centre;
+        int zoomLevel;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, {}, 102, 0, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, 122, 0, 0},
+        {Qt::Key_Left, {}, 120, 0, 0},
+        {Qt::Key_Home, {}, 0, 0, 0},
+        {Qt::Key_Left, {}, 0, 0, 0}, // held at the edge
+        {Qt::Key_End, {}, 1000, 0, 0},
+        {Qt::Key_Plus, {}, 1000, 1000, 1}, // the magnifier centres on the active cursor
+        {Qt::Key_PageUp, {}, 1000, 250, 1},
+        {Qt::Key_PageUp, {}, 1000, 250, 1}, // the window already at the start
+        {Qt::Key_PageDown, {}, 1000, 750, 1},
+        {Qt::Key_Home, {}, 500, 750, 1},
+        {Qt::Key_Minus, {}, 500, 750, 0},
+    };
+    panel->Plot().setFocus();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(s.key | s.mods)));
+        QTest::keyClick(&panel->Plot(), s.key, s.mods);
+        EXPECT_DOUBLE_EQ(doc->cursor1.position, s.cursor1);
+        EXPECT_DOUBLE_EQ(doc->zoomCentre, s.centre);
+        EXPECT_EQ(doc->zoomLevel, s.zoomLevel);
+    }
+    EXPECT_EQ(doc->cursor2.position, 300.0); // only the active cursor moves
+
+    // Ctrl and Alt combinations belong to the menus.
+    QTest::keyClick(&panel->Plot(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, 500);
+}
+
+// A press on a cursor's line drags that cursor live; a press elsewhere is the mode's click.
+TEST_F(FormDrawKeys, DragTakesTheCursorUnderThePress)
+{
+    CScreenWnd& plot = panel->Plot();
+    QTest::mousePress(&plot, Qt::LeftButton, {}, PointFor(150) + QPoint(2, 0)); // K2, a pixel or two off
+    QTest::mouseMove(&plot, PointFor(200));
+    EXPECT_EQ(doc->cursor2.position, 400.0);
+    EXPECT_EQ(Series(CFormDraw::kCursor2Series).points[0].x, 200); // the graph follows at once
+    QTest::mouseMove(&plot, PointFor(210));
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, PointFor(210));
+    EXPECT_EQ(doc->cursor2.position, 420.0);
+    EXPECT_EQ(doc->cursor1.position, 100.0);
+
+    // Far from both lines: in "Лупа" mode the release places the active cursor, K1.
+    QTest::mousePress(&plot, Qt::LeftButton, {}, PointFor(400));
+    QTest::mouseMove(&plot, PointFor(420));
+    EXPECT_EQ(doc->cursor1.position, 100.0);
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, PointFor(420));
+    EXPECT_EQ(doc->cursor1.position, 840.0);
+    EXPECT_EQ(doc->cursor2.position, 420.0);
+}
