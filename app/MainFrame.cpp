@@ -171,6 +171,9 @@ void CMainFrame::CreateActions()
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     AddAction(cmd::KuFromLength);
+    AddAction(cmd::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    AddAction(cmd::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    AddAction(cmd::Back)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     for (int id : {cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed})
         AddAction(id);
     // Pane keys are not in any menu: the frame carries them.
@@ -207,6 +210,7 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
         return menu;
     };
+    addMenu(nullptr, QStringLiteral("Правка"), {cmd::Undo, cmd::Redo, 0, cmd::Back});
     addMenu(nullptr, QStringLiteral("Вид"),
             {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
              cmd::UseGrid});
@@ -433,6 +437,10 @@ bool CMainFrame::OnCommand(int id)
     case cmd::PrevPane:
         ActivateNextPane(true);
         return true;
+    case cmd::Undo:
+    case cmd::Redo:
+        StepFileEdit(id == cmd::Redo);
+        return true;
     case cmd::KuFromLength:
         if (auto* doc = dynamic_cast<CVelmarDoc*>(&document)) {
             CKuFromLengthDlg dialog(*doc, formKu, this);
@@ -455,6 +463,10 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
         return true;
     case cmd::Memory:
         ui.checked = AreaTicked(AreaLibrary);
+        return true;
+    case cmd::Undo:
+    case cmd::Redo:
+        UpdateFileEditUi(id == cmd::Redo, ui);
         return true;
     case cmd::HelpContents:
     case cmd::WebSite:

@@ -52,6 +52,11 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
 
+    // "Отменить" / "Повторить": the next step of the file edits, asking first when the file changed
+    // on disk since; the panels read their files again.
+    void StepFileEdit(bool redo);
+    void UpdateFileEditUi(bool redo, platform::CommandUi& ui);
+
     void ShowOverview();
     void HideOverview();
     void ShowSidePanels();

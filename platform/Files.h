@@ -85,6 +85,9 @@ bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& ou
 // call RemoveStaleTemporaries once.
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable = true);
 
+// Removes the regular file `path` (a missing one counts as removed); says why it could not.
+WriteResult RemoveFile(const std::string& path);
+
 // Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
 void RemoveStaleTemporaries(const std::string& folder);
 
@@ -116,5 +119,7 @@ int FolderTakesNewFile(const std::string& folder);
 
 // Folder part of a path, up to and including the last '/' (empty when there is none).
 std::string FolderOf(const std::string& path);
+// The name after the last '/' (the whole path when there is none).
+std::string FileNameOf(const std::string& path);
 
 } // namespace platform

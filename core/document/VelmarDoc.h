@@ -1,6 +1,7 @@
 #pragma once
 #include "core/document/DocDifference.h"
 #include "core/document/DocEvents.h"
+#include "core/document/EditHistory.h"
 #include "core/files/GridSite.h"
 #include "core/document/Hints.h"
 #include "core/files/TraceSlot.h"
@@ -115,6 +116,8 @@ public:
     EventSearchState eventSearch;
     // The difference trace's mode, pair, shift and gain (core/DocDifference.h); D follows the slots.
     DifferenceState difference;
+    // The operator's file edits, for "Отменить" and "Повторить" (core/document/EditHistory.h).
+    EditHistory edits;
 
     Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }
     const Cursor& CursorFor(CursorId id) const { return id == CursorId::K2 ? cursor2 : cursor1; }

@@ -256,6 +256,9 @@ void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
     if (!initialised || Doc() == nullptr)
         return;
     switch (hint) {
+    case hint::Files:
+        contacts = ReadContactLines(CVelmarDoc::SettingsPath());
+        break;
     case hint::SpeedUnit:
         SpeedColumnTitle();
         RefillTable();
@@ -708,7 +711,9 @@ void CFormDraw::EditReportDetails()
         return; // nothing changed, nothing written
     contacts = lines;
     const std::string path = CVelmarDoc::SettingsPath();
-    if (const platform::WriteResult written = WriteContactLines(path, contacts); !written)
+    if (const platform::WriteResult written = RecordedWrite(EditHistoryOf(Doc()), path, "изменение реквизитов отчета",
+                                                            [&] { return WriteContactLines(path, contacts); });
+        !written)
         platform::CurrentDialogs().MessageBox(
             this,
             platform::WriteFailureText(path, written) +

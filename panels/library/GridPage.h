@@ -68,6 +68,8 @@ public:
     void ListSites();
     void SelectGrid(int item);
     void RebuildSites();
+    // After an undo put a grid file back: the lists and the applied sites from the files again.
+    void ReadFilesAgain();
     void OpenGridFolder();
     void CreateGrid();
     void ToggleGrid();
