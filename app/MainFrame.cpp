@@ -171,6 +171,9 @@ void CMainFrame::CreateActions()
     AddAction(cmd::NextEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     AddAction(cmd::KuFromLength);
+    AddAction(cmd::SaveMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddAction(cmd::OpenMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddAction(cmd::RecentMeasurement);
     AddAction(cmd::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     AddAction(cmd::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     AddAction(cmd::Back)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -218,6 +221,10 @@ void CMainFrame::CreateMenus()
     QMenu* ranges = addMenu(settings, QStringLiteral("Диапазон"), {});
     for (int id : cmd::RangeCommands)
         ranges->addAction(Action(id));
+    settings->addSeparator();
+    settings->addAction(Action(cmd::OpenMeasurement));
+    settings->addAction(Action(cmd::SaveMeasurement));
+    addMenu(settings, QStringLiteral("Недавние измерения"), {cmd::RecentMeasurement});
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
@@ -441,6 +448,15 @@ bool CMainFrame::OnCommand(int id)
     case cmd::Redo:
         StepFileEdit(id == cmd::Redo);
         return true;
+    case cmd::SaveMeasurement:
+        SaveMeasurement();
+        return true;
+    case cmd::OpenMeasurement:
+        OpenMeasurement();
+        return true;
+    case cmd::RecentMeasurement:
+        OpenMeasurementFile(RecentMeasurement());
+        return true;
     case cmd::KuFromLength:
         if (auto* doc = dynamic_cast<CVelmarDoc*>(&document)) {
             CKuFromLengthDlg dialog(*doc, formKu, this);
@@ -468,6 +484,14 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::Redo:
         UpdateFileEditUi(id == cmd::Redo, ui);
         return true;
+    case cmd::RecentMeasurement: {
+        const std::string recent = RecentMeasurement();
+        ui.enabled = !recent.empty();
+        ui.text = recent.empty() ? std::string("(нет)") : recent;
+        return true;
+    }
+    case cmd::SaveMeasurement:
+    case cmd::OpenMeasurement:
     case cmd::HelpContents:
     case cmd::WebSite:
     case cmd::WriteUs:

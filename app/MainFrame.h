@@ -57,6 +57,13 @@ public:
     void StepFileEdit(bool redo);
     void UpdateFileEditUi(bool redo, platform::CommandUi& ui);
 
+    // The measurement file: what is shown, the cursors, magnifier, KU, grid and difference.
+    void SaveMeasurement();
+    void OpenMeasurement();
+    // Opens `path`; a file missing or changed since is named in one message, the rest restored.
+    bool OpenMeasurementFile(const std::string& path);
+    std::string RecentMeasurement() const;
+
     void ShowOverview();
     void HideOverview();
     void ShowSidePanels();

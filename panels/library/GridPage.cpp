@@ -571,6 +571,11 @@ void GridPage::RebuildSites()
     doc->gridName = appliedGrid;
 }
 
+std::string GridPage::AppliedGridPath() const
+{
+    return appliedGrid.empty() ? std::string() : GridPath(gridFolder, appliedGrid);
+}
+
 void GridPage::ReadFilesAgain()
 {
     ListGrids();

@@ -70,6 +70,8 @@ public:
     void RebuildSites();
     // After an undo put a grid file back: the lists and the applied sites from the files again.
     void ReadFilesAgain();
+    // The file of the grid applied to the distances; empty when none is.
+    std::string AppliedGridPath() const;
     void OpenGridFolder();
     void CreateGrid();
     void ToggleGrid();

@@ -1,0 +1,76 @@
+#include "app/CommandLine.h"
+#include "app/FrameFixture.h"
+
+#include "panels/library/FormMemory.h"
+#include "platform/qt/Dialogs.h"
+#include "resources/Commands.h"
+#include "support/TraceFixtures.h"
+
+#include <filesystem>
+
+class MeasurementFrameTest : public FrameTest {
+protected:
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs scoped{dialogs};
+};
+
+// A job measured, saved, the program closed, and the measurement opened again as it was, from
+// "Недавние измерения".
+TEST_F(MeasurementFrameTest, SavedClosedAndOpenedAgain)
+{
+    const std::string save = dir.Path() + "Save/";
+    std::filesystem::create_directories(save);
+    testsupport::WriteTdr(save + "a.tdr", testsupport::SampleHeader(), testsupport::RampSamples());
+    MakeFrame(1200, 900);
+    frame->FormMemory()->OpenFolder(save);
+    ASSERT_TRUE(frame->FormMemory()->ShowInSlot(0, "a"));
+    doc->cursor1.position = 123;
+    doc->cursor2.position = 456;
+    doc->zoomLevel = 1;
+    doc->zoomCentre = 400;
+    doc->ku = 1.7;
+    const std::string job = dir.Path() + "job.ondm";
+    dialogs.AnswerFile(job);
+    frame->UpdateCommandUi();
+    Trigger(cmd::SaveMeasurement);
+    ASSERT_TRUE(std::filesystem::exists(job));
+
+    frame.reset();
+    doc.reset();
+    MakeFrame(1200, 900);
+    EXPECT_FALSE(doc->slots[0].shown); // a start still shows nothing
+    frame->UpdateCommandUi();
+    EXPECT_EQ(frame->Action(cmd::RecentMeasurement)->text().toStdString(), job);
+    Trigger(cmd::RecentMeasurement);
+    EXPECT_TRUE(doc->slots[0].shown);
+    EXPECT_EQ(doc->slots[0].name, "a");
+    EXPECT_EQ(doc->cursor1.position, 123);
+    EXPECT_EQ(doc->cursor2.position, 456);
+    EXPECT_EQ(doc->zoomLevel, 1);
+    EXPECT_EQ(doc->zoomCentre, 400);
+    EXPECT_EQ(doc->ku, 1.7);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // The trace gone: one message names it, the rest is restored.
+    std::filesystem::remove(save + "a.tdr");
+    doc->cursor1.position = 0;
+    ASSERT_TRUE(frame->OpenMeasurementFile(job));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("a.tdr"), std::string::npos);
+    EXPECT_FALSE(doc->slots[0].shown);
+    EXPECT_EQ(doc->cursor1.position, 123);
+}
+
+// `ondrix job.ondm` opens the measurement; one that is not there is said.
+TEST(MeasurementCommandLine, OneMeasurementFileOpensIt)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteBytes(dir.File("job.ondm"), "[MEASUREMENT]\nVERSION=1\n");
+    const StartupOpen open = CheckStartupPaths({dir.File("job.ondm")});
+    EXPECT_EQ(open.measurement, dir.File("job.ondm"));
+    EXPECT_FALSE(open.Empty());
+    EXPECT_TRUE(open.problems.empty());
+    const StartupOpen missing = CheckStartupPaths({dir.File("none.ondm")});
+    EXPECT_TRUE(missing.measurement.empty());
+    EXPECT_EQ(missing.problems.size(), 1u);
+}
