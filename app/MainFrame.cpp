@@ -174,6 +174,8 @@ void CMainFrame::CreateActions()
     AddAction(cmd::SaveMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddAction(cmd::OpenMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddAction(cmd::RecentMeasurement);
+    for (int id : cmd::LineWidthCommands)
+        AddAction(id);
     AddAction(cmd::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     AddAction(cmd::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     AddAction(cmd::Back)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -214,9 +216,11 @@ void CMainFrame::CreateMenus()
         return menu;
     };
     addMenu(nullptr, QStringLiteral("Правка"), {cmd::Undo, cmd::Redo, 0, cmd::Back});
-    addMenu(nullptr, QStringLiteral("Вид"),
-            {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
-             cmd::UseGrid});
+    QMenu* view = addMenu(nullptr, QStringLiteral("Вид"),
+                          {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
+                           cmd::UseGrid});
+    view->addSeparator();
+    addMenu(view, QStringLiteral("Толщина линий"), {cmd::LineWidth1, cmd::LineWidth2, cmd::LineWidth3});
     QMenu* settings = addMenu(nullptr, QStringLiteral("&Настройки"), {});
     QMenu* ranges = addMenu(settings, QStringLiteral("Диапазон"), {});
     for (int id : cmd::RangeCommands)

@@ -2,6 +2,8 @@
 
 #include "platform/Format.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -62,6 +64,15 @@ CScreenWnd::CScreenWnd(QWidget* parent)
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::ClickFocus);
+    screenFont.height = ScreenTextHeight();
+}
+
+int CScreenWnd::ScreenTextHeight()
+{
+    // 12 pixels is the plot's text at the usual 9-point desktop font; a larger system font (or text
+    // scaling) makes the labels larger with it, never smaller.
+    const int system = QFontInfo(QApplication::font()).pixelSize();
+    return std::clamp(system, 12, 24);
 }
 
 CScreenWnd::~CScreenWnd() = default;
@@ -387,6 +398,8 @@ CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPo
     };
     drawn.shown = true;
     drawn.colour = one.colour;
+    // kInkReach covers the widest pen offered.
+    drawn.width = std::clamp(one.width, 1, 3);
     drawn.start = Point{sx(*first), sy(*first)};
     drawn.single = points.size() == 1;
     int previousX = drawn.start.x;
@@ -542,7 +555,8 @@ void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, 
         }
         for (const int i : order)
             DrawPrepared(*composition, now[static_cast<std::size_t>(i)],
-                         Pen{PenStyle::Solid, 1, now[static_cast<std::size_t>(i)].colour});
+                         Pen{PenStyle::Solid, now[static_cast<std::size_t>(i)].width,
+                             now[static_cast<std::size_t>(i)].colour});
     } else {
         EnsureBackground(area);
         for (const Rect& part : parts)
@@ -588,7 +602,7 @@ void CScreenWnd::RedrawPart(const Rect& part, const std::vector<Drawn>& now, con
     for (const int i : order) {
         const Drawn& one = now[static_cast<std::size_t>(i)];
         if (one.shown && Meet(one.extent, part))
-            DrawPrepared(*composition, one, Pen{PenStyle::Solid, 1, one.colour}, &part);
+            DrawPrepared(*composition, one, Pen{PenStyle::Solid, one.width, one.colour}, &part);
     }
     composition->RemoveScissor();
 }
@@ -662,6 +676,8 @@ void CScreenWnd::DrawPrinted(Surface& printer)
         Pen pen = kPaperPens[std::min(i, kPaperPenCount - 1)];
         if (one.paper.own)
             pen = Pen{one.paper.style, pen.width, one.colour};
+        if (one.width > 1)
+            pen.width = std::max(pen.width, 1) * std::clamp(one.width, 1, 3);
         DrawSeries(printer, one, pen, straightLines, area, look, tags[static_cast<size_t>(i)]);
     }
     printer.SelectFont(previousFont);
@@ -717,7 +733,7 @@ void CScreenWnd::mouseReleaseEvent(QMouseEvent* event)
             leftPressed = false; // before the owner runs, so a nested event loop sees a finished click
             Q_EMIT Clicked(controlId);
         }
-        leftPressed = false;
+        // A drag ends with the button, wherever it comes up; a click waits for a release inside.
         Q_EMIT Released(controlId);
     } else if (event->button() == Qt::RightButton) {
         if (!rightPressed)

@@ -22,6 +22,8 @@ class CScreenWnd : public QWidget {
 public:
     explicit CScreenWnd(QWidget* parent = nullptr);
     ~CScreenWnd() override;
+    // The height in pixels of the plot's texts on screen: the system's font size, at least 12.
+    static int ScreenTextHeight();
 
     // Makes the control a visible child of the owner at rect (owners pass an empty one and place it later).
     // Without a parent it stays hidden and answers false.
@@ -122,6 +124,7 @@ private:
     struct Drawn {
         bool shown = false;
         platform::Rgb colour{};
+        int width = 1;
         platform::Point start{};            // where the pen starts
         bool single = false;                // a series of one point: that pixel
         std::vector<platform::Point> path;  // the lines from start

@@ -99,6 +99,8 @@ public:
     double range = 15.625;
     std::int32_t mouseMode = mousemode::Zoom;
     bool approximation = true;
+    // The traces' pen, 1 … 3 pixels at ratio 1 on screen (as many thirds of a millimetre on paper).
+    std::int32_t lineWidth = 1;
     std::int32_t averaging = 0;
     double ku = 1.5;
     // A site editor may change `ku` while it is open; the KU the operator had is kept here meanwhile,

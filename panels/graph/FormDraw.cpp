@@ -296,6 +296,7 @@ void CFormDraw::GeneralRefresh()
     CVelmarDoc& doc = *Doc();
     const WindowSpan w = doc.VisibleWindow();
     SetMetreAxis(plot, doc, w.left, w.right);
+    SetTraceWidths(plot, kSeries, kDifferenceSeries, doc);
     plot.SetStraightLines(doc.approximation);
 
     const double p = w.width / kDisplayPoints;

@@ -101,6 +101,7 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
     if (!initialised || doc == nullptr)
         return;
     SetMetreAxis(plot, *doc, 0.0, doc->range);
+    SetTraceWidths(plot, kSeries, kDifferenceSeries, *doc);
     plot.SetStraightLines(doc->approximation);
 
     for (int k = 0; k < 3; ++k) {

@@ -1,6 +1,7 @@
 #include "panels/graph/FormDrawFixture.h"
 
 #include "plot/PlotGeometry.h"
+#include "resources/Commands.h"
 
 #include <QTest>
 #include <optional>
@@ -93,4 +94,32 @@ TEST_F(FormDrawKeys, DragTakesTheCursorUnderThePress)
     QTest::mouseRelease(&plot, Qt::LeftButton, {}, PointFor(420));
     EXPECT_EQ(doc->cursor1.position, 840.0);
     EXPECT_EQ(doc->cursor2.position, 420.0);
+}
+
+// "Толщина линий": the traces' pen is 1, 2 or 3 pixels high across a flat trace; cursors stay thin.
+TEST_F(FormDrawKeys, LineWidthThickensTheTraces)
+{
+    const platform::Rgb colour = doc->slots[0].colour;
+    const auto thickness = [&](int x) {
+        const QImage image = panel->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == QColor(colour.r, colour.g, colour.b))
+                ++count;
+        return count;
+    };
+    const int x = panel->Plot().pos().x() + PointFor(300).x();
+    for (int width : {1, 2, 3}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(doc->OnCommand(cmd::LineWidthCommands[static_cast<std::size_t>(width - 1)]));
+        platform::CommandUi ui;
+        ASSERT_TRUE(doc->OnUpdateCommandUi(cmd::LineWidthCommands[static_cast<std::size_t>(width - 1)], ui));
+        EXPECT_TRUE(ui.checked);
+        QApplication::processEvents();
+        EXPECT_EQ(thickness(x), width);
+    }
+    EXPECT_EQ(Series(CFormDraw::kCursor1Series).width, 1);
+    ASSERT_TRUE(doc->SaveSettings());
+    CVelmarDoc again;
+    EXPECT_EQ(again.lineWidth, 3);
 }
