@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 #include "app/StaticSplitter.h"
+#include "core/document/MeasuringHistory.h"
 #include "core/document/VelmarDoc.h"
 #include "panels/side/Form.h"
 #include "panels/graph/FormDraw.h"
@@ -70,6 +71,8 @@ CMainFrame::CMainFrame(platform::Document& doc, platform::CommandTarget* app, QW
     }
 
     CreateClient();
+    if (auto* velmar = dynamic_cast<CVelmarDoc*>(&document))
+        measuringHistory = std::make_unique<MeasuringHistory>(*velmar);
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -455,6 +458,10 @@ bool CMainFrame::OnCommand(int id)
     case cmd::SaveMeasurement:
         SaveMeasurement();
         return true;
+    case cmd::Back:
+        if (measuringHistory)
+            measuringHistory->Back();
+        return true;
     case cmd::OpenMeasurement:
         OpenMeasurement();
         return true;
@@ -487,6 +494,9 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::Undo:
     case cmd::Redo:
         UpdateFileEditUi(id == cmd::Redo, ui);
+        return true;
+    case cmd::Back:
+        ui.enabled = measuringHistory && measuringHistory->CanGoBack();
         return true;
     case cmd::RecentMeasurement: {
         const std::string recent = RecentMeasurement();

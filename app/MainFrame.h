@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CForm;
@@ -14,6 +15,7 @@ class CFormMemory;
 class CFormParams;
 class CFormSet;
 class CStaticSplitter;
+class MeasuringHistory;
 class QLabel;
 class QToolBar;
 
@@ -138,6 +140,7 @@ private:
     CFormKU* formKu = nullptr;
     CFormMemory* formMemory = nullptr;
     QPointer<FormView> activeView;
+    std::unique_ptr<MeasuringHistory> measuringHistory; // "Назад"
 
     std::map<int, QAction*> actions;
     std::vector<QToolBar*> toolBars;

@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 #include "app/FrameFixture.h"
 
+#include "core/document/Hints.h"
+#include "panels/graph/FormDraw.h"
 #include "panels/library/FormMemory.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/TraceFixtures.h"
 
+#include <QTest>
 #include <filesystem>
 
 class MeasurementFrameTest : public FrameTest {
@@ -73,4 +76,19 @@ TEST(MeasurementCommandLine, OneMeasurementFileOpensIt)
     const StartupOpen missing = CheckStartupPaths({dir.File("none.ondm")});
     EXPECT_TRUE(missing.measurement.empty());
     EXPECT_EQ(missing.problems.size(), 1u);
+}
+
+// Alt+← ("Правка" → "Назад") puts the cursor back where the key steps found it.
+TEST_F(MeasurementFrameTest, AltLeftGoesBack)
+{
+    MakeFrame(1200, 900);
+    doc->SetRange(1000);
+    doc->cursor1.position = 200;
+    doc->UpdateAllViews(nullptr, hint::General);
+    frame->FormDraw()->Plot().setFocus();
+    QTest::keyClick(&frame->FormDraw()->Plot(), Qt::Key_End);
+    EXPECT_EQ(doc->cursor1.position, 1000);
+    frame->UpdateCommandUi();
+    QTest::keySequence(frame.get(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(doc->cursor1.position, 200);
 }
