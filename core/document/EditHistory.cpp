@@ -62,29 +62,24 @@ void EditHistory::Add(FileEdit edit)
 bool EditHistory::UndoConflicts() const { return NextUndo() && Conflicts(*NextUndo()); }
 bool EditHistory::RedoConflicts() const { return NextRedo() && Conflicts(Reversed(*NextRedo())); }
 
-platform::WriteResult EditHistory::Undo()
+namespace {
+// The last step of `from` gone over to `to` once its file holds the bytes that side wants.
+platform::WriteResult MoveStep(std::vector<FileEdit>& from, std::vector<FileEdit>& to, bool forward)
 {
-    if (done.empty())
+    if (from.empty())
         return {};
-    const platform::WriteResult written = PutBack(done.back().path, done.back().before);
+    const FileEdit& step = from.back();
+    const platform::WriteResult written = PutBack(step.path, forward ? step.after : step.before);
     if (written) {
-        undone.push_back(std::move(done.back()));
-        done.pop_back();
+        to.push_back(std::move(from.back()));
+        from.pop_back();
     }
     return written;
 }
+} // namespace
 
-platform::WriteResult EditHistory::Redo()
-{
-    if (undone.empty())
-        return {};
-    const platform::WriteResult written = PutBack(undone.back().path, undone.back().after);
-    if (written) {
-        done.push_back(std::move(undone.back()));
-        undone.pop_back();
-    }
-    return written;
-}
+platform::WriteResult EditHistory::Undo() { return MoveStep(done, undone, false); }
+platform::WriteResult EditHistory::Redo() { return MoveStep(undone, done, true); }
 
 std::string EditHistory::UndoText() const
 {

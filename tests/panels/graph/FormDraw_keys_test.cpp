@@ -1,6 +1,7 @@
 #include "panels/graph/FormDrawFixture.h"
 
 #include "plot/PlotGeometry.h"
+#include "support/gui/PlotPoints.h"
 #include "resources/Commands.h"
 
 #include <QTest>
@@ -19,20 +20,7 @@ class FormDrawKeys : public FormDrawTest {
         Start(1000, 600);
     }
 
-    // Plot-local point where a click reads display point x.
-    QPoint PointFor(int x)
-    {
-        CScreenWnd& plot = panel->Plot();
-        const platform::Rect area = plot.CalcPlotArea();
-        const int y = (area.top + area.bottom) / 2;
-        for (int px = area.left; px < area.right; ++px) {
-            const auto data = plot::ClickToData(Point{px, y}, area, plot.DataWindow());
-            if (data && data->x == x)
-                return QPoint(px, y) - plot.pos();
-        }
-        ADD_FAILURE() << "no pixel for point " << x;
-        return {};
-    }
+    QPoint PointFor(int x) { return testsupport::PlotPointFor(panel->Plot(), x); }
 };
 
 // Each key, from the state the one before left: the active cursor by points and to the edges, the

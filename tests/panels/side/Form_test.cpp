@@ -2,6 +2,7 @@
 
 #include "panels/side/Form.h"
 #include "plot/PlotGeometry.h"
+#include "support/gui/PlotPoints.h"
 
 #include <QTest>
 
@@ -26,20 +27,7 @@ protected:
         return {l, r};
     }
 
-    // Plot-local point where a click reads overview point x.
-    QPoint PointFor(int x)
-    {
-        CScreenWnd& plot = panel->Plot();
-        const platform::Rect area = plot.CalcPlotArea();
-        const int y = (area.top + area.bottom) / 2;
-        for (int px = area.left; px < area.right; ++px) {
-            const auto data = plot::ClickToData(Point{px, y}, area, plot.DataWindow());
-            if (data && data->x == x)
-                return QPoint(px, y) - plot.pos();
-        }
-        ADD_FAILURE() << "no pixel for point " << x;
-        return {};
-    }
+    QPoint PointFor(int x) { return testsupport::PlotPointFor(panel->Plot(), x); }
 };
 
 TEST_F(FormTest, FrameAndCursorsMarkTheVisibleWindow)
