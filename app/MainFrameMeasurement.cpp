@@ -71,6 +71,7 @@ bool CMainFrame::OpenMeasurementFile(const std::string& path)
         return false;
     }
     const RestoreOutcome outcome = RestoreMeasurement(*doc, *m);
+    formMemory->Grid().AdoptAppliedGrid(doc->gridInUse ? m->gridPath : std::string());
     Remember(*doc, path);
     doc->UpdateAllViews(nullptr, hint::Range);
     doc->UpdateAllViews(nullptr, hint::SpeedUnit);

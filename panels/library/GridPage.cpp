@@ -573,14 +573,29 @@ void GridPage::RebuildSites()
 
 std::string GridPage::AppliedGridPath() const
 {
-    return appliedGrid.empty() ? std::string() : GridPath(gridFolder, appliedGrid);
+    if (appliedGrid.empty()) {
+        const CVelmarDoc* doc = Doc();
+        return doc && doc->GridActive() ? otherAppliedGrid : std::string();
+    }
+    return GridPath(gridFolder, appliedGrid);
 }
 
 void GridPage::ReadFilesAgain()
 {
     ListGrids();
     ListSites();
-    RebuildSites();
+    // A grid applied from elsewhere (a measurement's) is not this page's to read again.
+    if (!appliedGrid.empty())
+        RebuildSites();
+    Repaint();
+}
+
+void GridPage::AdoptAppliedGrid(const std::string& path)
+{
+    const std::string name = platform::FileNameOf(path);
+    const bool here = platform::FolderOf(path) == gridFolder && name.size() > 4;
+    appliedGrid = here ? name.substr(0, name.size() - 4) : std::string();
+    otherAppliedGrid = here ? std::string() : path;
     Repaint();
 }
 

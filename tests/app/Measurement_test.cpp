@@ -3,7 +3,9 @@
 
 #include "core/document/Hints.h"
 #include "panels/graph/FormDraw.h"
+#include "controls/ReportCtrl.h"
 #include "panels/library/FormMemory.h"
+#include "panels/library/GridPage.h"
 #include "platform/qt/Dialogs.h"
 #include "resources/Commands.h"
 #include "support/TraceFixtures.h"
@@ -91,4 +93,38 @@ TEST_F(MeasurementFrameTest, AltLeftGoesBack)
     frame->UpdateCommandUi();
     QTest::keySequence(frame.get(), QKeySequence(Qt::ALT | Qt::Key_Left));
     EXPECT_EQ(doc->cursor1.position, 200);
+}
+
+// The applied grid goes into the measurement and comes back applied, its row marked.
+TEST_F(MeasurementFrameTest, AppliedGridComesBack)
+{
+    const std::string save = dir.Path() + "Save/";
+    std::filesystem::create_directories(save);
+    testsupport::WriteBytes(save + "g.pie", "[PIECE]\r\nAMOUNT=1\r\nSCALE=6\r\n"
+                                            "[SITE1]\r\nNAME1=a\r\nLENGTH1=100000\r\nVFACTOR1=2000\r\n");
+    MakeFrame(1200, 900);
+    GridPage& page = frame->FormMemory()->Grid();
+    frame->FormMemory()->SwitchPage(1);
+    page.ListGrids();
+    ASSERT_EQ(page.GridList()->GetItemCount(), 1);
+    page.GridList()->SetSelectedRows({0}, 0);
+    page.SelectGrid(0);
+    page.ToggleGrid();
+    ASSERT_TRUE(doc->GridActive());
+    const std::string job = save + "job.ondm";
+    dialogs.AnswerFile(job);
+    frame->UpdateCommandUi();
+    Trigger(cmd::SaveMeasurement);
+    EXPECT_NE(testsupport::ReadBytes(job).find("GRID=g.pie"), std::string::npos);
+
+    frame.reset();
+    doc.reset();
+    MakeFrame(1200, 900);
+    EXPECT_FALSE(doc->GridActive());
+    ASSERT_TRUE(frame->OpenMeasurementFile(job));
+    EXPECT_TRUE(doc->GridActive());
+    EXPECT_EQ(doc->gridName, "g");
+    EXPECT_EQ(frame->FormMemory()->Grid().AppliedGrid(), "g");
+    EXPECT_EQ(frame->FormMemory()->Grid().AppliedGridPath(), save + "g.pie");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
