@@ -417,7 +417,7 @@ std::string VersionText()
 
 bool StartupOpen::Empty() const
 {
-    return folder.empty() &&
+    return folder.empty() && measurement.empty() &&
            std::none_of(traces.begin(), traces.end(), [](const auto& t) { return t.has_value(); });
 }
 
@@ -475,6 +475,13 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
             open.problems.push_back(Quoted(paths[0]) + ": нет доступа к папке");
         else
             open.folder = AbsoluteFolder(paths[0]);
+        return open;
+    }
+    if (paths.size() == 1 && fs::path(paths[0]).extension() == ".ondm") {
+        if (fs::is_regular_file(paths[0], ec))
+            open.measurement = fs::absolute(paths[0], ec).lexically_normal().generic_string();
+        else
+            open.problems.push_back(Quoted(paths[0]) + ": нет такого файла");
         return open;
     }
     for (std::size_t i = 0; i < paths.size() && i < kMaxStartupTraces; ++i) {

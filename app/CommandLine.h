@@ -73,6 +73,7 @@ struct StartupOpen {
     std::string folder; // absolute, ending with '/'; empty: the library keeps its own folder
     std::array<std::optional<StartupTrace>, kMaxStartupTraces> traces;
     std::vector<std::string> problems;
+    std::string measurement; // a measurement file (".ondm") to open instead, absolute
 
     bool Empty() const;
 };

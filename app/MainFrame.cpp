@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "resources/Maker.h"
 #include "app/StaticSplitter.h"
+#include "core/document/MeasuringHistory.h"
 #include "core/document/VelmarDoc.h"
 #include "panels/side/Form.h"
 #include "panels/graph/FormDraw.h"
@@ -72,6 +73,8 @@ CMainFrame::CMainFrame(platform::Document& doc, platform::CommandTarget* app, QW
     }
 
     CreateClient();
+    if (auto* velmar = dynamic_cast<CVelmarDoc*>(&document))
+        measuringHistory = std::make_unique<MeasuringHistory>(*velmar);
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -176,6 +179,14 @@ void CMainFrame::CreateActions()
     AddAction(cmd::PrevEvent)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
     AddAction(cmd::KuFromLength);
     AddAction(cmd::TwoEnd);
+    AddAction(cmd::SaveMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddAction(cmd::OpenMeasurement)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddAction(cmd::RecentMeasurement);
+    for (int id : cmd::LineWidthCommands)
+        AddAction(id);
+    AddAction(cmd::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    AddAction(cmd::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    AddAction(cmd::Back)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     for (int id : {cmd::DifferenceP1P2, cmd::DifferenceP1P3, cmd::DifferenceP2P3, cmd::DifferenceReversed})
         AddAction(id);
     // Pane keys are not in any menu: the frame carries them.
@@ -212,13 +223,20 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
         return menu;
     };
-    addMenu(nullptr, QStringLiteral("Вид"),
-            {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
-             cmd::UseGrid});
+    addMenu(nullptr, QStringLiteral("Правка"), {cmd::Undo, cmd::Redo, 0, cmd::Back});
+    QMenu* view = addMenu(nullptr, QStringLiteral("Вид"),
+                          {cmd::TwoScreen, cmd::Memory, cmd::ChannelSettings, cmd::ChannelParams, cmd::Approximation,
+                           cmd::UseGrid});
+    view->addSeparator();
+    addMenu(view, QStringLiteral("Толщина линий"), {cmd::LineWidth1, cmd::LineWidth2, cmd::LineWidth3});
     QMenu* settings = addMenu(nullptr, QStringLiteral("&Настройки"), {});
     QMenu* ranges = addMenu(settings, QStringLiteral("Диапазон"), {});
     for (int id : cmd::RangeCommands)
         ranges->addAction(Action(id));
+    settings->addSeparator();
+    settings->addAction(Action(cmd::OpenMeasurement));
+    settings->addAction(Action(cmd::SaveMeasurement));
+    addMenu(settings, QStringLiteral("Недавние измерения"), {cmd::RecentMeasurement});
     settings->addSeparator();
     for (int id :
          {cmd::FirstCursor, cmd::SecondCursor, 0, cmd::VelocityMode, cmd::ReturnLoss, 0, cmd::Print,
@@ -438,6 +456,23 @@ bool CMainFrame::OnCommand(int id)
     case cmd::PrevPane:
         ActivateNextPane(true);
         return true;
+    case cmd::Undo:
+    case cmd::Redo:
+        StepFileEdit(id == cmd::Redo);
+        return true;
+    case cmd::SaveMeasurement:
+        SaveMeasurement();
+        return true;
+    case cmd::Back:
+        if (measuringHistory)
+            measuringHistory->Back();
+        return true;
+    case cmd::OpenMeasurement:
+        OpenMeasurement();
+        return true;
+    case cmd::RecentMeasurement:
+        OpenMeasurementFile(RecentMeasurement());
+        return true;
     case cmd::KuFromLength:
         if (auto* doc = dynamic_cast<CVelmarDoc*>(&document)) {
             CKuFromLengthDlg dialog(*doc, formKu, this);
@@ -480,6 +515,21 @@ bool CMainFrame::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     case cmd::Memory:
         ui.checked = AreaTicked(AreaLibrary);
         return true;
+    case cmd::Undo:
+    case cmd::Redo:
+        UpdateFileEditUi(id == cmd::Redo, ui);
+        return true;
+    case cmd::Back:
+        ui.enabled = measuringHistory && measuringHistory->CanGoBack();
+        return true;
+    case cmd::RecentMeasurement: {
+        const std::string recent = RecentMeasurement();
+        ui.enabled = !recent.empty();
+        ui.text = recent.empty() ? std::string("(нет)") : recent;
+        return true;
+    }
+    case cmd::SaveMeasurement:
+    case cmd::OpenMeasurement:
     case cmd::HelpContents:
     case cmd::WebSite:
     case cmd::WriteUs:

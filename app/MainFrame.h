@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CForm;
@@ -14,6 +15,7 @@ class CFormMemory;
 class CFormParams;
 class CFormSet;
 class CStaticSplitter;
+class MeasuringHistory;
 class QLabel;
 class QToolBar;
 
@@ -51,6 +53,18 @@ public:
 
     bool OnCommand(int id) override;
     bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
+
+    // "Отменить" / "Повторить": the next step of the file edits, asking first when the file changed
+    // on disk since; the panels read their files again.
+    void StepFileEdit(bool redo);
+    void UpdateFileEditUi(bool redo, platform::CommandUi& ui);
+
+    // The measurement file: what is shown, the cursors, magnifier, KU, grid and difference.
+    void SaveMeasurement();
+    void OpenMeasurement();
+    // Opens `path`; a file missing or changed since is named in one message, the rest restored.
+    bool OpenMeasurementFile(const std::string& path);
+    std::string RecentMeasurement() const;
 
     void ShowOverview();
     void HideOverview();
@@ -128,6 +142,7 @@ private:
     CFormKU* formKu = nullptr;
     CFormMemory* formMemory = nullptr;
     QPointer<FormView> activeView;
+    std::unique_ptr<MeasuringHistory> measuringHistory; // "Назад"
 
     std::map<int, QAction*> actions;
     std::vector<QToolBar*> toolBars;

@@ -37,6 +37,9 @@ constexpr Form kForms[] = {
      {"открыть папку первого файла и показать файлы в П1, П2, П3; файлы сверх трех называются в сообщении",
       "open the first file's folder and show the files in P1, P2, P3; files beyond three are named in a "
       "message"}},
+    {{"ИЗМЕРЕНИЕ.ondm", "JOB.ondm"},
+     {"открыть сохраненное измерение: рефлектограммы, курсоры, лупу и КУ",
+      "open a saved measurement: its reflectograms, cursors, magnifier and KU"}},
     {{"--list [--ku | --v2] ПАПКА", "--list [--ku | --v2] FOLDER"},
      {"вывести рефлектограммы папки и их примечания через табуляцию; скорость в КУ (по умолчанию) или в V/2, "
       "что бы ни было в настройках окна",

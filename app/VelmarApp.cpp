@@ -73,6 +73,10 @@ bool CVelmarApp::InitInstance(bool show)
 void CVelmarApp::OpenStartupTraces()
 {
     CFormMemory* library = frame ? frame->FormMemory() : nullptr;
+    if (frame && !startupOpen.measurement.empty()) {
+        frame->OpenMeasurementFile(startupOpen.measurement);
+        return;
+    }
     if (startupOpen.Empty() || library == nullptr || startupOpen.folder.empty())
         return;
     library->OpenFolder(startupOpen.folder);

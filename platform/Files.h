@@ -93,6 +93,9 @@ enum class Links {
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable = true,
                             Links links = Links::Refuse);
 
+// Removes the regular file `path` (a missing one counts as removed); says why it could not.
+WriteResult RemoveFile(const std::string& path);
+
 // Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
 void RemoveStaleTemporaries(const std::string& folder);
 
@@ -127,5 +130,7 @@ bool StderrIsTerminal();
 
 // Folder part of a path, up to and including the last '/' (empty when there is none).
 std::string FolderOf(const std::string& path);
+// The name after the last '/' (the whole path when there is none).
+std::string FileNameOf(const std::string& path);
 
 } // namespace platform

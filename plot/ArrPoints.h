@@ -35,6 +35,7 @@ public:
     std::vector<platform::Point> points;
     std::string name; // UTF-8
     unsigned style = SERIES_VISIBLE;
+    int width = 1; // pen width: pixels at ratio 1 on screen, times the paper pen's on paper
     platform::Rgb colour{};
     platform::PenStyle screenDash = platform::PenStyle::Solid; // on the screen's plot
     PaperLook paper;

@@ -2,6 +2,8 @@
 
 #include "platform/Format.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -62,6 +64,15 @@ CScreenWnd::CScreenWnd(QWidget* parent)
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::ClickFocus);
+    screenFont.height = ScreenTextHeight();
+}
+
+int CScreenWnd::ScreenTextHeight()
+{
+    // 12 pixels is the plot's text at the usual 9-point desktop font; a larger system font (or text
+    // scaling) makes the labels larger with it, never smaller.
+    const int system = QFontInfo(QApplication::font()).pixelSize();
+    return std::clamp(system, 12, 24);
 }
 
 CScreenWnd::~CScreenWnd() = default;
@@ -388,6 +399,8 @@ CScreenWnd::Drawn CScreenWnd::PrepareSeries(const Surface& surface, const CArrPo
     drawn.shown = true;
     drawn.colour = one.colour;
     drawn.dash = one.screenDash;
+    // kInkReach covers the widest pen offered.
+    drawn.width = std::clamp(one.width, 1, 3);
     drawn.start = Point{sx(*first), sy(*first)};
     drawn.single = points.size() == 1;
     int previousX = drawn.start.x;
@@ -543,7 +556,8 @@ void CScreenWnd::Compose(std::vector<Drawn> now, const std::vector<int>& order, 
         }
         for (const int i : order)
             DrawPrepared(*composition, now[static_cast<std::size_t>(i)],
-                         Pen{now[static_cast<std::size_t>(i)].dash, 1, now[static_cast<std::size_t>(i)].colour});
+                         Pen{now[static_cast<std::size_t>(i)].dash, now[static_cast<std::size_t>(i)].width,
+                             now[static_cast<std::size_t>(i)].colour});
     } else {
         EnsureBackground(area);
         for (const Rect& part : parts)
@@ -589,7 +603,7 @@ void CScreenWnd::RedrawPart(const Rect& part, const std::vector<Drawn>& now, con
     for (const int i : order) {
         const Drawn& one = now[static_cast<std::size_t>(i)];
         if (one.shown && Meet(one.extent, part))
-            DrawPrepared(*composition, one, Pen{one.dash, 1, one.colour}, &part);
+            DrawPrepared(*composition, one, Pen{one.dash, one.width, one.colour}, &part);
     }
     composition->RemoveScissor();
 }
@@ -663,6 +677,8 @@ void CScreenWnd::DrawPrinted(Surface& printer)
         Pen pen = kPaperPens[std::min(i, kPaperPenCount - 1)];
         if (one.paper.own)
             pen = Pen{one.paper.style, pen.width, one.colour};
+        if (one.width > 1)
+            pen.width = std::max(pen.width, 1) * std::clamp(one.width, 1, 3);
         DrawSeries(printer, one, pen, straightLines, area, look, tags[static_cast<size_t>(i)]);
     }
     printer.SelectFont(previousFont);
@@ -671,19 +687,38 @@ void CScreenWnd::DrawPrinted(Surface& printer)
 
 void CScreenWnd::paintEvent(QPaintEvent*) {}
 
-std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
+Point CScreenWnd::OwnerPoint(QMouseEvent* event) const
 {
     const QPointF local = event->position();
     const QPoint owner = mapToParent(
         QPoint(platform::TruncToInt32(std::floor(local.x())), platform::TruncToInt32(std::floor(local.y()))));
-    return plot::ClickToData(Point{owner.x(), owner.y()}, CalcPlotArea(), window);
+    return Point{owner.x(), owner.y()};
+}
+
+std::optional<Point> CScreenWnd::Convert(QMouseEvent* event) const
+{
+    return plot::ClickToData(OwnerPoint(event), CalcPlotArea(), window);
+}
+
+int CScreenWnd::OwnerX(double dataX) const
+{
+    const Rect area = CalcPlotArea();
+    if (window.spanX <= 0 || !std::isfinite(dataX))
+        return area.left;
+    const double x = area.left + (dataX - window.minX) * area.Width() / double(window.spanX);
+    return platform::TruncToInt32(std::floor(std::clamp(x, -1e6, 1e6) + 0.5));
 }
 
 void CScreenWnd::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         leftPressed = true;
-    else if (event->button() == Qt::RightButton)
+        pressPixel = OwnerPoint(event);
+        if (const auto point = Convert(event)) {
+            clickPosition = *point;
+            Q_EMIT Pressed(controlId);
+        }
+    } else if (event->button() == Qt::RightButton)
         rightPressed = true;
     else
         event->ignore();
@@ -699,6 +734,8 @@ void CScreenWnd::mouseReleaseEvent(QMouseEvent* event)
             leftPressed = false; // before the owner runs, so a nested event loop sees a finished click
             Q_EMIT Clicked(controlId);
         }
+        // A drag ends with the button, wherever it comes up; a click waits for a release inside.
+        Q_EMIT Released(controlId);
     } else if (event->button() == Qt::RightButton) {
         if (!rightPressed)
             return;
@@ -716,6 +753,17 @@ void CScreenWnd::mouseMoveEvent(QMouseEvent* event)
     // With the focus here, keys reach the panel through this window as they always did.
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
+    if (leftPressed && (event->buttons() & Qt::LeftButton) != 0) {
+        // Past the area's edges a drag stays on the nearest edge.
+        const Rect area = CalcPlotArea();
+        Point at = OwnerPoint(event);
+        at.x = std::clamp(at.x, area.left, std::max(area.left, area.right - 1));
+        at.y = std::clamp(at.y, area.top, std::max(area.top, area.bottom - 1));
+        if (const auto point = plot::ClickToData(at, area, window)) {
+            clickPosition = *point;
+            Q_EMIT Dragged(controlId);
+        }
+    }
     event->ignore();
 }
 

@@ -22,6 +22,8 @@ class CScreenWnd : public QWidget {
 public:
     explicit CScreenWnd(QWidget* parent = nullptr);
     ~CScreenWnd() override;
+    // The height in pixels of the plot's texts on screen: the system's font size, at least 12.
+    static int ScreenTextHeight();
 
     // Makes the control a visible child of the owner at rect (owners pass an empty one and place it later).
     // Without a parent it stays hidden and answers false.
@@ -78,6 +80,10 @@ public:
     void DrawPrinted(platform::Surface& printer);
 
     bool LeftPressed() const { return leftPressed; }
+    // The owner's x in pixels of a data x on the screen.
+    int OwnerX(double dataX) const;
+    // Where the left button went down, in the owner's pixels.
+    platform::Point PressPixel() const { return pressPixel; }
     bool RightPressed() const { return rightPressed; }
     // The layers as the next paint uses them (made on first use after a placement).
     const platform::Surface* BackgroundLayer();
@@ -88,6 +94,11 @@ Q_SIGNALS:
     void Clicked(int id);
     // A right click inside the plot area.
     void RightClicked(int id);
+    // The left button went down inside the plot area (the point in GetClickPosition()), then the
+    // mouse moved with it held (the point kept inside the data window), then it came up anywhere.
+    void Pressed(int id);
+    void Dragged(int id);
+    void Released(int id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +125,7 @@ private:
         bool shown = false;
         platform::Rgb colour{};
         platform::PenStyle dash = platform::PenStyle::Solid;
+        int width = 1;
         platform::Point start{};            // where the pen starts
         bool single = false;                // a series of one point: that pixel
         std::vector<platform::Point> path;  // the lines from start
@@ -143,6 +155,8 @@ private:
     // Brings the background layer up to the grid the composition shows, when it was left behind.
     void EnsureBackground(const platform::Rect& area);
     std::optional<platform::Point> Convert(QMouseEvent* event) const;
+    platform::Point OwnerPoint(QMouseEvent* event) const;
+    platform::Point pressPixel{};
 
     std::vector<std::unique_ptr<CArrPoints>> series;
     unsigned style = 0;

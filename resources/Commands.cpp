@@ -79,6 +79,16 @@ constexpr Entry table[] = {
     {cmd::TwoEnd, "Встречное измерение...", "Найти место неоднородности по рефлектограммам с обоих концов линии",
      "Встречное измерение"},
 
+    {cmd::Undo, "Отменить", "Отменить последнее изменение файла", "Отменить"},
+    {cmd::Redo, "Повторить", "Повторить отмененное изменение файла", "Повторить"},
+    {cmd::Back, "Назад", "Вернуть прежние курсоры, лупу и КУ", "Назад"},
+    {cmd::SaveMeasurement, "Сохранить измерение...",
+     "Сохранить рефлектограммы, курсоры, лупу и КУ в файл измерения", "Сохранить измерение"},
+    {cmd::OpenMeasurement, "Открыть измерение...", "Открыть сохраненное измерение", "Открыть измерение"},
+    {cmd::RecentMeasurement, "", "Открыть последнее измерение", "Недавнее измерение"},
+    {cmd::LineWidth1, "1 пиксель", "Линии рефлектограмм толщиной 1 пиксель", "1 пиксель"},
+    {cmd::LineWidth2, "2 пикселя", "Линии рефлектограмм толщиной 2 пикселя", "2 пикселя"},
+    {cmd::LineWidth3, "3 пикселя", "Линии рефлектограмм толщиной 3 пикселя", "3 пикселя"},
     {cmd::HelpContents, "Описание программы...", "Открыть описание программы", "Описание программы"},
     {cmd::WebSite, "Официальный сайт ЗАО \"КОРДИН\"", "Открыть официальный сайт производителя", "Официальный сайт"},
     {cmd::WriteUs, "Напишите нам", "Написать письмо производителю", "Напишите нам"},
@@ -108,6 +118,18 @@ constexpr Entry table[] = {
 };
 
 #undef RANGE_ENTRY
+
+// Branches that add commands side by side must not give two of them one id: the menus would route
+// both to the first.
+constexpr bool IdsUnique()
+{
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        for (std::size_t j = i + 1; j < std::size(table); ++j)
+            if (table[i].id == table[j].id)
+                return false;
+    return true;
+}
+static_assert(IdsUnique(), "two commands share an id");
 
 const Entry* Find(int id)
 {

@@ -33,6 +33,11 @@ inline constexpr int ReportFolder = 33051;
 inline constexpr int DifferenceP1P2 = 33046, DifferenceP1P3 = 33047, DifferenceP2P3 = 33048,
                      DifferenceReversed = 33049;
 inline constexpr std::array<int, 3> DifferencePairCommands = {DifferenceP1P2, DifferenceP1P3, DifferenceP2P3};
+// Edits, the measurement file and the traces' line width.
+inline constexpr int Undo = 57643, Redo = 57644, Back = 33060, SaveMeasurement = 33061, OpenMeasurement = 33062,
+                     RecentMeasurement = 33063;
+inline constexpr int LineWidth1 = 33056, LineWidth2 = 33057, LineWidth3 = 33058;
+inline constexpr std::array<int, 3> LineWidthCommands = {LineWidth1, LineWidth2, LineWidth3};
 inline constexpr int HelpContents = 32996, WebSite = 32993, WriteUs = 32999, About = 57664;
 inline constexpr int NextPane = 57680, PrevPane = 57681;
 // Library panel

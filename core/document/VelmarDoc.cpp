@@ -91,6 +91,7 @@ void CVelmarDoc::LoadSettings()
     approximation = ini.ReadInt(kSection, "APPOXIMATION", 1) != 0;
     velocityMode = ini.ReadInt(kSection, "SPEED", 0) != 0;
     returnLossMode = ini.ReadInt(kSection, "RL", 0) != 0;
+    lineWidth = std::clamp(ini.ReadInt(kSection, "LINE_WIDTH", 1), 1, 3);
 }
 
 platform::WriteResult CVelmarDoc::SaveSettings() const
@@ -115,6 +116,7 @@ platform::WriteResult CVelmarDoc::SaveSettings() const
     ini.WriteString(kSection, "MARKER", FlagText(showMarkers));
     ini.WriteString(kSection, "SPEED", FlagText(velocityMode));
     ini.WriteString(kSection, "RL", FlagText(returnLossMode));
+    ini.WriteString(kSection, "LINE_WIDTH", IntText(lineWidth));
     return ini.Save(path);
 }
 
@@ -450,6 +452,12 @@ bool CVelmarDoc::OnCommand(int id)
     }
     if (OnDifferenceCommand(id))
         return true;
+    for (int w = 1; w <= 3; ++w)
+        if (cmd::LineWidthCommands[static_cast<std::size_t>(w - 1)] == id) {
+            lineWidth = w;
+            UpdateAllViews(nullptr, hint::General);
+            return true;
+        }
     switch (id) {
     case cmd::FirstCursor:
         activeCursor = CursorId::K1;
@@ -512,6 +520,9 @@ bool CVelmarDoc::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     };
     if (OnUpdateDifferenceUi(id, ui))
         return true;
+    for (int w = 1; w <= 3; ++w)
+        if (cmd::LineWidthCommands[static_cast<std::size_t>(w - 1)] == id)
+            return set(true, lineWidth == w);
     switch (id) {
     case cmd::FirstCursor:
         return set(zoomLevel == 0 || activeCursor == CursorId::K1, activeCursor == CursorId::K1);

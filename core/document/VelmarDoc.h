@@ -2,6 +2,7 @@
 #include "core/document/DocDifference.h"
 #include "core/document/DocEvents.h"
 #include "core/document/DocTwoEnd.h"
+#include "core/document/EditHistory.h"
 #include "core/files/GridSite.h"
 #include "core/document/Hints.h"
 #include "core/files/TraceSlot.h"
@@ -99,6 +100,8 @@ public:
     double range = 15.625;
     std::int32_t mouseMode = mousemode::Zoom;
     bool approximation = true;
+    // The traces' pen, 1 … 3 pixels at ratio 1 on screen (as many thirds of a millimetre on paper).
+    std::int32_t lineWidth = 1;
     std::int32_t averaging = 0;
     double ku = 1.5;
     // A site editor may change `ku` while it is open; the KU the operator had is kept here meanwhile,
@@ -118,6 +121,8 @@ public:
     DifferenceState difference;
     // The two-end measurement's ends and length (core/DocTwoEnd.h); its pairs follow the slots.
     TwoEndState twoEnd;
+    // The operator's file edits, for "Отменить" and "Повторить" (core/document/EditHistory.h).
+    EditHistory edits;
 
     Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }
     const Cursor& CursorFor(CursorId id) const { return id == CursorId::K2 ? cursor2 : cursor1; }

@@ -101,6 +101,8 @@ void FormView::ApplyCommandUi(QAction* action, const platform::CommandUi& ui)
 {
     if (action->isEnabled() != ui.enabled)
         action->setEnabled(ui.enabled);
+    if (!ui.text.empty() && action->text() != QString::fromStdString(ui.text))
+        action->setText(QString::fromStdString(ui.text));
     if (ui.checked) {
         if (!action->isCheckable())
             action->setCheckable(true);

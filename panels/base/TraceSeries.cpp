@@ -64,6 +64,14 @@ void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSer
     }
 }
 
+void SetTraceWidths(CScreenWnd& plot, const TraceSeries& series, int differenceSeries, const CVelmarDoc& doc)
+{
+    for (int k = 0; k < 3; ++k)
+        SeriesOfSlot(plot, series, k).trace->width = doc.lineWidth;
+    if (CArrPoints* d = differenceSeries >= 0 ? plot.GetSeries(differenceSeries) : nullptr)
+        d->width = doc.lineWidth;
+}
+
 SlotSeries SeriesOfSlot(CScreenWnd& plot, const TraceSeries& series, int k)
 {
     return {plot.GetSeries(series.firstTrace + k),

@@ -37,6 +37,10 @@ void SetPaperLooks(CScreenWnd& plot, const TraceSeries& series);
 // document).
 void TakeDocumentColours(CScreenWnd& plot, const CVelmarDoc& doc, const TraceSeries& series);
 
+// The traces (and the difference trace, when `differenceSeries` is not negative) get the document's
+// line width.
+void SetTraceWidths(CScreenWnd& plot, const TraceSeries& series, int differenceSeries, const CVelmarDoc& doc);
+
 // The trace of slot k (0..2) and its two markers.
 struct SlotSeries {
     CArrPoints* trace;

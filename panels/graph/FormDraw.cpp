@@ -184,6 +184,9 @@ CFormDraw::CFormDraw(QWidget* parent, bool keeps) : FormView(parent), keepsSetti
     });
 
     connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
+    connect(&plot, &CScreenWnd::Pressed, this, [this](int) { OnPlotPressed(); });
+    connect(&plot, &CScreenWnd::Dragged, this, [this](int) { OnPlotDragged(); });
+    connect(&plot, &CScreenWnd::Released, this, [this](int) { draggedCursor.reset(); });
 }
 
 CFormDraw::~CFormDraw()
@@ -254,6 +257,9 @@ void CFormDraw::OnUpdate(platform::View* /*sender*/, long hint)
     if (!initialised || Doc() == nullptr)
         return;
     switch (hint) {
+    case hint::Files:
+        contacts = ReadContactLines(CVelmarDoc::SettingsPath());
+        break;
     case hint::SpeedUnit:
         SpeedColumnTitle();
         RefillTable();
@@ -291,6 +297,7 @@ void CFormDraw::GeneralRefresh()
     CVelmarDoc& doc = *Doc();
     const WindowSpan w = doc.VisibleWindow();
     SetMetreAxis(plot, doc, w.left, w.right);
+    SetTraceWidths(plot, kSeries, kDifferenceSeries, doc);
     plot.SetStraightLines(doc.approximation);
 
     const double p = w.width / kDisplayPoints;
@@ -482,6 +489,10 @@ void CFormDraw::OnDraw(platform::Surface& surface)
 
 void CFormDraw::OnPlotClicked()
 {
+    if (draggedCursor) {
+        OnPlotDragged();
+        return;
+    }
     if (CVelmarDoc* doc = Doc()) {
         const platform::Point at = plot.GetClickPosition();
         doc->ClickInGraph(at.x, at.y);
@@ -706,7 +717,9 @@ void CFormDraw::EditReportDetails()
         return; // nothing changed, nothing written
     contacts = lines;
     const std::string path = CVelmarDoc::SettingsPath();
-    if (const platform::WriteResult written = WriteContactLines(path, contacts); !written)
+    if (const platform::WriteResult written = RecordedWrite(EditHistoryOf(Doc()), path, "изменение реквизитов отчета",
+                                                            [&] { return WriteContactLines(path, contacts); });
+        !written)
         platform::CurrentDialogs().MessageBox(
             this,
             platform::WriteFailureText(path, written) +

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CForm;
 class GraphReports;
 class CVelmarDoc;
+enum class CursorId;
 class QMenu;
 
 // The table's "Обр. потери" in dB from the raw bytes under K1 and K2.
@@ -80,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CVelmarDoc* Doc() const;
@@ -91,6 +94,9 @@ private:
     void LayoutWithoutTable();
     void SpeedColumnTitle();
     void OnPlotClicked();
+    // A press on a cursor's line takes that cursor along until the button comes up.
+    void OnPlotPressed();
+    void OnPlotDragged();
     void RefreshDifference(double left, double p, int c1, int c2);
 
     CFormDraw(QWidget* parent, bool keepsSettings);
@@ -107,5 +113,6 @@ private:
     bool keepsSettings = true;
     bool tableShown = true;
     platform::WheelNotches wheelNotches;
+    std::optional<CursorId> draggedCursor;
     std::string differenceRow; // the table's text of D; empty while D is not shown
 };

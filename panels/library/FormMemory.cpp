@@ -302,7 +302,7 @@ void CFormMemory::OnUpdate(platform::View* /*sender*/, long hint)
         return;
     const bool restyled = preview.StraightLines() != doc->approximation;
     preview.SetStraightLines(doc->approximation);
-    if (hint == hint::SpeedUnit) {
+    if (hint == hint::SpeedUnit || hint == hint::Files) {
         RelabelSpeedColumns();
         ListReflectograms();
         update();
@@ -599,7 +599,11 @@ bool CFormMemory::EditNote(int row)
     const TraceNote note = dialog.Note();
     if (note == old)
         return false; // nothing changed, nothing written
-    if (!ReportWriteFailure(this, path, WriteTraceNote(path, note), "Примечание не сохранено."))
+    const auto write = [&] { return WriteTraceNote(path, note); };
+    if (!ReportWriteFailure(this, path,
+                            RecordedWrite(EditHistoryOf(DocumentAs<CVelmarDoc>()), path,
+                                          "изменение примечания «" + platform::FileNameOf(path) + "»", write),
+                            "Примечание не сохранено."))
         return false;
     // The row stays in view even if the search text no longer finds it: it is the row just edited.
     const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);

@@ -347,6 +347,8 @@ void GridPage::Notify()
 
 void GridPage::OnUpdate(long hint)
 {
+    if (hint == hint::Files)
+        ReadFilesAgain();
     if (hint == hint::SpeedUnit)
         ListSites();
     if (gridList)
@@ -441,6 +443,7 @@ template <class Edit> bool GridPage::EditSelectedGrid(Edit edit, bool reportFail
     GridFile grid;
     platform::WriteResult written;
     const bool loaded = grid.Load(path);
+    const GridFile before = grid;
     // A file that is there but cannot be read must not be replaced by our few keys.
     if (!loaded && platform::StatFile(path)) {
         written = platform::WriteResult::Failed(platform::WriteError::Unreadable);
@@ -451,7 +454,8 @@ template <class Edit> bool GridPage::EditSelectedGrid(Edit edit, bool reportFail
             return false;
         written = platform::WriteResult::FromErrno(ENOENT);
     } else {
-        written = grid.Save(path);
+        written = RecordedWrite(EditHistoryOf(Doc()), path, DescribeGridEdit(before, grid),
+                                [&] { return grid.Save(path); });
     }
     return reportFailure ? ReportWriteFailure(&panel, path, written) : written.Ok();
 }
@@ -567,6 +571,34 @@ void GridPage::RebuildSites()
     doc->gridName = appliedGrid;
 }
 
+std::string GridPage::AppliedGridPath() const
+{
+    if (appliedGrid.empty()) {
+        const CVelmarDoc* doc = Doc();
+        return doc && doc->GridActive() ? otherAppliedGrid : std::string();
+    }
+    return GridPath(gridFolder, appliedGrid);
+}
+
+void GridPage::ReadFilesAgain()
+{
+    ListGrids();
+    ListSites();
+    // A grid applied from elsewhere (a measurement's) is not this page's to read again.
+    if (!appliedGrid.empty())
+        RebuildSites();
+    Repaint();
+}
+
+void GridPage::AdoptAppliedGrid(const std::string& path)
+{
+    const std::string name = platform::FileNameOf(path);
+    const bool here = platform::FolderOf(path) == gridFolder && name.size() > 4;
+    appliedGrid = here ? name.substr(0, name.size() - 4) : std::string();
+    otherAppliedGrid = here ? std::string() : path;
+    Repaint();
+}
+
 void GridPage::ToggleGrid()
 {
     CVelmarDoc* doc = Doc();
@@ -615,7 +647,10 @@ void GridPage::CreateGrid()
     lastCreatedGrid = *chosen;
     const CVelmarDoc* doc = Doc();
     const int index = doc ? rangetable::IndexOf(doc->range) : 0;
-    ReportWriteFailure(&panel, lastCreatedGrid, CreateGridFile(lastCreatedGrid, index < 0 ? 0 : index));
+    ReportWriteFailure(&panel, lastCreatedGrid,
+                       RecordedWrite(EditHistoryOf(Doc()), lastCreatedGrid,
+                                     "создание сетки «" + platform::FileNameOf(lastCreatedGrid) + "»",
+                                     [&] { return CreateGridFile(lastCreatedGrid, index < 0 ? 0 : index); }));
     ListGrids();
     ListSites();
     Repaint();

@@ -68,6 +68,12 @@ public:
     void ListSites();
     void SelectGrid(int item);
     void RebuildSites();
+    // After an undo put a grid file back: the lists and the applied sites from the files again.
+    void ReadFilesAgain();
+    // A measurement applied the grid of `path` (empty: none): the list marks it when it is one of its own.
+    void AdoptAppliedGrid(const std::string& path);
+    // The file of the grid applied to the distances; empty when none is.
+    std::string AppliedGridPath() const;
     void OpenGridFolder();
     void CreateGrid();
     void ToggleGrid();
@@ -143,4 +149,5 @@ private:
     std::string selectedGrid;
     std::string lastCreatedGrid;
     std::string appliedGrid;
+    std::string otherAppliedGrid; // a measurement's grid outside gridFolder, while it is applied
 };

@@ -1,11 +1,14 @@
 #include "panels/side/Form.h"
 
 #include "core/document/Hints.h"
+#include "core/document/Navigation.h"
 #include "core/document/VelmarDoc.h"
+#include "panels/base/GraphKeys.h"
 #include "panels/base/TraceSeries.h"
 #include "platform/Format.h"
 
 #include <QResizeEvent>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +40,8 @@ CForm::CForm(QWidget* parent) : FormView(parent)
     AddDifferenceSeries(plot);
 
     connect(&plot, &CScreenWnd::Clicked, this, [this](int) { OnPlotClicked(); });
+    // The frame follows a drag as it follows a click.
+    connect(&plot, &CScreenWnd::Dragged, this, [this](int) { OnPlotClicked(); });
 }
 
 CForm::~CForm() = default;
@@ -96,6 +101,7 @@ void CForm::OnUpdate(platform::View* /*sender*/, long /*hint*/)
     if (!initialised || doc == nullptr)
         return;
     SetMetreAxis(plot, *doc, 0.0, doc->range);
+    SetTraceWidths(plot, kSeries, kDifferenceSeries, *doc);
     plot.SetStraightLines(doc->approximation);
 
     for (int k = 0; k < 3; ++k) {
@@ -149,24 +155,8 @@ void CForm::OnPlotClicked()
 
 void CForm::SlideWindow(bool towardUser)
 {
-    CVelmarDoc& doc = *Doc();
-    const double range = doc.range;
-    const double p = range / std::ldexp(1.0, doc.zoomLevel) / kDisplayPoints;
-    const double half = 250 * p;
-    // At an edge the centre first jumps to where the window stops, so the frame moves at once.
-    if (towardUser) {
-        if (doc.zoomCentre + half >= range)
-            doc.zoomCentre = range - half;
-        doc.zoomCentre -= range / kDisplayPoints;
-        if (doc.zoomCentre < 0)
-            doc.zoomCentre = 0;
-    } else {
-        if (doc.zoomCentre - half <= 0)
-            doc.zoomCentre = half;
-        doc.zoomCentre += range / kDisplayPoints;
-        if (doc.zoomCentre > range)
-            doc.zoomCentre = range;
-    }
+    // A tenth of the window per notch, whatever its width.
+    ::SlideWindow(*Doc(), towardUser ? -0.1 : 0.1);
 }
 
 void CForm::wheelEvent(QWheelEvent* event)
@@ -186,4 +176,12 @@ void CForm::wheelEvent(QWheelEvent* event)
             doc->UpdateAllViews(nullptr, hint::General);
     }
     FormView::wheelEvent(event);
+}
+
+void CForm::keyPressEvent(QKeyEvent* event)
+{
+    if (HandleGraphKey(Doc(), *event))
+        event->accept();
+    else
+        FormView::keyPressEvent(event);
 }

@@ -6,7 +6,7 @@
 class CVelmarDoc;
 
 // Overview of the whole range (the second screen): every shown trace, the cursors, the markers and a
-// grey frame around the part the main graph shows. A click centres that part, the wheel slides it.
+// grey frame around the part the main graph shows. A click or a drag centres that part, the wheel slides it.
 class CForm : public FormView {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CVelmarDoc* Doc() const;
@@ -36,7 +37,8 @@ private:
     void SetVerticalLine(int series, double position);
     void SetFrame();
     void OnPlotClicked();
-    // One notch: toward the user (negative) slides the window left, any other way right.
+    // One notch: toward the user (negative) slides the window left by a tenth of its width, any
+    // other way right.
     void SlideWindow(bool towardUser);
 
     CScreenWnd plot;

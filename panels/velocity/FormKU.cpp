@@ -122,7 +122,7 @@ void CFormKU::OnInitialUpdate()
 
 void CFormKU::OnUpdate(platform::View* /*sender*/, long hint)
 {
-    if (!initialised || hint != hint::SpeedUnit)
+    if (!initialised || (hint != hint::SpeedUnit && hint != hint::Files))
         return;
     RelabelColumns();
     LoadTable();
@@ -200,7 +200,8 @@ bool CFormKU::SaveTable()
     if (platform::StatFile(tablePath) && !ReadVelocityTable(tablePath, held))
         written = platform::WriteResult::Failed(platform::WriteError::Unreadable);
     else
-        written = WriteVelocityTable(tablePath, entries);
+        written = RecordedWrite(EditHistoryOf(Doc()), tablePath, DescribeTableEdit(held, entries),
+                                [&] { return WriteVelocityTable(tablePath, entries); });
     if (ReportWriteFailure(window(), tablePath, written))
         return true;
     // The list shows what the file holds, not a change that was never saved.

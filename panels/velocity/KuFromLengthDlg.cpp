@@ -130,7 +130,9 @@ void CKuFromLengthDlg::AddToTable()
     // The table as the panel holds it, so rows shown there are kept even if a save of theirs failed.
     std::vector<VelocityEntry> entries = table->Entries();
     entries.push_back({name.toStdString(), platform::Format("%.3f", result.ku)});
-    if (!ReportWriteFailure(this, table->TablePath(), WriteVelocityTable(table->TablePath(), entries),
+    const std::string path = table->TablePath();
+    const auto write = [&] { return WriteVelocityTable(path, entries); };
+    if (!ReportWriteFailure(this, path, RecordedWrite(&doc.edits, path, DescribeTableEdit(table->Entries(), entries), write),
                             "Строка не добавлена."))
         return;
     table->LoadTable();

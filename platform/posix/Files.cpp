@@ -403,6 +403,18 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
+WriteResult RemoveFile(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? WriteResult() : WriteResult::FromErrno(errno);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return WriteResult::Failed(WriteError::NotAFile);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        return WriteResult::FromErrno(errno);
+    return {};
+}
+
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable, Links links)
 {
     if (path.empty())
@@ -558,6 +570,12 @@ std::string FolderOf(const std::string& path)
 bool StderrIsTerminal()
 {
     return isatty(STDERR_FILENO) == 1;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace platform

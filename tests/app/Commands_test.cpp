@@ -49,13 +49,17 @@ TEST_F(FrameTest, MenusCarryEveryItemInOrder)
     QStringList titles;
     for (const QAction* a : frame->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"Вид", "&Настройки", "Дополнительные режимы", "Управление", "Справка"}));
+    EXPECT_EQ(titles, (QStringList{"Правка", "Вид", "&Настройки", "Дополнительные режимы", "Управление", "Справка"}));
 
-    const auto menu = [&](int index) { return frame->menuBar()->actions().at(index)->menu(); };
+    const auto all = [&](int index) { return frame->menuBar()->actions().at(index)->menu(); };
+    EXPECT_EQ(MenuTexts(all(0)), (QStringList{"Отменить", "Повторить", "-", "Назад"}));
+    const auto menu = [&](int index) { return all(index + 1); };
     EXPECT_EQ(MenuTexts(menu(0)),
               (QStringList{"Двух экранный режим", "Память", "Настройки каналов", "Параметры каналов",
-                           "Аппроксимация каналов", "Сетка масштабов с разными КУ"}));
-    EXPECT_EQ(MenuTexts(menu(1)), (QStringList{"> Диапазон", "-", "Первый курсор", "Второй курсор", "-",
+                           "Аппроксимация каналов", "Сетка масштабов с разными КУ", "-", "> Толщина линий"}));
+    EXPECT_EQ(MenuTexts(menu(0)->actions().last()->menu()), (QStringList{"1 пиксель", "2 пикселя", "3 пикселя"}));
+    EXPECT_EQ(MenuTexts(menu(1)), (QStringList{"> Диапазон", "-", "Открыть измерение...", "Сохранить измерение...",
+                                               "> Недавние измерения", "-", "Первый курсор", "Второй курсор", "-",
                                                "Скорость распространения сигнала V/2", "Обратные потери", "-",
                                                "Печать...", "Сохранить отчет в PDF...", "Сохранить данные в CSV...",
                                                "Сохранить изображение...", "Отчет по папке...",

@@ -23,11 +23,12 @@ done
 ls "$prefix"/share/ondrix/samples/*.tdr >/dev/null 2>&1 || fail "no sample reflectograms"
 desktop="$prefix/share/applications/ondrix.desktop"
 for line in '^Exec=ondrix %F$' '^Icon=ondrix$' '^Comment\[ru\]=.' '^Categories=.' \
-            '^MimeType=application/x-ondrix-reflectogram;$'; do
+            '^MimeType=application/x-ondrix-reflectogram;application/x-ondrix-measurement;$'; do
   grep -q "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q 'type="application/x-ondrix-reflectogram"' "$prefix/share/mime/packages/ondrix.xml" || fail "mime type"
 grep -q 'glob pattern="\*.tdr"' "$prefix/share/mime/packages/ondrix.xml" || fail "mime glob"
+grep -q 'glob pattern="\*.ondm"' "$prefix/share/mime/packages/ondrix.xml" || fail "measurement mime glob"
 for size in 48 64; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/ondrix.png"
   [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$size px icon is not a PNG"

@@ -69,6 +69,9 @@ std::set<std::string> WritesOf(const QWidget* widget)
     return {};
 }
 
+// Marks an action that may put back any file written earlier in the run.
+const std::string kUndo = "(undo)";
+
 std::set<std::string> WritesOfCommand(int id)
 {
     switch (id) {
@@ -81,6 +84,9 @@ std::set<std::string> WritesOfCommand(int id)
     case cmd::AddKu:
     case cmd::DeleteKu:
     case cmd::KuFromLength: return {".tku"};
+    // Undo and redo put back whatever file the operator edited.
+    case cmd::Undo:
+    case cmd::Redo: return {".pie", ".tku", ".note", kUndo};
     default: return {};
     }
 }
@@ -211,7 +217,9 @@ private:
         for (const std::string& path : changed) {
             Log("  #" + std::to_string(index + 1) + " " + (now.count(path) ? "wrote " : "removed ") + path);
             const std::string normal = fs::path(path).lexically_normal().string();
-            const bool granted = grantedPaths.count(normal) > 0 || (allowed.count(".tku") && openedPaths.count(normal));
+            const bool granted = grantedPaths.count(normal) > 0 || (allowed.count(".tku") && openedPaths.count(normal)) ||
+                                 (allowed.count(kUndo) && writtenPaths.count(normal));
+            writtenPaths.insert(normal);
             const bool ours = allowed.count(Extension(path)) > 0 && Extension(path) != ".tdr";
             if (!granted && !ours) {
                 const bool gone = !now.count(path);
@@ -453,7 +461,9 @@ private:
                            cmd::HelpContents, cmd::WebSite, cmd::WriteUs, cmd::About, cmd::NextPane, cmd::PrevPane,
                            cmd::OpenTraceFolder, cmd::SlotP1, cmd::SlotP2, cmd::SlotP3, cmd::Preview, cmd::ExportTexts,
                            cmd::OpenGridFolder, cmd::CreateGrid, cmd::AddSite, cmd::CommitSite, cmd::DeleteSite,
-                           cmd::EditNote, cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu})
+                           cmd::EditNote, cmd::OpenKu, cmd::ApplyKu, cmd::AddKu, cmd::DeleteKu, cmd::Undo, cmd::Redo,
+                           cmd::Back, cmd::SaveMeasurement, cmd::OpenMeasurement, cmd::RecentMeasurement,
+                           cmd::LineWidth1, cmd::LineWidth2, cmd::LineWidth3})
                 v.push_back(id);
             return v;
         }();
@@ -477,18 +487,26 @@ private:
                 pos = bar->tabRect(tab).center();
             }
         }
-        const std::uint64_t how = d.Pick(4, 10);
+        const std::uint64_t how = d.Pick(4, 12);
         const Qt::KeyboardModifiers mods = Modifiers(d);
-        const char* what = how < 6 ? "click" : how < 8 ? "double click" : "right click";
+        const char* what = how < 6 ? "click" : how < 8 ? "double click" : how < 10 ? "right click" : "drag";
+        // A drag goes some way across the widget, as one along a cursor line or the overview.
+        const QPoint to = pos + QPoint(static_cast<int>((d.Fraction(7) - 0.5) * 400), 0);
         Log(n + what + " at " + std::to_string(pos.x()) + "," + std::to_string(pos.y()) + " in " + Describe(target));
         writes = WritesOf(target);
-        return [target, pos, how, mods] {
+        return [target, pos, to, how, mods] {
             if (!target)
                 return;
             if (how < 6) {
                 QTest::mouseClick(target, Qt::LeftButton, mods, pos);
             } else if (how < 8) {
                 QTest::mouseDClick(target, Qt::LeftButton, mods, pos);
+            } else if (how >= 10) {
+                QTest::mousePress(target, Qt::LeftButton, mods, pos);
+                for (int step = 1; step <= 4 && target; ++step)
+                    QTest::mouseMove(target, pos + (to - pos) * step / 4);
+                if (target)
+                    QTest::mouseRelease(target, Qt::LeftButton, mods, to);
             } else {
                 QTest::mouseClick(target, Qt::RightButton, mods, pos);
                 if (target) {
@@ -542,6 +560,14 @@ private:
             {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
             {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
             {Qt::Key_Right, Qt::NoModifier, "Right"},
+            {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"},
+            {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
+            {Qt::Key_Left, Qt::AltModifier, "Alt+Left"},
+            {Qt::Key_Plus, Qt::NoModifier, "+"},
+            {Qt::Key_Minus, Qt::NoModifier, "-"},
+            {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+            {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
             {Qt::Key_Left, Qt::NoModifier, "Left"},
             {Qt::Key_Up, Qt::NoModifier, "Up"},
             {Qt::Key_Down, Qt::NoModifier, "Down"},
@@ -589,6 +615,8 @@ private:
             };
         }
         const Key k = keys[d.Pick(5, keys.size())];
+        if ((k.key == Qt::Key_Z || k.key == Qt::Key_Y) && (k.mods & Qt::ControlModifier))
+            writes.merge(WritesOfCommand(cmd::Undo));
         Log(n + "key " + k.name + " into " + Describe(target));
         return [target, k] {
             if (target)
@@ -612,6 +640,7 @@ private:
     std::vector<std::set<std::string>> stack; // the writes each action in progress may make
     std::set<std::string> grantedPaths;
     std::set<std::string> openedPaths;
+    std::set<std::string> writtenPaths; // every file the run changed, which an undo may put back
     QEventLoop loop;
 };
 

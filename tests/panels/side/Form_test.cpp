@@ -2,6 +2,9 @@
 
 #include "panels/side/Form.h"
 #include "plot/PlotGeometry.h"
+#include "support/gui/PlotPoints.h"
+
+#include <QTest>
 
 #include <optional>
 #include <utility>
@@ -24,20 +27,7 @@ protected:
         return {l, r};
     }
 
-    // Plot-local point where a click reads overview point x.
-    QPoint PointFor(int x)
-    {
-        CScreenWnd& plot = panel->Plot();
-        const platform::Rect area = plot.CalcPlotArea();
-        const int y = (area.top + area.bottom) / 2;
-        for (int px = area.left; px < area.right; ++px) {
-            const auto data = plot::ClickToData(Point{px, y}, area, plot.DataWindow());
-            if (data && data->x == x)
-                return QPoint(px, y) - plot.pos();
-        }
-        ADD_FAILURE() << "no pixel for point " << x;
-        return {};
-    }
+    QPoint PointFor(int x) { return testsupport::PlotPointFor(panel->Plot(), x); }
 };
 
 TEST_F(FormTest, FrameAndCursorsMarkTheVisibleWindow)
@@ -107,12 +97,12 @@ TEST_F(FormTest, ClickCentresTheWindow)
     EXPECT_EQ(Frame(), std::make_pair(188, 313)); // 375 … 625
 }
 
-// Each notch slides the window one overview point (range / 500) its own way; at an edge the centre
-// first jumps to where the window stops.
+// Each notch slides the window a tenth of its width its own way, from where the window stands and
+// never past the range's ends.
 TEST_F(FormTest, WheelSlidesTheWindowByNotches)
 {
     doc->range = 1000;
-    doc->zoomLevel = 2; // half the window: 125
+    doc->zoomLevel = 2; // a window of 250, a notch of 25
     Start(800, 300);
     struct Step {
         int delta;
@@ -120,13 +110,13 @@ TEST_F(FormTest, WheelSlidesTheWindowByNotches)
         bool notified;
     };
     const Step steps[] = {
-        {120, 127, true},                           // from 0: first to 125, then one point on
-        {-240, 123, true},                          // fast toward the user: two points back
-        {-60, 123, false},        {-75, 121, true}, // touchpad parts add up
-        {15, 121, false},                           // and cancel
-        {360, 131, true},         // from 121 (window held at the left end) to 125 first, then three points
-        {120 * 1000, 1000, true}, // a huge turn ends at the range's end
-        {-120, 873, true},        // the right-edge notch: to 875 first, then one point back
+        {120, 150, true},                           // from 0 (the window held at 125) one notch on
+        {-240, 125, true},                          // two back, the second stopped by the left end
+        {-60, 125, false},        {-75, 125, true}, // touchpad parts add up
+        {15, 125, false},                           // and cancel
+        {360, 200, true},                           // three notches
+        {120 * 1000, 875, true},                    // a huge turn ends where the window meets the end
+        {-120, 850, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.delta);
@@ -135,13 +125,34 @@ TEST_F(FormTest, WheelSlidesTheWindowByNotches)
         EXPECT_DOUBLE_EQ(doc->zoomCentre, s.centre);
         EXPECT_EQ(hints.hints, s.notified ? std::vector<long>{hint::General} : std::vector<long>{});
     }
-    EXPECT_EQ(Frame(), std::make_pair(374, 499));
+    EXPECT_EQ(Frame(), std::make_pair(363, 488));
 
-    // At level 0 the frame stays put while the centre still moves.
+    // At level 0 the window is the range: nothing to slide.
     doc->zoomLevel = 0;
     doc->zoomCentre = 0;
     Refresh();
     SendWheel(panel.get(), 120);
-    EXPECT_DOUBLE_EQ(doc->zoomCentre, 502);
+    EXPECT_DOUBLE_EQ(doc->zoomCentre, 0);
     EXPECT_EQ(Frame(), std::make_pair(0, 500));
+}
+
+// A drag in the overview carries the window along; the graph keys act here as in the main graph.
+TEST_F(FormTest, DragMovesTheWindowAndKeysAct)
+{
+    doc->range = 1000;
+    doc->zoomLevel = 2;
+    Start(800, 300);
+    QTest::mousePress(&panel->Plot(), Qt::LeftButton, {}, PointFor(100));
+    QTest::mouseMove(&panel->Plot(), PointFor(200));
+    EXPECT_EQ(doc->zoomCentre, 400.0); // live, before the button comes up
+    QTest::mouseMove(&panel->Plot(), PointFor(300));
+    QTest::mouseRelease(&panel->Plot(), Qt::LeftButton, {}, PointFor(300));
+    EXPECT_EQ(doc->zoomCentre, 600.0);
+
+    panel->setFocus();
+    QTest::keyClick(panel.get(), Qt::Key_PageUp);
+    EXPECT_EQ(doc->zoomCentre, 350.0);
+    doc->cursor1.position = 400;
+    QTest::keyClick(panel.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(doc->cursor1.position, 405.0); // ten points of the main graph's window
 }
