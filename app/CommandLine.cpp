@@ -4,13 +4,13 @@
 #include "core/document/DocDifference.h"
 #include "core/units/RangeTable.h"
 #include "core/files/TraceSlot.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -366,7 +366,7 @@ std::string TraceFileProblem(const std::string& path)
     if (size != kTraceFileSize)
         return "это не рефлектограмма: размер " + std::to_string(size) + " байт, а нужно " +
                std::to_string(kTraceFileSize);
-    if (!std::ifstream(path, std::ios::binary))
+    if (platform::OpenForReadError(path) != 0)
         return "нет прав на чтение файла";
     if (!EndsWithNoCase(fs::path(path).filename().string(), ".tdr"))
         return "это не рефлектограмма: имя файла должно оканчиваться на .tdr";

@@ -6,6 +6,7 @@
 #include "app/Usage.h"
 #include "app/VelmarApp.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "platform/qt/AppStyle.h"
 #include "platform/qt/Translations.h"
 
@@ -21,6 +22,9 @@ namespace {
 // Platforms that draw on a display server need one to talk to.
 bool DisplayMissing()
 {
+#ifdef _WIN32
+    return false; // the desktop is always there
+#else
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string name = platform ? platform : "";
     const bool needsServer = name.empty() || name.rfind("xcb", 0) == 0 || name.rfind("wayland", 0) == 0;
@@ -29,6 +33,7 @@ bool DisplayMissing()
         return v && *v;
     };
     return needsServer && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#endif
 }
 
 // Messages of the start-up, kept back so that a failing platform ends in one line.
@@ -93,7 +98,8 @@ int RunGui(char* program, const CommandLine& line)
 
 int main(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    platform::PrepareStdio();
+    const CommandLine line = ParseCommandLine(platform::ProgramArguments(argc, argv));
     switch (line.job) {
     case Job::Help:
         return console::WriteStdout(UsageText(), "--help") ? 0 : kJobFailedExit;

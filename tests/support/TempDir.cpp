@@ -5,32 +5,57 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testsupport {
 
+namespace {
+
+// UTF-8 names on both systems (narrow names are the code page's on Windows).
+std::filesystem::path FsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a random name made with create_directory, which fails when it exists.
+    const std::u8string base = std::filesystem::temp_directory_path().generic_u8string();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+        const std::string name = std::string(base.begin(), base.end()) + "/ondrix-test-" + std::to_string(random());
+        std::error_code ec;
+        if (std::filesystem::create_directory(FsPath(name), ec))
+            path = name + "/";
+    }
+    if (path.empty())
+        throw std::runtime_error("no temporary folder");
+#else
     std::string tmpl = (std::filesystem::temp_directory_path() / "ondrix-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     path = tmpl + "/";
+#endif
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
     // Tests may leave read-only folders behind; give write access back before removing.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(path, ec))
+    for (auto& entry : std::filesystem::recursive_directory_iterator(FsPath(path), ec))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(FsPath(path), ec);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     ASSERT_TRUE(out.good()) << path;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << path;
@@ -38,7 +63,7 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
