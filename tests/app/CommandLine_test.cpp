@@ -15,6 +15,7 @@
 #include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ TEST_F(StartupPaths, OneFolderOpensInTheLibrary)
 TEST_F(StartupPaths, RelativeFileGetsAnAbsoluteFolder)
 {
     Trace("rel.tdr");
-    const std::string cwd = std::filesystem::current_path();
+    const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     const StartupOpen open = CheckStartupPaths({"rel.tdr"});
     ASSERT_EQ(chdir(cwd.c_str()), 0);

@@ -14,8 +14,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#include "support/WinShims.h"
+#ifdef _WIN32
+#include "platform/windows/Win32.h"
+#endif
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -189,9 +195,14 @@ TEST(Files, ReadFileBytes)
     EXPECT_EQ(out, "");
 
     // Nothing but regular files, and no waiting on a FIFO without a writer or an endless device.
+#ifdef _WIN32
+    const std::vector<std::string> refused = {dir.Path(), dir.File("missing"), std::string(), "NUL"s, "CON"s};
+#else
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    for (const std::string& path :
-         {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string(), "/dev/zero"s, "/dev/null"s}) {
+    const std::vector<std::string> refused = {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string(),
+                                              "/dev/zero"s, "/dev/null"s};
+#endif
+    for (const std::string& path : refused) {
         out = "stale";
         EXPECT_FALSE(platform::ReadFileBytes(path, out)) << path;
         EXPECT_EQ(out, "") << path;
@@ -220,6 +231,9 @@ TEST(Files, ReadFileHeadReadsNoMoreThanAsked)
 // processes that are gone, and nothing else.
 TEST(Files, WriteFileAtomicRemovesStaleTemporaries)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork for a process that is gone; Windows' side is a ProcessRuns look";
+#else
     testsupport::TempDir dir;
     const pid_t gone = fork();
     if (gone == 0)
@@ -248,6 +262,7 @@ TEST(Files, WriteFileAtomicRemovesStaleTemporaries)
     expected.push_back(".old.tmp-" + deadPid + "-3");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(dir.Path()), expected);
+#endif
 }
 
 TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
@@ -343,7 +358,10 @@ TEST(Files, WriteResultReasons)
 {
     const std::pair<int, const char*> cases[] = {
         {EACCES, "нет прав на запись"},      {EPERM, "нет прав на запись"},
-        {ENOSPC, "диск заполнен"},           {EDQUOT, "исчерпана квота диска"},
+        {ENOSPC, "диск заполнен"},
+#ifdef EDQUOT
+        {EDQUOT, "исчерпана квота диска"},
+#endif
         {EROFS, "диск защищен от записи"},   {ENOENT, "папка не найдена"},
         {ENOTDIR, "папка не найдена"},       {EIO, "ошибка ввода-вывода"},
         {12345, "системная ошибка 12345"},   {0, "системная ошибка 0"},
@@ -355,6 +373,21 @@ TEST(Files, WriteResultReasons)
     }
     EXPECT_TRUE(platform::WriteResult().Ok());
     EXPECT_EQ(platform::WriteResult().Reason(), "");
+#ifdef _WIN32
+    // Windows' own codes reach the same reasons.
+    const std::pair<DWORD, const char*> win32[] = {
+        {ERROR_ACCESS_DENIED, "нет прав на запись"},
+        {ERROR_SHARING_VIOLATION, "файл занят другой программой"},
+        {ERROR_LOCK_VIOLATION, "файл занят другой программой"},
+        {ERROR_DISK_FULL, "диск заполнен"},
+        {ERROR_HANDLE_DISK_FULL, "диск заполнен"},
+        {ERROR_PATH_NOT_FOUND, "папка не найдена"},
+        {ERROR_FILENAME_EXCED_RANGE, "слишком длинное имя файла"},
+        {ERROR_WRITE_PROTECT, "диск защищен от записи"},
+    };
+    for (const auto& [error, reason] : win32)
+        EXPECT_EQ(platform::WriteResult::FromErrno(platform::win32::ErrnoFromWin32(error)).Reason(), reason) << error;
+#endif
 }
 
 TEST(Files, FolderOf)

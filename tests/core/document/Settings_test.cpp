@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;

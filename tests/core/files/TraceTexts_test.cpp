@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;

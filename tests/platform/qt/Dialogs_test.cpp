@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include "support/WinShims.h"
 
 namespace {
 
