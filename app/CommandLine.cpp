@@ -383,7 +383,7 @@ std::string AbsoluteFolder(const fs::path& path)
     fs::path absolute = fs::absolute(path, ec);
     if (ec)
         absolute = path;
-    std::string text = absolute.lexically_normal().string();
+    std::string text = absolute.lexically_normal().generic_string(); // "/" on Windows too
     if (text.empty() || text.back() != '/')
         text += '/';
     return text;

@@ -17,19 +17,9 @@ _locale_t CLocale()
 
 int FormatV(char* out, std::size_t size, const char* fmt, va_list args)
 {
-    // The C99 length when the text does not fit, as vsnprintf gives it.
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = _vscprintf_l(fmt, CLocale(), copy);
-    va_end(copy);
-    if (needed < 0)
-        return needed;
-    if (size > 0) {
-        const int written = _vsnprintf_l(out, size, fmt, CLocale(), args);
-        if (written < 0 || static_cast<std::size_t>(written) >= size)
-            out[size - 1] = '\0';
-    }
-    return needed;
+    // MinGW's own C99 printf: the runtime's rounds halves away from zero (0.0625 to "0.063") and
+    // writes three exponent digits. It takes the C runtime's locale, which this program never sets.
+    return __mingw_vsnprintf(out, size, fmt, args);
 }
 
 double ParseNumber(const char* text)

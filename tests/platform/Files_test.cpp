@@ -327,6 +327,10 @@ TEST(Files, WriteFileAtomicSaysWhyAndKeepsTheOldFile)
     };
     const std::string bytes = "new content, longer than the few bytes a full disk lets through";
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         if (!c.stopsRootToo && geteuid() == 0) {
             std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
             continue;

@@ -24,7 +24,9 @@ TempDir::TempDir()
 {
 #ifdef _WIN32
     // No mkdtemp: a random name made with create_directory, which fails when it exists.
-    const std::u8string base = std::filesystem::temp_directory_path().generic_u8string();
+    std::u8string base = std::filesystem::temp_directory_path().generic_u8string();
+    while (!base.empty() && base.back() == u8'/')
+        base.pop_back();
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
         const std::string name = std::string(base.begin(), base.end()) + "/ondrix-test-" + std::to_string(random());
@@ -46,9 +48,12 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     // Tests may leave read-only folders behind; give write access back before removing.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(FsPath(path), ec))
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+    // increment(ec): the range-for's ++ throws on an entry that cannot be read (a name too long for Windows).
+    std::filesystem::recursive_directory_iterator it(FsPath(path), ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
+    ec.clear();
     std::filesystem::permissions(FsPath(path), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(FsPath(path), ec);
 }

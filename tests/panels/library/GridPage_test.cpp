@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -468,6 +469,10 @@ TEST_F(GridPageTest, FailedWritesSayWhyAndShowTheFile)
          }},
     };
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         for (const auto& [editName, edit] : edits) {
             chmod(path.c_str(), 0644);
             std::filesystem::create_directories(folder);
