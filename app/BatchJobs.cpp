@@ -125,6 +125,11 @@ int CheckJobTraces(const char* job, const CommandLine& line, StartupOpen& traces
         return kJobFailedExit;
     }
     if (!traces.traces[0] && !traces.traces[1] && !traces.traces[2]) {
+        // A lone folder (even one named x.tdr) is no trace: said as --events says it.
+        if (line.paths.size() == 1 && !traces.folder.empty()) {
+            Say(job, Quoted(line.paths[0]) + ": " + TraceFileProblem(line.paths[0]));
+            return kJobFailedExit;
+        }
         Say(job, "нужен хотя бы один файл рефлектограммы (.tdr)");
         return kBadArgumentsExit;
     }
@@ -208,11 +213,18 @@ int RunList(const CommandLine& line)
             Say(kJob, Quoted(line.folder) + ": имя файла " + Quoted(row[kFolderNameColumn]) +
                           " не в кодировке UTF-8, в списке его байты заменены на U+FFFD");
     }
+    // Every file left out is named, as --export-texts names those it skips.
+    for (const std::string& name : leftOut.otherSizeNames) {
+        const std::optional<platform::FileEntry> entry = platform::StatFile(folder + name);
+        Say(kJob, Quoted(folder + name) + ": не вошел в список: это не рефлектограмма" +
+                      (entry ? ": размер " + std::to_string(entry->size) + " байт, а нужно " + std::to_string(kTraceFileSize)
+                             : std::string()));
+    }
     for (const std::string& name : unreadable)
         Say(kJob, Quoted(folder + name) + ": не вошел в список: " + ReadProblem(folder + name));
     if (!console::WriteStdout(out, kJob))
         return kJobFailedExit;
-    return unreadable.empty() ? 0 : kJobFailedExit;
+    return leftOut.Total() == 0 ? 0 : kJobFailedExit;
 }
 
 int RunExportTexts(const CommandLine& line)
@@ -249,15 +261,10 @@ int RunReportPdf(const CommandLine& line)
     if (const int exit = LoadJobTraces(kJob, traces, line, doc); exit != 0)
         return exit;
 
-    QString error;
     // The organisation's lines as the window prints them.
     const ContactLines contacts = ReadContactLines(CVelmarDoc::SettingsPath());
-    if (!WriteReportPdf(doc, QString::fromStdString(line.output), contacts, &error)) {
-        // The folder took a file a moment ago: name what changed since, or the writer's failure.
-        std::string why = OutputProblem(line.output);
-        if (why.empty())
-            why = "ошибка при записи PDF";
-        Say(kJob, cannotWrite + why);
+    if (const platform::WriteResult written = WriteReportPdf(doc, line.output, contacts); !written) {
+        Say(kJob, cannotWrite + written.Reason());
         return kJobFailedExit;
     }
     Say(kJob, "отчет записан в " + Quoted(line.output));

@@ -8,7 +8,7 @@
 int RunExportTexts(const CommandLine& line);
 int RunReportPdf(const CommandLine& line);
 int RunList(const CommandLine& line);
-// --export-csv: the traces' samples as a CSV table (core/WindowTable.h), the whole first trace's
+// --export-csv: the traces' samples as a CSV table (core/document/WindowTable.h), the whole first trace's
 // range or --range, 500 display points or with --samples every stored sample.
 int RunExportCsv(const CommandLine& line);
 // --export-png: the main graph of the traces (the whole first trace's range) drawn anew at --size.

@@ -1,12 +1,14 @@
 #include "app/CommandLine.h"
 
 #include "app/AboutDlg.h"
+#include "app/Console.h"
 #include "core/document/DocDifference.h"
 #include "core/units/RangeTable.h"
 #include "core/files/TraceSlot.h"
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -354,8 +356,11 @@ std::string TraceFileProblem(const std::string& path)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
+    // One wording for a missing path wherever it is named; a link loop or a path too long is said so.
+    if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR)
+        return console::ErrorPhrase(ec.value(), console::Access::Read);
     if (!fs::exists(status))
-        return "нет такого файла";
+        return console::ErrorPhrase(ENOENT, console::Access::Read);
     if (fs::is_directory(status))
         return "это папка, а не рефлектограмма";
     if (!fs::is_regular_file(status))
@@ -405,9 +410,7 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
     }
     for (std::size_t i = 0; i < paths.size() && i < kMaxStartupTraces; ++i) {
         const std::string& path = paths[i];
-        // One path may have meant a folder.
-        const std::string problem = paths.size() == 1 && !fs::exists(path, ec) ? "нет такого файла или папки"
-                                                                               : TraceFileProblem(path);
+        const std::string problem = TraceFileProblem(path);
         if (!problem.empty()) {
             open.problems.push_back(Quoted(path) + ": " + problem);
             continue;

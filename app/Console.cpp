@@ -17,7 +17,15 @@ std::string Escaped(std::string_view text, bool* replaced)
     const std::string utf8 = valid ? std::string(text) : platform::Utf16LeToUtf8(platform::Utf8ToUtf16Le(text));
     std::string out;
     out.reserve(utf8.size());
-    for (const char c : utf8) {
+    const auto hex = [&out](unsigned char byte) {
+        static const char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    };
+    // A control character reaching a terminal could move its cursor, retitle it or worse.
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {
         case '\t':
             out += "\\t";
@@ -31,8 +39,19 @@ std::string Escaped(std::string_view text, bool* replaced)
         case '\\':
             out += "\\\\";
             break;
+        case 0x1b:
+            out += "\\e";
+            break;
         default:
-            out += c;
+            if (c < 0x20 || c == 0x7f) {
+                hex(c);
+            } else if (c == 0xc2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xa0) {
+                // U+0080…U+009F, the C1 controls, as their two bytes.
+                hex(c);
+                hex(static_cast<unsigned char>(utf8[++i]));
+            } else {
+                out += static_cast<char>(c);
+            }
         }
     }
     return out;

@@ -5,8 +5,9 @@
 // What the program writes to a terminal or a script: data on stdout, one line per message on stderr.
 namespace console {
 
-// A file name (or any text) kept on one line and one tab-separated field: tab, CR, LF and backslash
-// become \t, \r, \n and \\; bytes that are not UTF-8 become U+FFFD, and `replaced` says so.
+// A file name (or any text) kept on one line and one tab-separated field, and harmless to a terminal:
+// tab, CR, LF and backslash become \t, \r, \n and \\, ESC \e, every other control character (C0,
+// DEL, C1) \xNN per byte; bytes that are not UTF-8 become U+FFFD, and `replaced` says so.
 std::string Escaped(std::string_view text, bool* replaced = nullptr);
 
 // "ondrix: <text>" on stderr as one line (the text escaped as above).

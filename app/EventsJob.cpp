@@ -6,6 +6,7 @@
 #include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -33,8 +34,9 @@ int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
         const std::string problem = TraceFileProblem(path);
         const std::optional<TraceFile> file = problem.empty() ? ReadTraceFile(path) : std::nullopt;
         if (!file) {
-            std::fprintf(err, "ondrix: --events: «%s»: %s\n", path.c_str(),
-                         problem.empty() ? "не удается прочитать рефлектограмму" : problem.c_str());
+            const std::string message = "ondrix: --events: «" + console::Escaped(path) + "»: " +
+                                        console::Escaped(problem.empty() ? "не удается прочитать рефлектограмму" : problem) + "\n";
+            std::fwrite(message.data(), 1, message.size(), err);
             failed = true;
             continue;
         }
@@ -48,8 +50,14 @@ int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
                     std::string(events::PolarityText(row.event.polarity)) + "\t" + events::AmplitudeText(row) +
                     "\t" + row.remark + "\n";
     }
-    std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0)
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (!written || std::fflush(out) != 0 || std::ferror(out)) {
+        // As every job says it: a script must learn why its output is missing.
+        const std::string message = "ondrix: --events: не удалось вывести в stdout: " +
+                                    console::ErrorPhrase(errno != 0 ? errno : EIO, console::Access::Write) + "\n";
+        std::fwrite(message.data(), 1, message.size(), err);
         failed = true;
+    }
     return failed ? kJobFailedExit : 0;
 }

@@ -5,8 +5,10 @@
 #include "platform/qt/QuitOnSignal.h"
 #include "app/Usage.h"
 #include "app/VelmarApp.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/Profile.h"
 #include "platform/qt/AppStyle.h"
 #include "platform/qt/Translations.h"
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,12 +97,29 @@ int RunGui(char* program, const CommandLine& line)
     return code;
 }
 
+// The jobs that read param.ini read only its first megabyte; a bigger file is no settings file.
+void WarnOfLargeSettings(Job job)
+{
+    const char* name = job == Job::ReportPdf   ? "--report-pdf"
+                       : job == Job::Events    ? "--events"
+                       : job == Job::ExportCsv ? "--export-csv"
+                       : job == Job::ExportPng ? "--export-png"
+                                               : nullptr;
+    if (name == nullptr)
+        return;
+    const std::string path = platform::SettingsFile();
+    if (const std::optional<platform::FileEntry> entry = platform::StatFile(path);
+        entry && entry->size > platform::kSettingsReadLimit)
+        console::Say(name, "«" + path + "»: файл настроек больше 1 МБ, прочитан только его первый 1 МБ");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     platform::PrepareStdio();
     const CommandLine line = ParseCommandLine(platform::ProgramArguments(argc, argv));
+    WarnOfLargeSettings(line.job);
     switch (line.job) {
     case Job::Help:
         return console::WriteStdout(UsageText(), "--help") ? 0 : kJobFailedExit;

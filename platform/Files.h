@@ -77,13 +77,21 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& out,
                   std::int64_t* lastWrite = nullptr, int* error = nullptr);
 
+// What a write does with a symbolic link standing at its path.
+enum class Links {
+    Refuse,       // the link is left as it is and the write fails (WriteError::SymbolicLink)
+    WriteThrough, // the file the link points to is replaced, and the link stays
+};
+
 // Writes to a temporary file in the same folder and renames it over `path`, so a failed
 // write never leaves a half-written or emptied file, and says why it failed. A file marked
-// read-only, or one this user may not write, is not replaced; a symbolic link is written through.
+// read-only, or one this user may not write, is not replaced; a new file gets the umask's mode,
+// a replaced one keeps its own. A symbolic link is refused unless `links` says to write through it.
 // `durable`: the data and the rename are synced to disk and temporary files of this naming left in
 // the folder by a killed process are removed. Files made again in bulk (reports) skip that and
 // call RemoveStaleTemporaries once.
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable = true);
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable = true,
+                            Links links = Links::Refuse);
 
 // Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
 void RemoveStaleTemporaries(const std::string& folder);

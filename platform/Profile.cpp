@@ -119,6 +119,21 @@ bool IniFile::Load(const std::string& path)
     return ok;
 }
 
+bool IniFile::Load(const std::string& path, std::size_t maxBytes, bool* cut)
+{
+    std::string bytes;
+    const bool ok = ReadFileHead(path, maxBytes + 1, bytes);
+    const bool longer = ok && bytes.size() > maxBytes;
+    if (cut != nullptr)
+        *cut = longer;
+    if (longer) {
+        const std::size_t end = bytes.rfind('\n', maxBytes - 1);
+        bytes.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    Parse(ok ? std::string_view(bytes) : std::string_view());
+    return ok;
+}
+
 void IniFile::Parse(std::string_view bytes)
 {
     lines.clear();
@@ -387,9 +402,9 @@ std::string IniFile::Serialise() const
     return out;
 }
 
-WriteResult IniFile::Save(const std::string& path) const
+WriteResult IniFile::Save(const std::string& path, Links links) const
 {
-    return WriteFileAtomic(path, Serialise());
+    return WriteFileAtomic(path, Serialise(), true, links);
 }
 
 std::int32_t ReadProfileInt(std::string_view section, std::string_view key, std::int32_t def,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Files.h"
 #include "platform/WriteResult.h"
 
 #include <climits>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace platform {
+
+// As much of a settings file as one can sensibly be: a bigger one is read only this far.
+inline constexpr std::size_t kSettingsReadLimit = 1 << 20;
 
 // Encodings in which INI-layout files are read and written back.
 enum class TextEncoding { Utf8, Cp1251, Utf16Le };
@@ -35,6 +39,9 @@ public:
 
     // Missing or unreadable file: an empty profile (every read gives its default). False then.
     bool Load(const std::string& path);
+    // At most `maxBytes` of the file, ending at its last whole line within them; `cut` says whether
+    // the file was longer.
+    bool Load(const std::string& path, std::size_t maxBytes, bool* cut);
     void Parse(std::string_view bytes); // the same reading over bytes already in memory
 
     // Integer read: leading blanks skipped, one sign, decimal digits up to the first other
@@ -53,7 +60,9 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string Serialise() const;            // bytes in the file's encoding
-    WriteResult Save(const std::string& path) const; // atomic; on failure the old file is untouched
+    // Atomic; on failure the old file is untouched. Settings and grids kept behind a link stay
+    // reachable through it; a note refuses a link.
+    WriteResult Save(const std::string& path, Links links = Links::WriteThrough) const;
     TextEncoding Encoding() const { return encoding; }
 
 private:

@@ -53,6 +53,8 @@ std::string WriteResult::Reason() const
         return "папка не найдена";
     case WriteError::NotAFile:
         return "на месте файла находится папка или устройство";
+    case WriteError::SymbolicLink:
+        return "это символическая ссылка";
     case WriteError::Unreadable:
         return "файл не удается прочитать, и перезапись стерла бы его содержимое";
     case WriteError::Other:

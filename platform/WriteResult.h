@@ -13,6 +13,7 @@ enum class WriteError {
     TooLarge,      // beyond the file size the disk or the process allows (EFBIG)
     FolderMissing, // the folder is gone (ENOENT, ENOTDIR)
     NotAFile,      // a folder, FIFO or device stands where the file should be
+    SymbolicLink,  // a symbolic link stands where the file should be: it may lead anywhere
     Unreadable,    // the file is there but cannot be read, so rewriting it would lose what it holds
     Other,         // any other system error; its number is kept
 };

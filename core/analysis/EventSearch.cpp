@@ -24,6 +24,10 @@ constexpr double kMergeWidths = 1.5; // echoes ring: within this many pulse widt
 constexpr double kRepeatShare = 0.03;
 constexpr double kFootSlope = 0.15; // an edge has ended where it is this much less steep
 constexpr double kLaunchTie = 0.9; // excursions this close to the largest count as large as it
+constexpr double kFloorSigmas = 2; // a magnitude trace's baseline lies this close to its lowest sample
+constexpr double kRingWidths = 1.5; // an echo's side lobes lie within this many widths of its edges
+constexpr double kRingMargin = 1.5; // side lobes up to this many times the launch's own share
+constexpr double kEndShare = 0.3;   // of the largest echo: the last one of the launch's sign is the end
 
 // On the stack: a trace is searched far more often than the heap would like to hand out 64 KB.
 using Trace = std::array<double, kN>;
@@ -240,6 +244,8 @@ std::vector<Candidate> KeepLargest(std::vector<Candidate> lobes, double span)
 
 EventKind KindOf(int polarity, double amplitude)
 {
+    if (polarity == 0)
+        return EventKind::Peak;
     const bool strong = amplitude >= kStrongShare;
     if (polarity > 0)
         return strong ? EventKind::Open : EventKind::HigherZ;
@@ -248,8 +254,8 @@ EventKind KindOf(int polarity, double amplitude)
 
 bool IsEcho(const TraceEvent& e) { return e.kind != EventKind::LaunchEnd && !e.inDeadZone; }
 
-// An echo at 2 or 3 times the distance of an earlier strong one (from the launch's edge) is most
-// likely that echo's second or third round trip.
+// An echo at k times the distance of an earlier strong one (from the launch's edge), and no larger,
+// is most likely that echo's k-th round trip between the fault and the instrument.
 void MarkRepeats(std::vector<TraceEvent>& list, double origin, double width)
 {
     for (std::size_t e = 0; e < list.size(); ++e) {
@@ -257,22 +263,64 @@ void MarkRepeats(std::vector<TraceEvent>& list, double origin, double width)
             continue;
         for (std::size_t s = 0; s < e && list[e].repeatOf < 0; ++s) {
             const TraceEvent& strong = list[s];
-            if (!IsEcho(strong) || strong.repeatOf >= 0 || strong.amplitude < kStrongShare)
+            if (!IsEcho(strong) || strong.repeatOf >= 0 || strong.amplitude < kStrongShare ||
+                list[e].amplitude > strong.amplitude)
                 continue;
             const double distance = strong.sample - origin;
             if (distance <= 0)
                 continue;
-            for (int n = 2; n <= 3; ++n) {
-                const double expected = origin + n * distance;
-                const double tolerance = std::max(kRepeatShare * n * distance, width);
-                if (std::abs(list[e].sample - expected) <= tolerance) {
-                    list[e].repeatOf = static_cast<int>(s);
-                    list[e].repeatOrder = n;
-                    break;
-                }
+            const int n = static_cast<int>(std::lround((list[e].sample - origin) / distance));
+            if (n < 2)
+                continue;
+            const double tolerance = std::max(kRepeatShare * n * distance, width);
+            if (std::abs(list[e].sample - (origin + n * distance)) <= tolerance) {
+                list[e].repeatOf = static_cast<int>(s);
+                list[e].repeatOrder = n;
+                list[e].kind = EventKind::Repeat;
             }
         }
     }
+}
+
+// The line has one far end: the last echo of the launch's sign that stands out among the echoes
+// (the launch itself is often clipped, so it is no measure); other strong ones of that sign are
+// changes of impedance.
+void NameTheEnd(std::vector<TraceEvent>& list)
+{
+    double largest = 0;
+    for (const TraceEvent& e : list)
+        if (IsEcho(e) && e.kind != EventKind::Repeat)
+            largest = std::max(largest, e.amplitude);
+    bool named = false;
+    for (auto e = list.rbegin(); e != list.rend(); ++e) {
+        if (!IsEcho(*e) || e->polarity <= 0 || e->kind == EventKind::Repeat)
+            continue;
+        if (!named && e->amplitude >= kEndShare * largest) {
+            e->kind = EventKind::Open;
+            named = true;
+        } else if (e->kind == EventKind::Open) {
+            e->kind = EventKind::HigherZ;
+        }
+    }
+}
+
+// A lobe found, with what it takes to tell an echo's side lobe from an echo.
+struct Found {
+    TraceEvent event;
+    int peak = 0;
+    int sign = 1;
+    double height = 0; // counts above its foot
+    double level = 0;  // counts from the baseline: a lobe on an echo's tail rises from that tail
+};
+
+// Whether `c` is a side lobe of `m`: the other sign, within the ringing around m's pulse (width
+// `w`, m's leading edge at m.event.sample) and no larger than the instrument rings.
+bool IsSideLobe(const Found& c, const Found& m, double w, double ringShare)
+{
+    if (c.sign == m.sign || !(c.level < m.level))
+        return false;
+    const double from = m.event.sample - kRingWidths * w, to = m.event.sample + (1 + kRingWidths) * w;
+    return c.peak >= from && c.peak <= to && c.level <= kRingMargin * ringShare * m.level;
 }
 
 } // namespace
@@ -288,22 +336,38 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
     r.baseline = noise.baseline;
     r.sigma = noise.sigma;
 
-    // The launch: the largest excursion of the first 5 % (lightly smoothed against single noisy samples).
+    // A trace that holds only the echo's size never leaves its floor on the other side: its noise
+    // too is one-sided, and no sign can be told.
+    const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+    const bool floorBelow = r.baseline - *lowest <= kFloorSigmas * r.sigma;
+    const bool floorAbove = *highest - r.baseline <= kFloorSigmas * r.sigma;
+    r.magnitude = floorBelow != floorAbove;
+
     Trace light, d;
     Smooth(samples, 3, light);
-    // A strong echo close to the instrument may reach as far (both clip): the launch comes first.
     const auto excursion = [&](int i) { return std::abs(light[static_cast<std::size_t>(i)] - r.baseline); };
-    double largest = 0;
-    for (int i = 0; i < kHead; ++i)
-        largest = std::max(largest, excursion(i));
     int p0 = 0;
-    while (p0 + 1 < kHead && excursion(p0) < kLaunchTie * largest)
-        ++p0;
-    const bool rising = light[static_cast<std::size_t>(p0)] >= r.baseline;
-    while (p0 + 1 < kHead && excursion(p0 + 1) > excursion(p0) &&
-           (light[static_cast<std::size_t>(p0 + 1)] >= r.baseline) == rising)
-        ++p0;
-    const double a0 = std::abs(light[static_cast<std::size_t>(p0)] - r.baseline);
+    if (r.magnitude) {
+        // The launch is the first peak out of the noise, wherever it lies.
+        const double level = k * r.sigma;
+        while (p0 + 1 < kN && excursion(p0) <= level)
+            ++p0;
+        while (p0 + 1 < kN && excursion(p0 + 1) >= excursion(p0))
+            ++p0;
+    } else {
+        // The largest excursion of the first 5 %; a strong echo close to the instrument may reach as
+        // far (both clip): the launch comes first.
+        double largest = 0;
+        for (int i = 0; i < kHead; ++i)
+            largest = std::max(largest, excursion(i));
+        while (p0 + 1 < kHead && excursion(p0) < kLaunchTie * largest)
+            ++p0;
+        const bool rising = light[static_cast<std::size_t>(p0)] >= r.baseline;
+        while (p0 + 1 < kHead && excursion(p0 + 1) > excursion(p0) &&
+               (light[static_cast<std::size_t>(p0 + 1)] >= r.baseline) == rising)
+            ++p0;
+    }
+    const double a0 = excursion(p0);
     const int sign0 = light[static_cast<std::size_t>(p0)] >= r.baseline ? 1 : -1;
     r.threshold = std::max(k * r.sigma, kLaunchShare * a0);
     if (!(a0 > r.threshold))
@@ -338,6 +402,19 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
     const double T = r.threshold;
     const auto dev = [&](int i) { return d[static_cast<std::size_t>(i)]; };
 
+    // The instrument's ringing, seen on the launch: the lobes of the other sign beside it. Nothing of
+    // the line lies before the launch, so that side is the measure; after it a fault may add, so
+    // the smaller of the two counts. Without room before the launch nothing is taken for ringing.
+    const auto otherSide = [&](double from, double to) {
+        double most = 0;
+        for (int i = std::max(0, static_cast<int>(std::floor(from))); i <= std::min(kN - 1, static_cast<int>(to)); ++i)
+            most = std::max(most, -dev(i) * sign0);
+        return most;
+    };
+    if (!r.magnitude && r.launchEdge >= w)
+        r.ringShare = std::min(otherSide(r.launchEdge - kRingWidths * w, r.launchEdge - 1),
+                               otherSide(trailing + 1, trailing + kRingWidths * w)) / a0;
+
     // Dead zone: until the trace has stayed within T for w samples, and at least 2w past the peak.
     int launchEnd = p0;
     while (launchEnd < kN && dev(launchEnd) * sign0 > T / 2)
@@ -358,43 +435,62 @@ EventSearchResult FindEvents(const TraceSamples& samples, double pulseNs, double
         ++scanStart;
     r.deadZoneEnd = std::min<double>(zoneEnd, kN - 1);
 
+    const auto polarityOf = [&](int sign) { return r.magnitude ? 0 : sign == sign0 ? 1 : -1; };
     std::vector<TraceEvent> list;
-    TraceEvent launch;
-    launch.sample = r.deadZoneEnd;
-    launch.kind = EventKind::LaunchEnd;
-    launch.amplitude = 100;
-    list.push_back(launch);
+    // The launch's row sits on its leading edge, as every event's does; the dead zone is its remark.
+    Found launch;
+    launch.event.sample = r.launchEdge;
+    launch.event.kind = EventKind::LaunchEnd;
+    launch.event.amplitude = 100;
+    launch.event.polarity = polarityOf(sign0);
+    launch.peak = p0;
+    launch.sign = sign0;
+    launch.height = launch.level = a0;
+    list.push_back(launch.event);
 
-    // One hint for whatever the launch hides.
+    // One hint for whatever the launch hides, unless it is the launch's own ringing.
     int hidden = -1;
     for (int i = launchEnd; i < scanStart; ++i)
         if (std::abs(dev(i)) >= T && (hidden < 0 || std::abs(dev(i)) > std::abs(dev(hidden))))
             hidden = i;
     if (hidden >= 0) {
-        const int sign = dev(hidden) > 0 ? 1 : -1;
-        const double height = std::abs(dev(hidden));
-        TraceEvent e;
-        e.sample = WalkBack([&](int i) { return dev(i) * sign; }, hidden, launchEnd, height / 2);
-        e.polarity = sign == sign0 ? 1 : -1;
-        e.amplitude = height / a0 * 100;
-        e.kind = KindOf(e.polarity, e.amplitude);
-        e.inDeadZone = true;
-        list.push_back(e);
+        Found f;
+        f.sign = dev(hidden) > 0 ? 1 : -1;
+        f.peak = hidden;
+        f.height = f.level = std::abs(dev(hidden));
+        f.event.sample = WalkBack([&](int i) { return dev(i) * f.sign; }, hidden, launchEnd, f.height / 2);
+        f.event.polarity = polarityOf(f.sign);
+        f.event.amplitude = f.height / a0 * 100;
+        f.event.kind = KindOf(f.event.polarity, f.event.amplitude);
+        f.event.inDeadZone = true;
+        if (f.event.sample >= r.launchEdge && !IsSideLobe(f, launch, w, r.ringShare))
+            list.push_back(f.event);
     }
 
+    std::vector<Found> echoes;
     for (const Candidate& c : KeepLargest(FindLobes(d, scanStart, T, static_cast<int>(4 * w), std::max(1, smoothLength / 2)), kMergeWidths * w)) {
         const auto side = [&](int i) { return dev(i) * c.sign; };
-        TraceEvent e;
+        Found f;
         // The leading edge, not the peak: the peak lies half a pulse or more later.
-        e.sample = WalkBack(side, c.peak, c.floor, c.base + (c.height - c.base) / 2);
-        e.polarity = c.sign == sign0 ? 1 : -1;
-        e.amplitude = (c.height - c.base) / a0 * 100;
-        e.kind = KindOf(e.polarity, e.amplitude);
-        list.push_back(e);
+        f.event.sample = WalkBack(side, c.peak, c.floor, c.base + (c.height - c.base) / 2);
+        f.event.polarity = polarityOf(c.sign);
+        f.height = c.height - c.base;
+        f.level = c.height;
+        f.event.amplitude = f.height / a0 * 100;
+        f.event.kind = KindOf(f.event.polarity, f.event.amplitude);
+        f.peak = c.peak;
+        f.sign = c.sign;
+        echoes.push_back(f);
     }
+    // A side lobe belongs to its echo: not listed.
+    for (const Found& c : echoes)
+        if (std::none_of(echoes.begin(), echoes.end(), [&](const Found& m) { return IsSideLobe(c, m, w, r.ringShare); }))
+            list.push_back(c.event);
     std::stable_sort(list.begin(), list.end(),
                      [](const TraceEvent& x, const TraceEvent& y) { return x.sample < y.sample; });
     MarkRepeats(list, r.launchEdge, w);
+    if (!r.magnitude)
+        NameTheEnd(list);
     r.events = std::move(list);
     return r;
 }
@@ -424,6 +520,7 @@ EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamp
     r.pulseWidth = a.pulseWidth;
     r.deadZoneEnd = a.deadZoneEnd;
     r.launchEdge = a.launchEdge;
+    r.launchSign = a.launchSign;
 
     const double w = std::max(a.pulseWidth, 2.0);
     const int smoothLength = 2 * static_cast<int>(w / 8) + 1;
@@ -448,10 +545,10 @@ EventSearchResult FindDifferenceEvents(const std::array<std::int16_t, kTraceSamp
         e.sample = WalkBack(side, c.peak, c.floor, c.base + (c.height - c.base) / 2);
         e.polarity = c.sign == a.launchSign ? 1 : -1;
         e.amplitude = (c.height - c.base) / a.launchAmplitude * 100;
-        e.kind = KindOf(e.polarity, e.amplitude);
+        // Not a fault of one line: a change between two recordings of it.
+        e.kind = EventKind::Difference;
         list.push_back(e);
     }
-    MarkRepeats(list, a.launchEdge, w);
     r.launchFound = false;
     r.events = std::move(list);
     return r;
@@ -479,6 +576,8 @@ std::string_view EventKindText(EventKind kind)
         return "Повторное отражение";
     case EventKind::Difference:
         return "Различие";
+    case EventKind::Peak:
+        return "Неоднородность";
     }
     return {};
 }
@@ -488,7 +587,7 @@ bool IsFault(const TraceEvent& event)
     return event.kind != EventKind::LaunchEnd && event.kind != EventKind::Open && event.kind != EventKind::Repeat;
 }
 
-std::string_view PolarityText(int polarity) { return polarity < 0 ? "-" : "+"; }
+std::string_view PolarityText(int polarity) { return polarity < 0 ? "-" : polarity > 0 ? "+" : "?"; }
 
 std::string EventRemark(const TraceEvent& event, int repeatOfNumber)
 {
@@ -497,7 +596,7 @@ std::string EventRemark(const TraceEvent& event, int repeatOfNumber)
     if (event.inDeadZone)
         return "возможна неоднородность в мертвой зоне — уменьшите импульс";
     if (event.repeatOf >= 0)
-        return "повторное отражение от №" + std::to_string(repeatOfNumber);
+        return "от №" + std::to_string(repeatOfNumber) + ", ×" + std::to_string(event.repeatOrder);
     return {};
 }
 

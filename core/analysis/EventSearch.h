@@ -25,16 +25,17 @@ enum class EventKind {
     LowerZ,    // the other sign, smaller
     Repeat, // an earlier strong echo seen again at a whole multiple of its distance: "Повторное отражение"
     Difference, // an event of the difference trace: a change between two traces, "Различие"
+    Peak,       // a peak of a magnitude trace, whose sign cannot be known: "Неоднородность"
 };
 
 struct TraceEvent {
     double sample = 0; // leading edge (half height of the lobe), in samples
     EventKind kind = EventKind::HigherZ;
-    int polarity = 1;        // +1: the launch's sign, -1: the other
+    int polarity = 1;        // +1: the launch's sign, -1: the other, 0: unknown (a magnitude trace)
     double amplitude = 0;    // height of the lobe, % of the launch's (unsigned)
     bool inDeadZone = false; // seen inside the launch's dead zone: only a hint
     int repeatOf = -1;       // index (in the same list) of the strong event this one probably repeats
-    int repeatOrder = 0;     // 2 or 3: at twice or three times that event's distance
+    int repeatOrder = 0;     // k: at k times that event's distance from the launch
 };
 
 // Whether an event counts as a fault of the line: not the launch, the far end or a re-reflection.
@@ -52,6 +53,8 @@ struct EventSearchResult {
     double pulseWidth = 0;      // w, samples
     double deadZoneEnd = 0;     // samples
     int launchSign = 1;         // +1 when the launch rises above the baseline
+    bool magnitude = false;     // the samples hold only the echo's size: peaks of unknown sign
+    double ringShare = 0;       // the instrument's side lobes, a share of the launch measured on it
 };
 
 // Finds the events of a trace. `pulseNs` is the header's pulse; `sampleStep` its positions per
@@ -76,10 +79,10 @@ inline double EventPosition(const TraceEvent& event, double sampleStep)
 
 // The operator's words for a kind ("Обрыв / конец линии"...).
 std::string_view EventKindText(EventKind kind);
-// "+" for the launch's sign, "-" for the other.
+// "+" for the launch's sign, "-" for the other, "?" for 0 (a magnitude trace).
 std::string_view PolarityText(int polarity);
-// The remark: the dead-zone hint, the repeated reflection ("повторное отражение от №N", N being
-// `repeatOfNumber`, the number the list gives that event), or the launch's note; empty otherwise.
+// The remark: the dead-zone hint, the re-reflection ("от №N, ×k", N being `repeatOfNumber`, the
+// number the list gives that event), or the launch's note; empty otherwise.
 std::string EventRemark(const TraceEvent& event, int repeatOfNumber);
 
 } // namespace events

@@ -117,6 +117,10 @@ std::vector<EventRow> EventRows(const CVelmarDoc& doc)
             row.metres = doc.PositionToDistance(row.position);
             row.event = e;
             row.remark = EventRemark(e, first + e.repeatOf);
+            if (e.kind == EventKind::LaunchEnd) {
+                const double zoneEnd = doc.PositionToDistance(kept.result.deadZoneEnd * slot.sampleStep);
+                row.remark += " " + FormatFiniteValue("%.3f", zoneEnd) + " м";
+            }
             rows.push_back(std::move(row));
         }
     }
@@ -124,8 +128,8 @@ std::vector<EventRow> EventRows(const CVelmarDoc& doc)
     if (!difference::Visible(doc) || !kept.searched || kept.traceKey != DifferenceKey(doc))
         return rows;
     // D lies on A's samples.
-    const double step = doc.slots[static_cast<std::size_t>(difference::Slots(doc.difference)[0])].sampleStep;
-    const int first = static_cast<int>(rows.size()) + 1;
+    const std::array<int, 2> pair = difference::Slots(doc.difference);
+    const double step = doc.slots[static_cast<std::size_t>(pair[0])].sampleStep;
     for (const TraceEvent& e : kept.result.events) {
         EventRow row;
         row.number = static_cast<int>(rows.size()) + 1;
@@ -133,10 +137,19 @@ std::vector<EventRow> EventRows(const CVelmarDoc& doc)
         row.position = EventPosition(e, step);
         row.metres = doc.PositionToDistance(row.position);
         row.event = e;
-        row.remark = EventRemark(e, first + e.repeatOf);
+        // D = A − B as drawn; told in the slots' own order, whichever of them is A.
+        const bool aAbove = e.polarity * kept.result.launchSign > 0;
+        const bool laterAbove = pair[0] > pair[1] ? aAbove : !aAbove;
+        row.remark = SlotText(std::max(pair[0], pair[1])) + (laterAbove ? " выше " : " ниже ") +
+                     SlotText(std::min(pair[0], pair[1]));
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool RowIsStepped(const EventSearchState& state, const EventRow& row)
+{
+    return state.showRepeats || row.event.kind != EventKind::Repeat;
 }
 
 std::string DistanceText(const EventRow& row) { return FormatFiniteValue("%.3f", row.metres); }
@@ -179,12 +192,13 @@ long PutCursorOnEvent(CVelmarDoc& doc, double position)
     return sent;
 }
 
-std::optional<std::size_t> NeighbourRow(const std::vector<EventRow>& rows, int slot, double from, bool forward)
+std::optional<std::size_t> NeighbourRow(const std::vector<EventRow>& rows, int slot, double from, bool forward,
+                                        bool withRepeats)
 {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const EventRow& r = rows[i];
-        if (r.slot != slot)
+        if (r.slot != slot || (!withRepeats && r.event.kind == EventKind::Repeat))
             continue;
         const bool beyond = forward ? r.position > from + kSamePlace : r.position < from - kSamePlace;
         if (!beyond)

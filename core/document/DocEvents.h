@@ -23,6 +23,8 @@ struct SlotEvents {
 struct EventSearchState {
     bool active = false; // asked for once: from then on the results follow every new trace
     double sensitivity = events::kDefaultSensitivity;
+    // "Показывать повторные отражения": re-reflections in the printed list and the Ctrl+→/← steps.
+    bool showRepeats = false;
     std::array<SlotEvents, 3> slots;
     SlotEvents difference; // the difference trace's, while it is shown; its key covers pair and shift
 };
@@ -49,6 +51,9 @@ struct EventRow {
     TraceEvent event;
     std::string remark; // refers to other rows by their numbers
 };
+// Whether the printed list and the steps along the events take the row: re-reflections only when
+// they are asked for.
+bool RowIsStepped(const EventSearchState& state, const EventRow& row);
 std::vector<EventRow> EventRows(const CVelmarDoc& doc);
 
 // Texts of a row's cells: "%.3f" metres, "%.1f" amplitude.
@@ -64,7 +69,9 @@ Cursor& ActiveEventCursor(CVelmarDoc& doc);
 long PutCursorOnEvent(CVelmarDoc& doc, double position);
 
 // The row of `slot` after (forward) or before the position `from`, the nearest one first; nothing
-// at either end. Rows within a hundredth of a position unit of `from` count as being there.
-std::optional<std::size_t> NeighbourRow(const std::vector<EventRow>& rows, int slot, double from, bool forward);
+// at either end. Rows within a hundredth of a position unit of `from` count as being there;
+// re-reflections count only with `withRepeats`.
+std::optional<std::size_t> NeighbourRow(const std::vector<EventRow>& rows, int slot, double from, bool forward,
+                                        bool withRepeats = true);
 
 } // namespace events

@@ -73,7 +73,7 @@ std::string CVelmarDoc::SettingsPath() { return platform::SettingsFile(); }
 void CVelmarDoc::LoadSettings()
 {
     platform::IniFile ini;
-    ini.Load(SettingsPath());
+    ini.Load(SettingsPath(), platform::kSettingsReadLimit, nullptr);
     mouseMode = ini.ReadInt(kSection, "MOUSE", 0);
     // A mode the menu does not offer would leave nothing ticked and the wheel idle.
     if (!IsMouseMode(mouseMode))

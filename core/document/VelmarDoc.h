@@ -71,7 +71,7 @@ inline constexpr std::int32_t Zoom = 0, Cursor1 = 1, Cursor2 = 2, Memory1 = 5, M
 inline constexpr std::int32_t kOffsetLimit = 200; // vertical trace offsets stay within ±200
 
 // The single document: trace slots, measurement state and the applied scale grid. Views read and
-// write the fields directly and then call UpdateAllViews with the matching hint (core/Hints.h).
+// write the fields directly and then call UpdateAllViews with the matching hint (core/document/Hints.h).
 class CVelmarDoc : public platform::Document, public platform::CommandTarget {
 public:
     CVelmarDoc();            // loads the settings
@@ -111,9 +111,9 @@ public:
     CursorId activeCursor = CursorId::K1;
     double zoomCentre = 0;
     bool zoomCentreLatched = false;
-    // The event search's results per slot (core/DocEvents.h); nothing until it is asked for.
+    // The event search's results per slot (core/document/DocEvents.h); nothing until it is asked for.
     EventSearchState eventSearch;
-    // The difference trace's mode, pair, shift and gain (core/DocDifference.h); D follows the slots.
+    // The difference trace's mode, pair, shift and gain (core/document/DocDifference.h); D follows the slots.
     DifferenceState difference;
 
     Cursor& CursorFor(CursorId id) { return id == CursorId::K2 ? cursor2 : cursor1; }

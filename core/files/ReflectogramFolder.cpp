@@ -76,6 +76,7 @@ std::vector<FolderRow> ListReflectogramFolder(const std::string& folderPath, boo
             continue;
         if (head.outcome == Outcome::OtherSize) {
             ++counts.otherSize;
+            counts.otherSizeNames.push_back(name);
             continue;
         }
         const std::optional<TraceHeader> header =

@@ -29,6 +29,7 @@ struct FolderLeftOut {
     int otherSize = 0;  // not 8706 bytes long
     int unreadable = 0; // the header could not be read (no read permission, gone meanwhile)
     std::vector<std::string> unreadableNames; // their file names, in listing order
+    std::vector<std::string> otherSizeNames;  // the file names of those of another size, likewise
     int Total() const { return otherSize + unreadable; }
 };
 

@@ -23,7 +23,7 @@ ContactLines DefaultContactLines()
 ContactLines ReadContactLines(const std::string& settingsPath)
 {
     platform::IniFile ini;
-    ini.Load(settingsPath);
+    ini.Load(settingsPath, platform::kSettingsReadLimit, nullptr);
     ContactLines lines = DefaultContactLines();
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i] = ini.ReadString(kSection, kKeys[i], lines[i], kMaxLineChars);

@@ -1,6 +1,7 @@
 #include "core/files/TraceNote.h"
 
 #include "core/files/TraceSlot.h"
+#include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 
@@ -140,6 +141,10 @@ TraceNote ReadTraceNote(const std::string& notePath)
     // NUL bytes: not a text file at all, whatever keys it might seem to hold.
     if (bytes.find('\0') != std::string::npos && bytes.compare(0, 2, "\xFF\xFE") != 0)
         return note;
+    // Notes are written as UTF-8: bytes that are not are shown as what they are, U+FFFD each, as
+    // every other UTF-8 reader shows them, never guessed as another encoding.
+    if (bytes.compare(0, 2, "\xFF\xFE") != 0 && !platform::IsValidUtf8(bytes))
+        bytes = platform::Utf16LeToUtf8(platform::Utf8ToUtf16Le(bytes));
     platform::IniFile ini;
     ini.Parse(bytes);
     for (const Field& f : kFields)
@@ -152,5 +157,5 @@ platform::WriteResult WriteTraceNote(const std::string& notePath, const TraceNot
     platform::IniFile ini(platform::TextEncoding::Utf8);
     for (const Field& f : kFields)
         ini.WriteString(kSection, f.key, EncodeNoteValue(note.*f.member));
-    return ini.Save(notePath);
+    return ini.Save(notePath, platform::Links::Refuse);
 }

@@ -100,7 +100,7 @@ std::string SerialiseVelocityTable(const std::vector<VelocityEntry>& entries)
 
 platform::WriteResult WriteVelocityTable(const std::string& path, const std::vector<VelocityEntry>& entries)
 {
-    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries));
+    return platform::WriteFileAtomic(path, SerialiseVelocityTable(entries), true, platform::Links::WriteThrough);
 }
 
 std::string VelocityDisplayText(std::string_view kuText, bool velocityMode)

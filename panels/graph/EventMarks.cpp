@@ -18,6 +18,7 @@ constexpr int kTriangleHeight = 5;
 constexpr int kGap = 2;          // between the trace and the tip
 const platform::FontSpec kNumberFont{"Arial", 13, false};
 constexpr platform::Rgb kBackdrop{0, 0, 0}; // the plot's background: numbers stay readable over traces
+constexpr platform::Rgb kRepeatColour{128, 128, 128}; // re-reflections: seen, but no fault
 
 } // namespace
 
@@ -52,7 +53,7 @@ std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
             const TraceSlot& slot = doc.slots[static_cast<std::size_t>(row.slot)];
             value = plot.ClampValue(slot.samples[static_cast<std::size_t>(index)] + slot.offsetY);
         }
-        marks.push_back({row.number, row.slot,
+        marks.push_back({row.number, row.slot, row.event.kind == events::EventKind::Repeat,
                          {plot::MapX(static_cast<int>(point), window, area), plot::MapY(value, window, area)}});
     }
     return marks;
@@ -69,7 +70,8 @@ void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWn
     const platform::Rgb backdrop = surface.SetBkColour(kBackdrop);
     const platform::Rgb text = surface.TextColour();
     for (const EventMark& mark : marks) {
-        const platform::Rgb colour = mark.slot == events::kDifferenceSlot
+        const platform::Rgb colour = mark.repeat ? kRepeatColour
+                                     : mark.slot == events::kDifferenceSlot
                                          ? kDifferenceColour
                                          : doc.slots[static_cast<std::size_t>(mark.slot)].colour;
         const std::string number = platform::Format("%d", mark.number);

@@ -14,6 +14,7 @@ class Surface;
 struct EventMark {
     int number = 0;       // the row's number in the events list
     int slot = 0;         // 0 … 2
+    bool repeat = false;  // a re-reflection: drawn in grey
     platform::Point at{}; // on the trace at the event's leading edge, the plot owner's pixels
 };
 

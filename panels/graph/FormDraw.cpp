@@ -20,6 +20,7 @@
 #include "resources/Commands.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -597,6 +598,12 @@ void CFormDraw::Print()
     const std::unique_ptr<QPrinter> printer = platform::CurrentDialogs().PrintDialog(this, request);
     if (!printer)
         return;
+    // Printing to a PDF file writes it as "Сохранить отчет в PDF..." does, never by the printer's name.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const std::string path = QFile::encodeName(printer->outputFileName()).toStdString();
+        ReportWriteFailure(this, path, reports->WritePdf(*doc, path, contacts));
+        return;
+    }
     QString error;
     if (!reports->Print(*printer, *doc, contacts, &error))
         platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
@@ -618,10 +625,7 @@ void CFormDraw::SaveReportPdf()
     const std::optional<std::string> path = platform::CurrentDialogs().GetSaveFileName(this, request);
     if (!path)
         return;
-    QString error;
-    if (!reports->WritePdf(*doc, QString::fromStdString(*path), contacts, &error))
-        platform::CurrentDialogs().MessageBox(this, error.toStdString(), report::kTitle,
-                                              platform::MsgIcon::Error, platform::MsgButtons::Ok);
+    ReportWriteFailure(this, *path, reports->WritePdf(*doc, *path, contacts));
 }
 
 void CFormDraw::SaveCsv()

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/files/ReportContacts.h"
+#include "platform/WriteResult.h"
 
 #include <optional>
+#include <string>
 
 class CVelmarDoc;
 class QPrinter;
@@ -20,8 +22,8 @@ public:
     virtual ~GraphReports() = default;
     // The one-page report on `printer`; false with the reason in `error` when it was not printed.
     virtual bool Print(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error) = 0;
-    // The same page as a PDF file at `path`.
-    virtual bool WritePdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error) = 0;
+    // The same page as a PDF file at `path`, written as every other file is.
+    virtual platform::WriteResult WritePdf(CVelmarDoc& doc, const std::string& path, const ContactLines& contacts) = 0;
     // The contact block's lines as the user leaves the dialog; nullopt when cancelled.
     virtual std::optional<ContactLines> EditContacts(const ContactLines& lines, QWidget* parent) = 0;
 };

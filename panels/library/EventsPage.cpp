@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "resources/Commands.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -41,6 +42,11 @@ CReportCtrl* EventsPage::List() const
 CHSpin* EventsPage::Sensitivity() const
 {
     return sensitivity;
+}
+
+QCheckBox* EventsPage::RepeatsBox() const
+{
+    return repeatsBox;
 }
 
 bool EventsPage::IsSensitivityField(const QObject* object) const
@@ -81,6 +87,15 @@ void EventsPage::CreateControls()
     sensitivity->Configure(events::kMinSensitivity, events::kMaxSensitivity, events::kDefaultSensitivity, 1, 0);
     sensitivity->setToolTip(QStringLiteral("Порог поиска в долях шума: меньше — находятся и слабые отражения"));
     connect(sensitivity, &CHSpin::TextUpdated, this, [this](int) { SensitivityEdited(); });
+
+    repeatsBox = new QCheckBox(QStringLiteral("Показывать повторные отражения"), &panel);
+    repeatsBox->setToolTip(QStringLiteral("Повторные отражения — в отчете и при переходе Ctrl+→ / Ctrl+←"));
+    connect(repeatsBox, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CVelmarDoc* doc = Doc()) {
+            doc->eventSearch.showRepeats = checked;
+            Notify(hint::General);
+        }
+    });
 }
 
 void EventsPage::Layout(int W, int H, int tabHeight)
@@ -90,6 +105,8 @@ void EventsPage::Layout(int W, int H, int tabHeight)
     const int labelWidth = label->sizeHint().width();
     label->setGeometry(5, 0, labelWidth, kRowHeight);
     sensitivity->PlaceAt(QRect(labelWidth + 11, 1, kFieldWidth, kRowHeight - 2));
+    const int boxLeft = labelWidth + 11 + kFieldWidth + 16;
+    repeatsBox->setGeometry(boxLeft, 0, std::max(0, std::min(repeatsBox->sizeHint().width(), W - boxLeft)), kRowHeight);
     const int listHeight = std::max(0, H - kRowHeight - tabHeight);
     list->setGeometry(0, kRowHeight, W, listHeight);
     int fixed = 0;
@@ -112,6 +129,7 @@ void EventsPage::SetShown(bool shown)
     list->setVisible(shown);
     label->setVisible(shown);
     sensitivity->ShowSpin(shown);
+    repeatsBox->setVisible(shown);
 }
 
 void EventsPage::OnUpdate(long /*hint*/)
@@ -121,6 +139,8 @@ void EventsPage::OnUpdate(long /*hint*/)
         return;
     if (sensitivity->GetValue() != doc->eventSearch.sensitivity)
         sensitivity->SetValue(doc->eventSearch.sensitivity);
+    if (repeatsBox->isChecked() != doc->eventSearch.showRepeats)
+        repeatsBox->setChecked(doc->eventSearch.showRepeats);
     if (!doc->eventSearch.active)
         return;
     events::RefreshEvents(*doc);
@@ -208,7 +228,8 @@ bool EventsPage::StepEvent(bool forward)
     if (doc == nullptr || slot < 0)
         return false;
     const double from = events::ActiveEventCursor(*doc).position;
-    const std::optional<std::size_t> next = events::NeighbourRow(rows, slot, from, forward);
+    const std::optional<std::size_t> next =
+        events::NeighbourRow(rows, slot, from, forward, doc->eventSearch.showRepeats);
     if (!next)
         return false;
     SelectRow(static_cast<int>(*next));
@@ -291,7 +312,12 @@ void EventsPage::PaintCell(int row, int column, bool selected, CellColours& colo
     colours.background = palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
     colours.text = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
     const CVelmarDoc* doc = Doc();
-    if (column != ColumnSlot || doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
+    if (doc == nullptr || row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    // Re-reflections read as the marks draw them: in grey.
+    if (!selected && rows[static_cast<std::size_t>(row)].event.kind == events::EventKind::Repeat)
+        colours.text = palette.color(QPalette::Disabled, QPalette::Text);
+    if (column != ColumnSlot)
         return;
     const int slot = rows[static_cast<std::size_t>(row)].slot;
     const platform::Rgb c =

@@ -11,6 +11,7 @@ class LibraryPages;
 class CHSpin;
 class CReportCtrl;
 class CVelmarDoc;
+class QCheckBox;
 class QLabel;
 namespace platform {
 struct CommandUi;
@@ -34,6 +35,7 @@ public:
     void CreateControls();
     CReportCtrl* List() const;
     CHSpin* Sensitivity() const;
+    QCheckBox* RepeatsBox() const;
     // True for the sensitivity field: it takes its own Enter.
     bool IsSensitivityField(const QObject* object) const;
 
@@ -74,6 +76,7 @@ private:
     QPointer<CReportCtrl> list;
     QPointer<QLabel> label;
     QPointer<CHSpin> sensitivity;
+    QPointer<QCheckBox> repeatsBox; // "Показывать повторные отражения"
     std::vector<events::EventRow> rows;
     bool selecting = false; // our own selection: not an operator's choice
 };

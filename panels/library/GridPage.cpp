@@ -845,8 +845,9 @@ void GridPage::GiveBackDocument(bool restoreCursor)
     doc->ku = session->ku;
     doc->kuBeforeSiteEdit.reset();
     if (restoreCursor) {
-        doc->cursor1.position = session->cursor1;
-        doc->zoomCentre = session->zoomCentre;
+        // The range may have changed while the editor was open: what comes back stays inside it.
+        doc->cursor1.position = std::clamp(session->cursor1, 0.0, doc->range);
+        doc->zoomCentre = std::clamp(session->zoomCentre, 0.0, doc->range);
     }
 }
 

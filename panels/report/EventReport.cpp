@@ -5,6 +5,8 @@
 #include "platform/Format.h"
 #include "platform/qt/Surface.h"
 
+#include <QString>
+
 #include <algorithm>
 
 namespace report {
@@ -22,6 +24,8 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc)
     for (const events::EventRow& row : events::EventRows(doc)) {
         if (static_cast<int>(lines.size()) == kMaxPrintedEvents)
             break;
+        if (!events::RowIsStepped(doc.eventSearch, row))
+            continue;
         lines.push_back({platform::Format("%d", row.number), events::SlotText(row.slot),
                          events::DistanceText(row) + " м", std::string(events::EventKindText(row.event.kind)),
                          events::AmplitudeText(row) + " %", row.remark});
@@ -29,22 +33,36 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc)
     return lines;
 }
 
-// `text` cut at a character boundary so that it and "..." fit `width`.
-std::string Fitted(const platform::Surface& page, std::string text, int width)
+// Only about what the line can hold is ever laid out: a note may be 64 KiB long.
+std::string FittedText(const platform::Surface& page, const std::string& text, int limit, const char* ellipsis)
 {
-    if (page.TextExtent(text).cx <= width)
-        return text;
-    while (!text.empty()) {
-        // Back to the first byte of the last character, and cut there.
-        std::size_t n = text.size();
-        do
+    const QString whole = QString::fromStdString(text);
+    // Prefixes never end inside a surrogate pair.
+    const auto prefix = [&whole](qsizetype n) {
+        if (n > 0 && n < whole.size() && whole[n - 1].isHighSurrogate())
             --n;
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80);
-        text.resize(n);
-        if (page.TextExtent(text + "...").cx <= width)
-            return text + "...";
+        return whole.left(n);
+    };
+    const auto width = [&page](const QString& part) { return page.TextExtent(part.toStdString()).cx; };
+    // A prefix twice as long each time until one is wider than the line or the text ends.
+    qsizetype wide = 64;
+    while (wide < whole.size() && width(prefix(wide)) <= limit)
+        wide *= 2;
+    if (wide >= whole.size() && width(whole) <= limit)
+        return text;
+    // The longest prefix that fits with its "…", between none and that wide one.
+    const QString mark = QString::fromUtf8(ellipsis);
+    qsizetype fits = -1, low = 0, high = std::min(wide, whole.size());
+    while (low <= high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (width(prefix(mid) + mark) <= limit) {
+            fits = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
     }
-    return {};
+    return fits < 0 ? std::string() : (prefix(fits) + mark).toStdString();
 }
 
 void DrawEventList(platform::Surface& page, const CVelmarDoc& doc, int left, int right, int top, int bottom)
@@ -62,7 +80,7 @@ void DrawEventList(platform::Surface& page, const CVelmarDoc& doc, int left, int
             break;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const int x = left + kColumns[c];
-            page.TextOut(x, y, c + 1 == cells.size() ? Fitted(page, cells[c], right - x) : cells[c]);
+            page.TextOut(x, y, c + 1 == cells.size() ? FittedText(page, cells[c], right - x, "...") : cells[c]);
         }
     }
 }

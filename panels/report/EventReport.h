@@ -21,4 +21,8 @@ std::vector<std::vector<std::string>> EventLines(const CVelmarDoc& doc);
 // `right`; a remark too long for the line ends in "...".
 void DrawEventList(platform::Surface& page, const CVelmarDoc& doc, int left, int right, int top, int bottom);
 
+// `text` in the page's font, cut at a character and ended by `ellipsis` when it is wider than `limit`
+// units; empty when not even the ellipsis fits.
+std::string FittedText(const platform::Surface& page, const std::string& text, int limit, const char* ellipsis);
+
 } // namespace report

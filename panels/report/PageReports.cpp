@@ -12,9 +12,9 @@ bool PageReports::Print(QPrinter& printer, CVelmarDoc& doc, const ContactLines& 
     return PrintReport(printer, doc, contacts, error);
 }
 
-bool PageReports::WritePdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error)
+platform::WriteResult PageReports::WritePdf(CVelmarDoc& doc, const std::string& path, const ContactLines& contacts)
 {
-    return ::WriteReportPdf(doc, path, contacts, error);
+    return ::WriteReportPdf(doc, path, contacts);
 }
 
 std::optional<ContactLines> PageReports::EditContacts(const ContactLines& lines, QWidget* parent)

@@ -7,7 +7,7 @@ namespace report {
 class PageReports final : public GraphReports {
 public:
     bool Print(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error) override;
-    bool WritePdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error) override;
+    platform::WriteResult WritePdf(CVelmarDoc& doc, const std::string& path, const ContactLines& contacts) override;
     std::optional<ContactLines> EditContacts(const ContactLines& lines, QWidget* parent) override;
 };
 

@@ -12,18 +12,15 @@
 #include "platform/qt/Surface.h"
 #include "plot/ScreenWnd.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 using platform::FontSpec;
 using platform::Pen;
@@ -65,21 +62,6 @@ std::int64_t Now()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-// `text` in the selected font, shortened with "…" to `limit` units if it is wider.
-std::string Fitted(const Surface& page, const std::string& text, int limit)
-{
-    if (page.TextExtent(text).cx <= limit)
-        return text;
-    QString shorter = QString::fromStdString(text);
-    while (!shorter.isEmpty()) {
-        shorter.chop(shorter.size() >= 2 && shorter.back().isLowSurrogate() ? 2 : 1);
-        const std::string candidate = shorter.toStdString() + "…";
-        if (page.TextExtent(candidate).cx <= limit)
-            return candidate;
-    }
-    return {};
-}
-
 } // namespace
 
 std::vector<NoteLine> NoteLinesOf(const CVelmarDoc& doc)
@@ -116,7 +98,7 @@ void DrawNoteLines(Surface& page, const CVelmarDoc& doc, int top, int right)
     for (int i = 0; i < count; ++i) {
         const NoteLine& line = lines[static_cast<std::size_t>(i)];
         page.SetTextColour(line.colour);
-        page.TextOut(100, -(top + i * (font.height + 1)), Fitted(page, line.text, right - 100));
+        page.TextOut(100, -(top + i * (font.height + 1)), FittedText(page, line.text, right - 100, "…"));
     }
     page.SetTextColour(previousColour);
     page.SelectFont(previousFont);
@@ -195,7 +177,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
             --font.height;
         page.SelectFont(font);
         const int x = std::max(80, std::min(Trunc(2.8 * r), right - page.TextExtent(text).cx));
-        page.TextOut(x, -30 - 15 * static_cast<int>(i), Fitted(page, text, right - x));
+        page.TextOut(x, -30 - 15 * static_cast<int>(i), FittedText(page, text, right - x, "…"));
     }
 
     page.SelectFont(kDateFont);
@@ -204,7 +186,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
     page.TextOut(100, dateTop, dates.printed);
     if (!dates.grid.empty()) {
         const int x = std::max(2 * r, 100 + page.TextExtent(dates.printed).cx + 20);
-        page.TextOut(x, dateTop, Fitted(page, dates.grid, right - x));
+        page.TextOut(x, dateTop, FittedText(page, dates.grid, right - x, "…"));
     }
 
     // The measurement block keeps the surface's own font.
@@ -232,22 +214,11 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
     page.SetTextColour(previousText);
 }
 
-bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error)
-{
-    const auto fail = [error](const QString& why) {
-        if (error != nullptr)
-            *error = why;
-        return false;
-    };
-    printer.setDocName(QString::fromUtf8(kTitle));
-    printer.setCreator(QString::fromUtf8(kTitle));
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        printer.setResolution(kPdfDpi);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                                          QPageLayout::Millimeter));
-    }
+namespace {
 
+// The page on `device`, a printer or a PDF writer that has its page layout.
+bool DrawReport(QPagedPaintDevice& device, CVelmarDoc& doc, const ContactLines& contacts)
+{
     // A panel of its own, never shown, refreshed from the document as the screen would be.
     CFormDraw panel{CFormDraw::ReportOnly{}};
     doc.AddView(&panel);
@@ -259,14 +230,56 @@ bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contact
     details.contacts = contacts;
     details.printedAt = platform::ToLocalTime(Now());
 
-    Surface page(&printer, Surface::Mode::Printer);
+    Surface page(&device, Surface::Mode::Printer);
     if (!page.Painter().isActive())
-        return fail(QStringLiteral("Не удалось начать печать отчета."));
+        return false;
     DrawPage(page, doc, panel, details);
-    if (!page.Painter().end() || printer.printerState() == QPrinter::Error ||
+    return page.Painter().end();
+}
+
+QPageLayout PdfPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    printer.setDocName(QString::fromUtf8(kTitle));
+    printer.setCreator(QString::fromUtf8(kTitle));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setResolution(kPdfDpi);
+        printer.setPageLayout(PdfPageLayout());
+    }
+    if (!DrawReport(printer, doc, contacts) || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
         return fail(QStringLiteral("Не удалось завершить печать отчета."));
     return true;
+}
+
+std::optional<QByteArray> RenderReportPdf(CVelmarDoc& doc, const ContactLines& contacts)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QString::fromUtf8(kTitle));
+        writer.setCreator(QString::fromUtf8(kTitle));
+        writer.setResolution(kPdfDpi);
+        writer.setPageLayout(PdfPageLayout());
+        if (!DrawReport(writer, doc, contacts))
+            return std::nullopt;
+    }
+    return bytes;
 }
 
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch)
@@ -276,41 +289,13 @@ void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch)
 
 } // namespace report
 
-bool WriteReportPdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error)
+platform::WriteResult WriteReportPdf(CVelmarDoc& doc, const std::string& path, const ContactLines& contacts)
 {
-    const auto fail = [&](const QString& why) {
-        if (error != nullptr)
-            *error = why;
-        return false;
-    };
-    const QString cannotWrite = QStringLiteral("Не удалось записать файл отчета:\n%1").arg(path);
-    if (path.isEmpty())
-        return fail(cannotWrite);
-    const QFileInfo target(path);
-    if (target.isDir())
-        return fail(cannotWrite);
-
-    QTemporaryFile temporary(
-        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open())
-        return fail(cannotWrite);
-    temporary.close(); // the printer opens it by name
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(temporary.fileName());
-    if (!report::PrintReport(printer, doc, contacts, nullptr))
-        return fail(cannotWrite);
-
-    // Renaming within one folder replaces the old file in one step.
-    std::error_code failed;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary.fileName()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()),
-                            failed);
-    if (failed)
-        return fail(cannotWrite);
-    temporary.setAutoRemove(false);
-    return true;
+    if (path.empty())
+        return platform::WriteResult::FromErrno(ENOENT);
+    // Drawn whole in memory first: the file then takes the one way every writer's file takes.
+    const std::optional<QByteArray> bytes = report::RenderReportPdf(doc, contacts);
+    if (!bytes)
+        return platform::WriteResult::FromErrno(EIO);
+    return platform::WriteFileAtomic(path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
 }

@@ -4,9 +4,11 @@
 #include "platform/Files.h"
 #include "platform/Geometry.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,13 +65,16 @@ void DrawPage(platform::Surface& page, const CVelmarDoc& doc, CFormDraw& panel, 
 // False, with the reason, when the printer could not start or finish the job.
 bool PrintReport(QPrinter& printer, CVelmarDoc& doc, const ContactLines& contacts, QString* error);
 
+// The report as the bytes of a one-page A4 PDF; nullopt when it could not be drawn.
+std::optional<QByteArray> RenderReportPdf(CVelmarDoc& doc, const ContactLines& contacts);
+
 // The time a page says it was printed; tests fix it (an empty function: the clock).
 void SetClockForTests(std::function<std::int64_t()> secondsSinceEpoch);
 
 } // namespace report
 
-// Writes the report of the document's current state to a one-page A4 PDF at `path`. The file is
-// written beside the target under a temporary name and renamed over it only when complete, so a
-// failure leaves any earlier file as it was and no partial one. Needs a QApplication (any platform,
-// offscreen included); shows nothing. False, with the reason in `error`, when it could not be written.
-bool WriteReportPdf(CVelmarDoc& doc, const QString& path, const ContactLines& contacts, QString* error);
+// Writes the report of the document's current state to a one-page A4 PDF at `path`, drawn in memory
+// and written as every other file is (platform::WriteFileAtomic): the new file whole or the old one
+// untouched, its mode kept, a link in its place refused. Needs a QApplication (any platform,
+// offscreen included); shows nothing.
+platform::WriteResult WriteReportPdf(CVelmarDoc& doc, const std::string& path, const ContactLines& contacts);

@@ -337,16 +337,19 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable)
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable, Links links)
 {
     if (path.empty())
         return WriteResult::FromErrno(ENOENT);
     if (path.back() == '/')
         return WriteResult::Failed(WriteError::NotAFile);
     std::string target = path;
-    // Write through a symbolic link to its file instead of replacing the link.
     struct stat lst {};
     if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        // A link someone else placed must not send the data elsewhere; a link swapped in later is
+        // replaced by the rename itself, never written through.
+        if (links == Links::Refuse)
+            return WriteResult::Failed(WriteError::SymbolicLink);
         if (char* real = realpath(path.c_str(), nullptr)) {
             target = real;
             free(real);

@@ -165,6 +165,36 @@ int ReplaceError(const std::wstring& target, int moveError)
     return moveError;
 }
 
+// A symbolic link or mount point at `path` (cloud placeholders are reparse points too, but files).
+bool IsLinkEntry(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(data.dwReserved0);
+}
+
+// The file a link leads to, in the program's form; empty when it leads nowhere.
+std::string LinkTarget(const std::wstring& link)
+{
+    const HANDLE file = CreateFileW(link.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (n >= final.size()) {
+        final.resize(n + 1);
+        n = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    CloseHandle(file);
+    if (n == 0 || n >= final.size())
+        return {};
+    final.resize(n);
+    return win32::ProgramPath(final);
+}
+
 } // namespace
 
 std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& pattern)
@@ -344,15 +374,25 @@ bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& ou
     return true;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable)
+WriteResult WriteFileAtomic(const std::string& givenPath, std::string_view bytes, bool durable, Links links)
 {
-    if (path.empty())
+    if (givenPath.empty())
         return WriteResult::FromErrno(ENOENT);
-    if (path.back() == '/' || path.back() == '\\')
+    if (givenPath.back() == '/' || givenPath.back() == '\\')
         return WriteResult::Failed(WriteError::NotAFile);
-    const std::wstring target = WidePath(path);
+    std::string path = givenPath;
+    std::wstring target = WidePath(path);
     if (target.empty())
         return WriteResult::FromErrno(ENOENT);
+    if (IsLinkEntry(target)) {
+        // A link someone else placed must not send the data elsewhere.
+        if (links == Links::Refuse)
+            return WriteResult::Failed(WriteError::SymbolicLink);
+        path = LinkTarget(target);
+        if (path.empty())
+            return WriteResult::FromErrno(ENOENT);
+        target = WidePath(path);
+    }
     const DWORD old = GetFileAttributesW(target.c_str());
     const bool hadOld = old != INVALID_FILE_ATTRIBUTES;
     if (hadOld) {

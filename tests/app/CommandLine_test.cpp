@@ -256,6 +256,11 @@ TEST(Console, EscapesWhatWouldBreakALineOrAField)
         {"back\\slash", "back\\\\slash", false},
         {"bad\xff\xfe", "bad\xEF\xBF\xBD\xEF\xBF\xBD", true},
         {"cut\xD0", "cut\xEF\xBF\xBD", true}, // half of a Cyrillic letter
+        // Nothing a terminal would obey gets through.
+        {"\x1b]0;title\x07", "\\e]0;title\\x07", false},
+        {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f", false},
+        {"csi\xC2\x9B" "2J", "csi\\xc2\\x9b2J", false},
+        {"nbsp\xC2\xA0ok", "nbsp\xC2\xA0ok", false},
     };
     for (const auto& [text, expected, replaced] : cases) {
         bool wasReplaced = !replaced;
@@ -319,8 +324,10 @@ TEST_F(StartupPaths, EachProblemNamesItsPath)
     std::filesystem::create_directory(dir.File("sub"));
     testsupport::WriteBytes(dir.File("trace.bin"),
                             testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples()));
+    std::filesystem::create_symlink("loop.tdr", dir.File("loop.tdr"));
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {dir.File("none.tdr"), "нет такого файла"},
+        {dir.File("none.tdr"), "нет такого файла или папки"},
+        {dir.File("loop.tdr"), "слишком много символических ссылок"},
         {dir.File("sub"), "папка"},
         {dir.File("trace.bin"), ".tdr"},
         {"/dev/null", "не файл"},

@@ -87,7 +87,8 @@ TEST_F(EventsJobTest, PrintsTheEventsOfEachFileAsTsv)
     EXPECT_EQ(rows[1][0], a);
     EXPECT_EQ(rows[1][1], "1");
     EXPECT_EQ(rows[1][4], "Зондирующий импульс");
-    EXPECT_EQ(rows[1][7], "конец мертвой зоны");
+    EXPECT_EQ(rows[1][7].rfind("конец мертвой зоны ", 0), 0u);
+    EXPECT_EQ(rows[1][7].substr(rows[1][7].size() - 3), " м");
     EXPECT_EQ(rows[2][4], "Неоднородность Z↓");
     EXPECT_EQ(rows[2][5], "-");
     EXPECT_EQ(rows[3][4], "Обрыв / конец линии");

@@ -19,7 +19,10 @@ rm -f "$data"/*.pie "$data"/*.tku
 head -c 100 /dev/zero >"$data/short.tdr"
 traces=$(ls "$data"/*.tdr | grep -vc short.tdr)
 
-run --list "$data" || fail "--list exit $?"
+# A file of another size is left out and named, and the job says so by its exit code.
+run --list "$data"
+[ $? -eq 1 ] || fail "--list with a file left out must fail"
+grep -q "short.tdr»: не вошел в список: это не рефлектограмма: размер 100 байт" "$work/err" || fail "--list reason: $(cat "$work/err")"
 head -1 "$work/out" | grep -q $'^Название файла\tМасштаб' || fail "--list titles: $(head -1 "$work/out")"
 [ "$(wc -l <"$work/out")" -eq $((traces + 1)) ] || fail "--list rows"
 grep -q $'^line_A_open_1km\t1000.000\t' "$work/out" || fail "--list row text"
@@ -27,7 +30,7 @@ grep -q $'^short\t' "$work/out" && fail "--list shows a file of another size"
 # A note beside a trace ends its row; a line break in the remark prints as "\n".
 printf '[NOTE]\r\nOBJECT=АТС-5\r\nCABLE=ТПП\r\nPAIR=17\r\nOPERATOR=Иванов\r\nTEXT=обрыв\\nу муфты\r\n' \
   >"$data/line_A_open_1km.note"
-run --list "$data" || fail "--list with a note exit $?"
+run --list "$data"
 grep -q $'^line_A_open_1km\t.*\tАТС-5\tТПП\t17\tИванов\tобрыв\\\\nу муфты$' "$work/out" ||
   fail "--list note columns: $(grep line_A_open_1km "$work/out")"
 [ "$(grep -c $'\t\t\t\t$' "$work/out")" -eq $((traces - 1)) ] || fail "--list rows without notes end in empty fields"

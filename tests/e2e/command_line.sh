@@ -9,11 +9,13 @@ work=$(mktemp -d)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 cp "$ondrix" "$work/ondrix"
 cd "$work" || exit 1
+# A write beyond a file size limit fails with EFBIG instead of killing the writer.
+trap '' XFSZ
 export ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8 HOME="$work/home"
 mkdir -p home
 
 data=data
-mkdir -p "$data" -- -d names locked partly ro
+mkdir -p "$data" -- -d names locked partly ro links odd odd/x.tdr
 "$make_samples" "$data" >/dev/null || { echo "FAIL: make_samples"; exit 1; }
 rm -f "$data"/*.pie "$data"/*.tku
 trace="$data/line_A_open_1km.tdr"
@@ -23,6 +25,10 @@ for name in $'tab\there' $'new\nline' 'back\slash' $'bad\xff'; do cp "$trace" "n
 cp "$trace" locked/ && chmod 000 locked
 cp "$trace" partly/ && cp "$trace" partly/secret.tdr && chmod 000 partly/secret.tdr
 cp "$trace" ro/ && chmod 555 ro
+cp "$trace" links/x.tdr && echo keep >target && ln -s ../target links/x.txt
+cp "$trace" odd/ && head -c 100 "$trace" >odd/short.tdr && cp "$trace" $'names/esc\e]0;x\a.tdr'
+ln -s loop.tdr loop.tdr
+echo old >old.pdf
 printf '[Zaltor]\nSPEED=1\nVFACTOR=2000\n' >param.ini
 
 # Permission bits do not stop root, so root runs every case as nobody.
@@ -31,7 +37,8 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$work"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${as_user[@]}" ./ondrix "$@" >"$stdout_to" 2>err; }
+limit=()
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${as_user[@]}" "${limit[@]}" ./ondrix "$@" >"$stdout_to" 2>err; }
 
 passed=0 failed=0
 # check NAME EXIT LINES OUT ERR -- ARGS...
@@ -78,8 +85,9 @@ check "list --ku" 0 - "$header" '' -- --list "$data" --ku
 check "list=FOLDER" 0 $((traces + 1)) "$row" '' -- --list="$data"
 check "list -- -d" 0 2 "$row" '' -- --list -- -d
 check "export-texts -- -d" 0 0 '' 'создано файлов с отчетами: 1, пропущено: 0' -- --export-texts -- -d
-check "names escaped" 0 5 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
+check "names escaped" 0 6 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
   '«names»: имя файла «bad.*» не в кодировке UTF-8' -- --list names
+check "control characters escaped" 0 - $'^esc\\\\e]0;x\\\\x07\t1000' 'UTF-8' -- --list names
 check "missing folder" 2 0 '' '«nowhere»: нет такой папки' -- --list nowhere
 check "unreadable folder" 1 0 '' '«locked»: .*нет прав на чтение' -- --list locked
 check "unreadable folder, export" 1 0 '' '«locked»: .*нет прав на чтение' -- --export-texts locked
@@ -89,6 +97,19 @@ check "unreadable file, export" 1 0 '' $'«partly/secret.tdr»: пропущен
 check "read-only folder, export" 1 0 '' '«ro/line_A_open_1km.txt»: нет прав на запись' -- --export-texts ro
 check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не удалось записать файл отчета: «ro/r.pdf»: нет прав на запись$' \
   -- --report-pdf ro/r.pdf "$trace"
+check "links not written through" 1 0 '' '«links/x.txt»: это символическая ссылка' -- --export-texts links
+[ "$(cat target)" = keep ] || { failed=$((failed + 1)); echo "FAIL: a reports file was written through a link"; }
+check "wrong size named by --list" 1 2 "$row" '«odd/short.tdr»: не вошел в список: это не рефлектограмма: размер 100 байт' -- --list odd
+check "a folder named .tdr" 1 0 '' '«odd/x.tdr»: это папка, а не рефлектограмма' -- --export-csv t3.csv odd/x.tdr
+check "a folder named .tdr, png" 1 0 '' '«odd/x.tdr»: это папка, а не рефлектограмма' -- --export-png g3.png odd/x.tdr
+check "a link loop" 1 - '^Файл' '«loop.tdr»: слишком много символических ссылок' -- --events loop.tdr
+check "a missing file, one wording" 1 - '^Файл' '«nothere.tdr»: нет такого файла или папки$' -- --events nothere.tdr "$trace"
+check "an escape in a message" 1 - '^Файл' '«\\e\[2Jgone.tdr»: нет такого файла' -- --events $'\e[2Jgone.tdr'
+limit=(prlimit --fsize=1000)
+check "report beyond the file size limit" 1 0 '' '«old.pdf»: превышен допустимый размер файла$' -- --report-pdf old.pdf "$trace"
+limit=()
+[ "$(cat old.pdf)" = old ] || { failed=$((failed + 1)); echo "FAIL: the old report was replaced by a cut one"; }
+ls -A | grep -q '^\.old\.pdf' && { failed=$((failed + 1)); echo "FAIL: a temporary report was left behind"; }
 check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
 check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf "$trace" --ku=2
 check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
@@ -118,6 +139,7 @@ if [ -w /dev/full ]; then
   stdout_to=/dev/full
   check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help
   check "list into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --list "$data"
+  check "events into a full disk" 1 - '' '^ondrix: --events: не удалось вывести в stdout: нет места' -- --events "$trace"
   stdout_to=out
 else
   echo "no /dev/full here: the full-disk cases are left out"

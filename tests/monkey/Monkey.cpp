@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -101,7 +102,7 @@ class Monkey : public QObject {
 public:
     Monkey(const RunSetup& setup, CMainFrame& frame, CVelmarDoc& doc, testsupport::RandomDialogs& dialogs)
         : rng(setup.seed), total(setup.actions), frame(frame), doc(doc), dialogs(dialogs), folder(setup.folder),
-          vanishing(setup.vanishing), vanishAt(setup.vanishAt)
+          vanishing(setup.vanishing), vanishAt(setup.vanishAt), deferredWriteAt(setup.deferredWriteAt)
     {
         files = Snapshot(folder);
         dialogs.OnAnswer([this](const std::string& path, bool save) { Answered(path, save); });
@@ -158,6 +159,9 @@ private:
             writes.insert(".pie");
         stack.push_back(writes);
         act();
+        // What the action posted (a commit, a write on the next turn of the loop) is its own doing:
+        // run it now, so that no write escapes to the next action's check.
+        QCoreApplication::sendPostedEvents();
         const std::string answers = dialogs.TakeLog();
         if (!answers.empty())
             Log(answers);
@@ -281,6 +285,14 @@ private:
                 std::error_code ec;
                 fs::remove(vanishing, ec);
                 files.erase(vanishing);
+            };
+        }
+        if (index + 1 == deferredWriteAt) {
+            Log(n + "post a write of probe.pie for later");
+            return [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { std::ofstream(folder + "probe.pie", std::ios::binary) << "[Grid]\r\n"; },
+                    Qt::QueuedConnection);
             };
         }
         QWidget* top = Context();
@@ -595,6 +607,7 @@ private:
     std::string folder;
     std::string vanishing;
     long vanishAt;
+    long deferredWriteAt;
     std::map<std::string, FileStamp> files;
     std::vector<std::set<std::string>> stack; // the writes each action in progress may make
     std::set<std::string> grantedPaths;

@@ -5,7 +5,8 @@
 //
 //   monkey [--actions N] [--seed S] [--replay]
 //
-// --replay prints each action as it is performed (the list a failure prints).
+// --replay prints each action as it is performed (the list a failure prints). --deferred-write-at N
+// makes action N post a write of probe.pie for later: the run must fail, blaming action N.
 #include "ActionLog.h"
 #include "DataFolder.h"
 #include "Invariants.h"
@@ -37,6 +38,7 @@ struct Options {
     long actions = 2000;
     std::uint64_t seed = 1;
     bool replay = false;
+    long deferredWriteAt = 0;
 };
 
 Options Parse(int argc, char** argv)
@@ -50,8 +52,10 @@ Options Parse(int argc, char** argv)
             o.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--replay")
             o.replay = true;
+        else if (a == "--deferred-write-at" && i + 1 < argc)
+            o.deferredWriteAt = std::strtol(argv[++i], nullptr, 10);
         else {
-            std::fprintf(stderr, "usage: monkey [--actions N] [--seed S] [--replay]\n");
+            std::fprintf(stderr, "usage: monkey [--actions N] [--seed S] [--replay] [--deferred-write-at N]\n");
             std::exit(2);
         }
     }
@@ -82,6 +86,7 @@ int main(int argc, char** argv)
     monkey::RunSetup setup;
     setup.seed = options.seed;
     setup.actions = options.actions;
+    setup.deferredWriteAt = options.deferredWriteAt;
     setup.folder = bin + "Save/"; // the default folder of a program in `bin`
     setup.vanishing = monkey::MakeDataFolder(setup.folder, setupRng);
     // Not tied to the count, so a shorter replay of a failing run meets the same vanishing.

@@ -277,9 +277,18 @@ TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    // A link is followed: the file it points to gets the content and the link stays.
+    // A link in the file's place is refused unless the writer asks to write through it: then the
+    // file it points to gets the content and the link stays.
     fs::create_symlink(path, dir.File("link.ini"));
-    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("link.ini"), "three"));
+    const platform::WriteResult refused = platform::WriteFileAtomic(dir.File("link.ini"), "elsewhere");
+    EXPECT_EQ(refused.Error(), platform::WriteError::SymbolicLink);
+    EXPECT_EQ(refused.Reason(), "это символическая ссылка");
+    EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
+    fs::create_symlink(dir.File("nowhere"), dir.File("dangling.ini"));
+    EXPECT_EQ(platform::WriteFileAtomic(dir.File("dangling.ini"), "x").Error(), platform::WriteError::SymbolicLink);
+    EXPECT_FALSE(fs::exists(dir.File("nowhere")));
+    fs::remove(dir.File("dangling.ini"));
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("link.ini"), "three", true, platform::Links::WriteThrough));
     EXPECT_TRUE(fs::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(testsupport::ReadBytes(path), "three");
     EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"link.ini", "param.ini"}));

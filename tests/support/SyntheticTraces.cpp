@@ -44,6 +44,13 @@ double Probe(double x, double w, double blur)
     return Rectangle(x, w, blur) - kUndershoot * Rectangle(x - w, 2 * w, std::max(blur, w / 4));
 }
 
+// The side lobes of a ringing pulse of width w starting at 0: 0.75 w wide, from 1.25 w before it
+// and from half a width after it.
+double Ring(double x, double w, double blur)
+{
+    return -(Rectangle(x + 1.25 * w, 0.75 * w, blur) + Rectangle(x - 1.5 * w, 0.75 * w, blur));
+}
+
 double Echo(const SyntheticTrace& t, const SyntheticEvent& e, double x)
 {
     const double blur = Blur(t, e.at);
@@ -51,7 +58,7 @@ double Echo(const SyntheticTrace& t, const SyntheticEvent& e, double x)
     const double height = t.launchAmplitude * e.reflection * std::exp(-t.lossPerSample * e.at);
     if (e.shape == EchoShape::Step)
         return height * Edge(dx, blur) * std::exp(-std::max(0.0, dx) / (kStepDecayWidths * t.width));
-    return height * Probe(dx, t.width, blur);
+    return height * (Probe(dx, t.width, blur) + t.ringing * Ring(dx, t.width, blur));
 }
 
 } // namespace
@@ -75,10 +82,12 @@ TraceSamples MakeSyntheticSamples(const SyntheticTrace& t)
     for (int k = 0; k < kTraceSamples; ++k) {
         double v = 0;
         if (t.launch)
-            v += t.launchAmplitude * Probe(k - t.launchAt, t.width, kEdgeBlur);
+            v += t.launchAmplitude *
+                 (Probe(k - t.launchAt, t.width, kEdgeBlur) + t.ringing * Ring(k - t.launchAt, t.width, kEdgeBlur));
         for (const SyntheticEvent& e : t.events)
             v += Echo(t, e, k);
-        v = std::round(v + sigma * noise.Next());
+        v += sigma * noise.Next();
+        v = std::round(t.magnitude ? std::abs(v) : v);
         s[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(std::clamp(v, -128.0, 127.0));
     }
     return s;

@@ -31,6 +31,11 @@ struct SyntheticTrace {
     std::uint32_t seed = 1;
     bool launch = true;
     std::vector<SyntheticEvent> events;
+    // Share of each pulse (the launch's and the pulse echoes') that rings back with the other sign
+    // in a lobe just before and one just after it, as correlation-processed traces do.
+    double ringing = 0;
+    // Only the size of the signal is kept (noise included), as a magnitude export holds it.
+    bool magnitude = false;
 };
 
 // The noise of the samples: Gaussian sigma and the rounding to whole counts together.

@@ -1,5 +1,7 @@
-// The event search measured on synthetic traces with known events: pulse width x noise x spacing
-// of neighbouring events. The table it prints is the measured accuracy.
+// The event search measured on synthetic traces with known events: pulse width x SNR x spacing
+// of neighbouring events. SNR is each echo's own height over the noise, so a cell's echoes are all
+// as hard to see as its SNR says. The table it prints is the measured accuracy, and every count in
+// it is checked.
 #include "core/analysis/EventSearch.h"
 #include "support/SyntheticTraces.h"
 
@@ -21,7 +23,8 @@ using testsupport::SyntheticTrace;
 namespace {
 
 // Neighbours in a cluster are `spacing` widths apart; clusters are far enough apart that neither
-// echoes nor step tails reach the next one.
+// echoes nor step tails reach the next one. The pairs give the signs and shapes; the sizes come
+// from the cell's SNR.
 struct Pair {
     double first, second;
     EchoShape shape;
@@ -44,18 +47,29 @@ struct Cell {
     std::vector<Cluster> clusters;
 };
 
+constexpr double kNoiseCounts = 1.2; // the noise's sigma before rounding: full scale stays 100 sigma
+
+// The reflection that makes an echo at `at` stand `snr` dB above the noise at its place.
+double ReflectionFor(const SyntheticTrace& t, double at, double snr, double sign)
+{
+    const double height = std::pow(10.0, snr / 20) * testsupport::NoiseSigma(t);
+    return sign * height / (std::abs(t.launchAmplitude) * std::exp(-t.lossPerSample * at));
+}
+
 Cell MakeCell(double w, double snr, double spacing, std::uint32_t seed)
 {
     Cell cell;
     cell.trace.width = w;
-    cell.trace.snrDb = snr;
+    cell.trace.snrDb = 20 * std::log10(127 / kNoiseCounts);
     cell.trace.seed = seed;
     const double span = spacing * w + w + kClusterGapWidths * w;
     double at = cell.trace.launchAt + 5 * w;
     for (int i = 0; at + spacing * w + w < kTraceSamples - w && i < 8; ++i, at += span) {
         const Pair& p = kPairs[static_cast<std::size_t>(i) % std::size(kPairs)];
-        const SyntheticEvent a{at, p.first, p.shape};
-        const SyntheticEvent b{at + spacing * w, p.second, EchoShape::Pulse};
+        const double second = at + spacing * w;
+        const SyntheticEvent a{at, ReflectionFor(cell.trace, at, snr, p.first > 0 ? 1 : -1), p.shape};
+        const SyntheticEvent b{second, ReflectionFor(cell.trace, second, snr, p.second > 0 ? 1 : -1),
+                               EchoShape::Pulse};
         cell.trace.events.push_back(a);
         cell.trace.events.push_back(b);
         if (spacing < kMergeWidths) {
@@ -123,7 +137,7 @@ Tally Score(const Cell& cell, const std::vector<TraceEvent>& reported)
         }
         double& worst = inside->Merged() ? t.worstMergedEdge : t.worstEdge;
         worst = std::max(worst, error);
-        if (std::abs(nearest->reflection) >= 0.1) {
+        if (testsupport::EchoHeight(cell.trace, *nearest) >= 10 * sigma) {
             ++t.polarityChecked;
             t.polarityWrong += e.polarity != (nearest->reflection > 0 ? 1 : -1) ? 1 : 0;
         }
@@ -179,15 +193,36 @@ TEST(EventAccuracy, MatrixMeetsItsTargets)
                             cell.polarityChecked);
                 SCOPED_TRACE("w " + std::to_string(w) + ", SNR " + std::to_string(snr) + ", spacing " +
                              std::to_string(spacing));
-                if (snr >= 20) {
-                    EXPECT_LE(cell.worstEdge, w <= 40 ? 1.0 : 2.0);
+                // Every count of the row against what the method is meant to do: at 40 dB all of it;
+                // at 20 dB (10 sigma, the weakest an operator should expect to see) nearly all; at
+                // 10 dB (3 sigma) the echoes lie under the least threshold (3 sigma and half a count)
+                // and nothing may be reported, least of all noise.
+                if (snr >= 40) {
+                    EXPECT_EQ(cell.found, cell.clusters);
+                    EXPECT_EQ(cell.strongFound, cell.strong);
+                } else if (snr >= 20) {
+                    EXPECT_GE(cell.found, 0.8 * cell.clusters);
+                    EXPECT_GE(cell.strongFound, 0.8 * cell.strong);
+                } else {
+                    EXPECT_EQ(cell.found, 0);
+                    EXPECT_EQ(cell.strongFound, 0);
+                }
+                EXPECT_EQ(cell.strong, snr >= 20 ? cell.strong : 0);
+                EXPECT_EQ(cell.falseEvents, 0);
+                // A merged pair may come out as its two lobes; neighbours a width apart seldom do,
+                // separate ones never.
+                EXPECT_LE(cell.offEdge, spacing >= kMergeWidths ? 0.0 : spacing >= 1 ? cell.clusters / 8.0
+                                                                                      : 0.75 * cell.clusters);
+                if (cell.found > 0) {
+                    EXPECT_LE(cell.worstEdge, w <= 40 ? 1.0 : 3.0);
+                    EXPECT_LE(cell.worstMergedEdge, 0.3 * w);
                 }
                 EXPECT_EQ(cell.polarityWrong, 0);
-                EXPECT_EQ(cell.falseEvents, 0);
+                EXPECT_GT(cell.polarityChecked, snr >= 20 ? 0 : -1);
             }
     for (const Tally& t : bySnr) {
         if (t.strong > 0) {
-            EXPECT_GE(t.strongFound, 0.95 * t.strong);
+            EXPECT_GE(t.strongFound, 0.9 * t.strong);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "core/analysis/EventSearch.h"
 #include "core/document/Hints.h"
 #include "core/document/DocFixture.h"
+#include "core/units/DisplayFormats.h"
 #include "support/SyntheticTraces.h"
 
 #include <gtest/gtest.h>
@@ -42,49 +43,66 @@ TEST(EventSearch, KindFollowsTheLaunchsSignAndTheSize)
 {
     struct Case {
         double launch, reflection;
+        double end; // a far end at 6500 after the echo, 0 for none
         EventKind kind;
         int polarity;
     };
-    // A falling probe turns every sign around: kinds are judged against the launch, not zero.
+    // A falling probe turns every sign around: kinds are judged against the launch, not zero. The
+    // last echo of the launch's sign that stands out among the echoes is the far end, however small
+    // against the (clipped) launch; one before a larger end is a change of impedance.
     const Case cases[] = {
-        {160, +0.9, EventKind::Open, 1},     {160, +0.15, EventKind::HigherZ, 1},
-        {160, -0.9, EventKind::Short, -1},   {160, -0.15, EventKind::LowerZ, -1},
-        {-160, +0.9, EventKind::Open, 1},    {-160, -0.15, EventKind::LowerZ, -1},
+        {160, +0.9, 0, EventKind::Open, 1},       {160, +0.15, 0, EventKind::Open, 1},
+        {160, +0.15, 0.9, EventKind::HigherZ, 1}, {160, +0.9, 0.9, EventKind::HigherZ, 1},
+        {160, -0.9, 0, EventKind::Short, -1},     {160, -0.15, 0, EventKind::LowerZ, -1},
+        {-160, +0.9, 0, EventKind::Open, 1},      {-160, -0.15, 0, EventKind::LowerZ, -1},
+        {-160, +0.15, 0.6, EventKind::HigherZ, 1},
     };
     for (const Case& c : cases) {
         SyntheticTrace t;
         t.launchAmplitude = c.launch;
         t.events = {{3000, c.reflection}};
+        if (c.end != 0)
+            t.events.push_back({6500, c.end});
         const auto r = Search(t);
         const auto echoes = Echoes(r);
-        SCOPED_TRACE("launch " + std::to_string(c.launch) + ", reflection " + std::to_string(c.reflection));
-        ASSERT_EQ(echoes.size(), 1u);
+        SCOPED_TRACE("launch " + std::to_string(c.launch) + ", reflection " + std::to_string(c.reflection) +
+                     ", end " + std::to_string(c.end));
+        ASSERT_EQ(echoes.size(), t.events.size());
         EXPECT_EQ(echoes[0].kind, c.kind);
         EXPECT_EQ(echoes[0].polarity, c.polarity);
         EXPECT_NEAR(echoes[0].sample, 3000, 1.0);
         // Amplitude in % of the launch as it stands clipped at 127.
         EXPECT_NEAR(echoes[0].amplitude, 100 * testsupport::EchoHeight(t, t.events[0]) / 127, 3.0);
+        if (c.end != 0) {
+            EXPECT_EQ(echoes[1].kind, EventKind::Open);
+        }
     }
 }
 
-TEST(EventSearch, LaunchEndComesFirstAndTheDeadZoneHidesButNamesAnEcho)
+TEST(EventSearch, LaunchRowSitsOnTheLaunchAndTheDeadZoneHidesButNamesAnEcho)
 {
     SyntheticTrace t;
     t.width = 40;
+    t.launchAt = 30;
     // Starts 1.4 widths after the launch: after the launch has ended, before it has settled for a width.
     t.events = {{t.launchAt + 1.4 * t.width, -0.5}, {2000, 0.3}};
     const auto r = Search(t);
     ASSERT_TRUE(r.launchFound);
     ASSERT_EQ(r.events.size(), 3u);
-    const TraceEvent& hidden = r.events[0];
+    // Nothing before the launch: its row comes first, on its leading edge.
+    const TraceEvent& launch = r.events[0];
+    EXPECT_EQ(launch.kind, EventKind::LaunchEnd);
+    EXPECT_NEAR(launch.sample, t.launchAt, 0.5);
+    EXPECT_DOUBLE_EQ(launch.sample, r.launchEdge);
+    EXPECT_GE(r.deadZoneEnd, r.launchEdge + 2 * t.width);
+    EXPECT_EQ(events::EventKindText(launch.kind), "Зондирующий импульс");
+    EXPECT_EQ(events::EventRemark(launch, 0), "конец мертвой зоны");
+    const TraceEvent& hidden = r.events[1];
     EXPECT_TRUE(hidden.inDeadZone);
     EXPECT_NEAR(hidden.sample, t.events[0].at, 2.0);
+    EXPECT_LT(hidden.sample, r.deadZoneEnd);
     EXPECT_EQ(hidden.polarity, -1);
     EXPECT_EQ(events::EventRemark(hidden, 0), "возможна неоднородность в мертвой зоне — уменьшите импульс");
-    const TraceEvent& launch = r.events[1];
-    EXPECT_EQ(launch.kind, EventKind::LaunchEnd);
-    EXPECT_GE(launch.sample, r.launchEdge + 2 * t.width);
-    EXPECT_EQ(events::EventKindText(launch.kind), "Зондирующий импульс");
     EXPECT_NEAR(r.events[2].sample, 2000, 1.0);
 
     // Without it the dead zone is the launch and two widths: no hint.
@@ -95,7 +113,7 @@ TEST(EventSearch, LaunchEndComesFirstAndTheDeadZoneHidesButNamesAnEcho)
     EXPECT_NEAR(clean.deadZoneEnd, clean.launchEdge + 2 * t.width, 3.0);
 }
 
-TEST(EventSearch, EchoesAtTwiceAndThriceAStrongOneAreRepeats)
+TEST(EventSearch, EchoesAtWholeMultiplesOfAStrongOneAreRepeats)
 {
     SyntheticTrace t;
     const double d = 1500;
@@ -107,15 +125,120 @@ TEST(EventSearch, EchoesAtTwiceAndThriceAStrongOneAreRepeats)
     const auto& list = r.events;
     ASSERT_EQ(Echoes(r).size(), 5u);
     std::vector<int> repeatOf, order;
+    std::vector<EventKind> kinds;
     for (const TraceEvent& e : list) {
         repeatOf.push_back(e.repeatOf);
         order.push_back(e.repeatOrder);
+        kinds.push_back(e.kind);
     }
-    // launch end, 400, 800, 1500, 3000, 4500
+    // launch, 400, 800, 1500, 3000, 4500
     EXPECT_EQ(repeatOf, (std::vector<int>{-1, -1, -1, -1, 3, 3}));
     EXPECT_EQ(order, (std::vector<int>{0, 0, 0, 0, 2, 3}));
-    EXPECT_EQ(events::EventRemark(list[4], 4), "повторное отражение от №4");
-    EXPECT_EQ(list[5].kind, EventKind::HigherZ);
+    EXPECT_EQ(kinds, (std::vector<EventKind>{EventKind::LaunchEnd, EventKind::HigherZ, EventKind::LowerZ,
+                                             EventKind::Open, EventKind::Repeat, EventKind::Repeat}));
+    EXPECT_EQ(events::EventRemark(list[4], 4), "от №4, ×2");
+    EXPECT_EQ(events::EventKindText(list[5].kind), "Повторное отражение");
+    EXPECT_FALSE(events::IsFault(list[5]));
+}
+
+// Faults seen on recordings from the field, each rebuilt on a generated trace.
+TEST(EventSearch, RingingInstrumentsSideLobesAreNoEvents)
+{
+    // Every pulse, the launch's too, rings back with the other sign before and after it: the launch's
+    // own lobes showed as a short inside the dead zone, listed before the launch's row, and the
+    // echoes' lobes as joints and shorts beside them.
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SyntheticTrace t;
+        t.seed = seed;
+        t.width = 20;
+        t.ringing = 0.3;
+        t.launchAt = 60;
+        t.events = {{2500, -0.2}, {5000, 0.8}};
+        const auto r = Search(t);
+        SCOPED_TRACE(seed);
+        EXPECT_NEAR(r.ringShare, 0.3 * 160 / 127, 0.08);
+        ASSERT_EQ(r.events.size(), 3u);
+        EXPECT_EQ(r.events[0].kind, EventKind::LaunchEnd);
+        EXPECT_NEAR(r.events[0].sample, t.launchAt, 0.5);
+        EXPECT_NEAR(r.events[1].sample, 2500, 1.0);
+        EXPECT_EQ(r.events[1].kind, EventKind::LowerZ);
+        EXPECT_NEAR(r.events[2].sample, 5000, 1.0);
+        EXPECT_EQ(r.events[2].kind, EventKind::Open);
+    }
+    // An instrument that does not ring keeps a real echo of the other sign right beside a strong one.
+    SyntheticTrace quiet;
+    quiet.width = 20;
+    quiet.launchAt = 60;
+    quiet.events = {{5000, 0.8}, {5000 + 2.2 * quiet.width, -0.25}};
+    EXPECT_EQ(Echoes(Search(quiet)).size(), 2u);
+}
+
+TEST(EventSearch, EveryRoundTripOfAShortIsARepeat)
+{
+    // A short at d bounces between itself and the instrument: 2d, 3d, 4d, each smaller, signs
+    // alternating. An echo at 2d larger than the one at d is no round trip of it.
+    SyntheticTrace t;
+    t.width = 20;
+    const double d = 1200;
+    t.events = {{t.launchAt + d, -0.8}, {t.launchAt + 2 * d, 0.45}, {t.launchAt + 3 * d, -0.25},
+                {t.launchAt + 4 * d, 0.14}};
+    const auto r = Search(t);
+    const auto echoes = Echoes(r);
+    ASSERT_EQ(echoes.size(), 4u);
+    EXPECT_EQ(echoes[0].kind, EventKind::Short);
+    for (int k = 2; k <= 4; ++k) {
+        const TraceEvent& e = echoes[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(e.kind, EventKind::Repeat) << k;
+        EXPECT_EQ(e.repeatOrder, k);
+        EXPECT_EQ(r.events[static_cast<std::size_t>(e.repeatOf)].kind, EventKind::Short) << k;
+        EXPECT_EQ(events::EventRemark(e, 2), "от №2, ×" + std::to_string(k));
+    }
+    t.events = {{t.launchAt + d, -0.4}, {t.launchAt + 2 * d, 0.8}};
+    const auto larger = Echoes(Search(t));
+    ASSERT_EQ(larger.size(), 2u);
+    EXPECT_EQ(larger[1].kind, EventKind::Open);
+    EXPECT_EQ(larger[1].repeatOf, -1);
+}
+
+TEST(EventSearch, MagnitudeTracesGivePeaksOfUnknownSign)
+{
+    struct Case {
+        bool launch;
+        std::vector<SyntheticEvent> echoes;
+        double launchAt, endAt;
+    };
+    // With a launch; without one in the first 5 % (the cable's near end is the first peak).
+    const Case cases[] = {
+        {true, {{3000, 0.5}}, 20, 3000},
+        {false, {{800, 0.9}, {3000, -0.5}}, 800, 3000},
+    };
+    for (const Case& c : cases)
+        for (const double snr : {40.0, 30.0}) {
+            SyntheticTrace t;
+            t.width = 20;
+            t.magnitude = true;
+            t.snrDb = snr;
+            t.launch = c.launch;
+            t.launchAt = 20;
+            t.events = c.echoes;
+            const auto r = Search(t);
+            SCOPED_TRACE(std::to_string(c.launchAt) + ", SNR " + std::to_string(snr));
+            EXPECT_TRUE(r.magnitude);
+            ASSERT_EQ(r.events.size(), 2u);
+            EXPECT_EQ(r.events[0].kind, EventKind::LaunchEnd);
+            EXPECT_NEAR(r.events[0].sample, c.launchAt, 1.0);
+            EXPECT_EQ(r.events[1].kind, EventKind::Peak);
+            EXPECT_EQ(r.events[1].polarity, 0);
+            EXPECT_NEAR(r.events[1].sample, c.endAt, 1.0);
+            EXPECT_EQ(events::EventKindText(r.events[1].kind), "Неоднородность");
+            EXPECT_EQ(events::PolarityText(r.events[1].polarity), "?");
+        }
+    // A signed trace is never taken for one.
+    SyntheticTrace signedTrace;
+    signedTrace.events = {{3000, 0.5}};
+    EXPECT_FALSE(Search(signedTrace).magnitude);
+    EXPECT_EQ(events::PolarityText(1), "+");
+    EXPECT_EQ(events::PolarityText(-1), "-");
 }
 
 TEST(EventSearch, NoiseAloneGivesNoEvents)
@@ -246,7 +369,8 @@ TEST(EventSearch, ShippedSamplesShowTheirFaults)
     const Case cases[] = {
         {"line_A_open_1km", {{310, EventKind::LowerZ}, {720, EventKind::Open}}},
         {"line_B_short_250m", {{164, EventKind::Short}}},
-        {"feeder_C_wet_2km", {{640, EventKind::LowerZ}, {1530, EventKind::HigherZ}}},
+        {"feeder_C_wet_2km", {{640, EventKind::LowerZ}, {1530, EventKind::Open}}},
+        {"drop_E_open_500m", {{131, EventKind::LowerZ}, {372, EventKind::Open}}},
         {"trunk_D_short_8km", {{2650, EventKind::LowerZ}, {5200, EventKind::Short}}},
     };
     for (const Case& c : cases) {
@@ -255,6 +379,8 @@ TEST(EventSearch, ShippedSamplesShowTheirFaults)
         const auto r = FindEvents(slot, events::kDefaultSensitivity);
         ASSERT_FALSE(r.events.empty());
         EXPECT_EQ(r.events[0].kind, EventKind::LaunchEnd) << c.name;
+        // The samples' launches start at their first sample.
+        EXPECT_LT(events::EventPosition(r.events[0], slot.sampleStep), 0.5) << c.name;
         const auto echoes = Echoes(r);
         ASSERT_EQ(echoes.size(), c.echoes.size()) << c.name;
         for (std::size_t i = 0; i < echoes.size(); ++i) {
@@ -325,7 +451,9 @@ TEST_F(DocEventsTest, RowsAreNumberedAcrossSlotsAndDistancesFollowKuAndGrid)
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(slotsOf, (std::vector<int>{1, 1, 1, 2, 2}));
     // The repeat names the row its source has in the list.
-    EXPECT_EQ(rows[2].remark, "повторное отражение от №2");
+    EXPECT_EQ(rows[2].remark, "от №2, ×2");
+    EXPECT_EQ(rows[0].remark, "конец мертвой зоны " + FormatFiniteValue("%.3f", doc->PositionToDistance(
+                                                          doc->eventSearch.slots[1].result.deadZoneEnd * 0.125)) + " м");
     EXPECT_NEAR(rows[1].metres, 2000 * 0.125, 0.15);
     EXPECT_EQ(events::DistanceText(rows[1]).find('.'), 3u);
 

@@ -191,6 +191,17 @@ TEST_F(DocDifferenceTest, EventSearchRunsOnTheDifference)
     EXPECT_NEAR(onD[0].event.sample, kFault + 2, 3);
     EXPECT_EQ(onD[0].number, static_cast<int>(rows.size()));
     EXPECT_EQ(onD[0].event.polarity, 1); // B dropped: D rises, as the launch does
+    // A change between the recordings, told in the slots' terms whichever order D takes.
+    EXPECT_EQ(events::EventKindText(onD[0].event.kind), "Различие");
+    EXPECT_EQ(onD[0].remark, "П2 ниже П1");
+    doc->difference.reversed = true;
+    events::RefreshEvents(*doc);
+    rows = events::EventRows(*doc);
+    ASSERT_EQ(rows.back().slot, events::kDifferenceSlot);
+    EXPECT_EQ(rows.back().event.polarity, -1);
+    EXPECT_EQ(rows.back().remark, "П2 ниже П1");
+    doc->difference.reversed = false;
+    events::RefreshEvents(*doc);
 
     // A new shift is a new D: searched again before it is listed.
     doc->difference.shift = 0;

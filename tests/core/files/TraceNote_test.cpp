@@ -51,8 +51,8 @@ TEST(TraceNote, ValueEscapingIsSymmetric)
     EXPECT_EQ(NoteOneLine("a\nb\r\nc"), "a b  c");
 }
 
-// Damaged or foreign sidecars read as empty notes and are left as they are; a hand-written one in
-// Windows-1251 reads too.
+// Damaged or foreign sidecars read as empty notes and are left as they are; bytes of a hand-written
+// one that are not UTF-8 show as U+FFFD, never guessed as another encoding.
 TEST(TraceNote, DamagedOrForeignSidecarReadsEmpty)
 {
     TempDir dir;
@@ -70,7 +70,7 @@ TEST(TraceNote, DamagedOrForeignSidecarReadsEmpty)
         EXPECT_EQ(ReadBytes(path), bytes);
     }
     WriteBytes(path, "[note]\r\nobject=\xC0\xD2\xD1\r\nTEXT=\"quoted\"\r\n");
-    EXPECT_EQ(ReadTraceNote(path), (TraceNote{"АТС", "", "", "", "quoted"}));
+    EXPECT_EQ(ReadTraceNote(path), (TraceNote{"\uFFFD\uFFFD\uFFFD", "", "", "", "quoted"}));
 
     std::filesystem::create_directory(dir.File("folder.note"));
     EXPECT_TRUE(ReadTraceNote(dir.File("folder.note")).Empty());

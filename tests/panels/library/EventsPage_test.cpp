@@ -9,6 +9,8 @@
 #include "resources/Commands.h"
 #include "support/SyntheticTraces.h"
 
+#include <QCheckBox>
+
 #include <QImage>
 #include <QTabBar>
 #include <QTest>
@@ -35,6 +37,14 @@ SyntheticTrace LineB()
     SyntheticTrace t = LineA();
     t.events = {{400 / 0.125, -0.9}};
     t.seed = 7;
+    return t;
+}
+
+// A short at 300 and its round trip between the short and the instrument at 600.
+SyntheticTrace ShortWithRoundTrip()
+{
+    SyntheticTrace t = LineA();
+    t.events = {{300 / 0.125, -0.8}, {(600 - 0.5) / 0.125, 0.4}};
     return t;
 }
 
@@ -98,7 +108,9 @@ TEST_F(EventsPageTest, FindListsTheShownTracesEventsOnTheThirdTab)
     EXPECT_EQ(Cell(1, EventsPage::ColumnKind), "Неоднородность Z↓");
     EXPECT_EQ(Cell(2, EventsPage::ColumnKind), "Обрыв / конец линии");
     EXPECT_EQ(Cell(4, EventsPage::ColumnKind), "Короткое замыкание");
-    EXPECT_EQ(Cell(0, EventsPage::ColumnRemark), "конец мертвой зоны");
+    // The launch's row is its leading edge; the dead zone's end is its remark.
+    EXPECT_EQ(Cell(0, EventsPage::ColumnRemark).rfind("конец мертвой зоны ", 0), 0u);
+    EXPECT_NEAR(doc->eventSearch.slots[0].result.events[0].sample, doc->eventSearch.slots[0].result.launchEdge, 1e-9);
     // KU 1.5: a position unit is a metre.
     EXPECT_NEAR(std::stod(Cell(2, EventsPage::ColumnDistance)), 720, 0.2);
     EXPECT_NEAR(std::stod(Cell(4, EventsPage::ColumnDistance)), 400, 0.2);
@@ -201,6 +213,36 @@ TEST_F(EventsPageTest, NextAndPreviousStepAlongTheActiveTrace)
     EXPECT_DOUBLE_EQ(doc->cursor1.position, rows[4].position);
 }
 
+TEST_F(EventsPageTest, RepeatsAreSteppedOnlyWhenTicked)
+{
+    PutTrace("short", ShortWithRoundTrip());
+    doc->range = 1000;
+    Start();
+    ASSERT_TRUE(panel->ShowInSlot(0, "short"));
+    panel->OnCommand(cmd::FindEvents);
+    ASSERT_EQ(List().GetItemCount(), 3);
+    EXPECT_EQ(Cell(2, EventsPage::ColumnKind), "Повторное отражение");
+    EXPECT_EQ(Cell(2, EventsPage::ColumnRemark), "от №2, ×2");
+    doc->mouseMode = mousemode::Cursor1;
+    doc->cursor1.position = 100;
+    ASSERT_TRUE(Page().StepEvent(true));
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, Page().Rows()[1].position);
+    // The round trip is no fault: the step passes it by.
+    EXPECT_FALSE(Page().StepEvent(true));
+
+    QCheckBox& box = *Page().RepeatsBox();
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.text(), "Показывать повторные отражения");
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+    EXPECT_TRUE(doc->eventSearch.showRepeats);
+    ASSERT_TRUE(Page().StepEvent(true));
+    EXPECT_DOUBLE_EQ(doc->cursor1.position, Page().Rows()[2].position);
+    // Kept by the document: the box follows it.
+    doc->eventSearch.showRepeats = false;
+    doc->UpdateAllViews(nullptr, hint::General);
+    EXPECT_FALSE(box.isChecked());
+}
+
 TEST_F(EventsPageTest, SensitivityReRunsTheSearch)
 {
     // A faint splice that only a sensitive search reports.
@@ -294,6 +336,24 @@ TEST_F(EventMarksTest, NumberedMarksInTheSlotsColourWhileMarkersAreShown)
     const auto zoomed = EventMarks(*doc, panel->Plot());
     ASSERT_EQ(zoomed.size(), 1u);
     EXPECT_EQ(zoomed[0].number, 2);
+}
+
+TEST_F(EventMarksTest, RepeatsAreDrawnInGrey)
+{
+    doc->range = 1000;
+    ShowSynthetic(1, ShortWithRoundTrip());
+    Start();
+    doc->eventSearch.active = true;
+    doc->UpdateAllViews(nullptr, hint::General);
+    const std::vector<EventMark> marks = EventMarks(*doc, panel->Plot());
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_FALSE(marks[1].repeat);
+    EXPECT_TRUE(marks[2].repeat);
+    const QImage shown = Picture();
+    const platform::Rgb grey{128, 128, 128};
+    EXPECT_GT(PixelsNear(shown, marks[2].at, grey), 10);
+    EXPECT_EQ(PixelsNear(shown, marks[1].at, grey), 0);
+    EXPECT_GT(PixelsNear(shown, marks[1].at, doc->slots[1].colour), 10);
 }
 
 } // namespace

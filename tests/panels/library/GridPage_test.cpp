@@ -762,6 +762,16 @@ TEST_F(GridPageTest, TypedEndOutsideTheWindowMovesTheWindow)
     EXPECT_EQ(page->EndEditor(), nullptr);
     EXPECT_EQ(doc->zoomCentre, 762.5);
     EXPECT_EQ(doc->cursor1.position, 700);
+
+    // A range made shorter while the editor is open: what Escape gives back stays within it.
+    DoubleClick(1, 3);
+    ASSERT_NE(page->EndEditor(), nullptr);
+    doc->OnCommand(cmd::RangeCommands[4]); // 250
+    QTest::keyClick(page->EndEditor(), Qt::Key_Escape);
+    EXPECT_EQ(page->EndEditor(), nullptr);
+    EXPECT_EQ(doc->range, 250);
+    EXPECT_LE(doc->cursor1.position, 250);
+    EXPECT_LE(doc->zoomCentre, 250);
 }
 
 // The editors may show their sites' KU in the document while open, but the KU the operator set is

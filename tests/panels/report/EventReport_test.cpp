@@ -31,7 +31,7 @@ protected:
         t.sampleStep = 0.125;
         t.width = 20;
         for (int i = 0; i < count; ++i)
-            t.events.push_back({400.0 + 400 * i, i % 2 ? -0.5 : 0.5});
+            t.events.push_back({400.0 + 400 * i, (i % 2 ? -1 : 1) * (0.3 + 0.03 * i)}); // growing: no repeats
         TraceSlot& slot = doc->slots[0];
         const platform::Rgb colour = slot.colour;
         slot = testsupport::MakeSyntheticSlot(t);
@@ -50,18 +50,41 @@ TEST_F(EventReportTest, PageListsUpToTwelveEventsAboveTheMeasurements)
     const auto lines = report::EventLines(*doc);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1][1], "П1");
-    EXPECT_EQ(lines[1][3], "Обрыв / конец линии");
+    EXPECT_EQ(lines[1][3], "Неоднородность Z↑");
+    EXPECT_EQ(lines[3][3], "Обрыв / конец линии");
     EXPECT_EQ(lines[1][2], events::DistanceText(events::EventRows(*doc)[1]) + " м");
 
     ShowEchoes(18);
     events::RefreshEvents(*doc);
     EXPECT_EQ(report::EventLines(*doc).size(), static_cast<std::size_t>(report::kMaxPrintedEvents));
 
+    // A round trip of the first echo (at twice its distance, smaller) is no fault: left off unless
+    // asked for.
+    {
+        testsupport::SyntheticTrace t;
+        t.sampleStep = 0.125;
+        t.width = 20;
+        t.events = {{1000, 0.8}, {1996, 0.3}};
+        TraceSlot& slot = doc->slots[0];
+        const platform::Rgb colour = slot.colour;
+        slot = testsupport::MakeSyntheticSlot(t);
+        slot.colour = colour;
+        events::RefreshEvents(*doc);
+        ASSERT_EQ(events::EventRows(*doc).size(), 3u);
+        EXPECT_EQ(report::EventLines(*doc).size(), 2u);
+        doc->eventSearch.showRepeats = true;
+        ASSERT_EQ(report::EventLines(*doc).size(), 3u);
+        EXPECT_EQ(report::EventLines(*doc)[2][3], "Повторное отражение");
+        doc->eventSearch.showRepeats = false;
+    }
+    ShowEchoes(18);
+    events::RefreshEvents(*doc);
+
     Start();
     Refresh();
     const std::string pdf = dir.File("report.pdf");
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     const QString text = PdfText(pdf);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext not installed";

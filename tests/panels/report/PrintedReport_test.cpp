@@ -9,6 +9,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Surface.h"
 #include "resources/Commands.h"
+#include "support/SaveSurvival.h"
 #include "support/gui/Modal.h"
 
 #include <QDir>
@@ -23,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -254,7 +259,7 @@ TEST_F(PrintedReportTest, PdfHoldsTheReportAsSearchableText)
     Refresh();
     const std::string pdf = dir.File("report.pdf");
     QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     for (const char* expected :
@@ -279,7 +284,7 @@ TEST_F(PrintedReportTest, PdfOfAnEmptyDocumentAndOfAGrid)
     Start();
     Refresh();
     const std::string empty = dir.File("empty.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(empty), DefaultContactLines(), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, empty, DefaultContactLines()).Ok());
     EXPECT_EQ(PdfPages(empty), 1);
     QString text = PdfText(empty);
     // No trace: header, the table's header row, the plot's labels and the block are all there.
@@ -290,41 +295,76 @@ TEST_F(PrintedReportTest, PdfOfAnEmptyDocumentAndOfAGrid)
     ApplyGrid(*doc);
     Refresh();
     const std::string grid = dir.File("grid.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(grid), DefaultContactLines(), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, grid, DefaultContactLines()).Ok());
     text = PdfText(grid);
     for (const char* expected : {"V/2 100.0", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
-// The file appears complete or not at all: written beside the target and renamed over it.
-TEST_F(PrintedReportTest, PdfReplacesTheFileOnlyWhenComplete)
+// The file appears complete or not at all, and the PDF keeps every writer's promise: the old file
+// whole on any failure with its reason, its mode kept (the umask's for a new one), a read-only file or
+// a link in its place left alone, temporaries of killed writes cleared.
+TEST_F(PrintedReportTest, PdfKeepsEveryWritersPromise)
 {
     Start();
     const std::string pdf = dir.File("out.pdf");
     testsupport::WriteBytes(pdf, "old");
-    QString error;
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), &error));
+    ::chmod(pdf.c_str(), 0600);
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = "." + std::string("out.pdf") + ".tmp-" + std::to_string(gone) + "-0";
+    testsupport::WriteBytes(dir.File(stale), "%PDF-partial");
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     const std::string bytes = testsupport::ReadBytes(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
-    // No temporary left behind; the settings file the panel keeps is not rewritten for the page.
-    std::vector<std::string> names = FilesIn(dir.Path());
-    EXPECT_EQ(std::count(names.begin(), names.end(), std::string("out.pdf")), 1);
-    for (const std::string& name : names)
+    struct stat st {};
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the old file's mode";
+    // No temporary left behind, the killed write's removed; the panel's settings file is not rewritten.
+    for (const std::string& name : FilesIn(dir.Path()))
         EXPECT_TRUE(name == "out.pdf" || name == "param.ini") << name;
 
+    const mode_t previous = ::umask(027);
+    const std::string fresh = dir.File("new.pdf");
+    EXPECT_TRUE(WriteReportPdf(*doc, fresh, DefaultContactLines()).Ok());
+    ::umask(previous);
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the umask's mode";
+    std::filesystem::remove(fresh);
+
+    // Under a file size limit (a full disk to the writer) the job fails with the reason.
+    const std::vector<std::string> before = FilesIn(dir.Path());
+    const int full = testsupport::RunOnFullDisk([&] { return WriteReportPdf(*doc, pdf, DefaultContactLines()).SystemError(); });
+    EXPECT_EQ(platform::WriteResult::FromErrno(full).Reason(), "превышен допустимый размер файла");
+    EXPECT_EQ(testsupport::ReadBytes(pdf), bytes);
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+
+    testsupport::WriteBytes(dir.File("locked.pdf"), "locked");
+    ::chmod(dir.File("locked.pdf").c_str(), 0444);
+    testsupport::WriteBytes(dir.File("elsewhere"), "keep");
+    std::filesystem::create_symlink(dir.File("elsewhere"), dir.File("link.pdf"));
+    std::filesystem::create_directory(dir.File("folder.pdf"));
     struct Bad {
         const char* what;
         std::string path;
+        const char* reason;
     };
-    for (const Bad& bad :
-         {Bad{"missing folder", dir.File("none/out.pdf")}, Bad{"a folder", dir.Path()}, Bad{"empty", ""}}) {
+    for (const Bad& bad : {Bad{"missing folder", dir.File("none/out.pdf"), "папка не найдена"},
+                           Bad{"a folder", dir.File("folder.pdf"), "на месте файла находится папка или устройство"},
+                           Bad{"empty", "", "папка не найдена"},
+                           Bad{"read-only file", dir.File("locked.pdf"), "файл только для чтения"},
+                           Bad{"a link", dir.File("link.pdf"), "это символическая ссылка"}}) {
         SCOPED_TRACE(bad.what);
-        error.clear();
-        EXPECT_FALSE(WriteReportPdf(*doc, QString::fromStdString(bad.path), DefaultContactLines(), &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(WriteReportPdf(*doc, bad.path, DefaultContactLines()).Reason(), bad.reason);
     }
-    EXPECT_EQ(FilesIn(dir.Path()), names);
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("locked.pdf")), "locked");
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("elsewhere")), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.pdf")));
+    EXPECT_EQ(FilesIn(dir.Path()).size(), before.size() + 3);
 }
 
 TEST_F(PrintedReportTest, PrintAndSaveCommands)
@@ -372,7 +412,16 @@ TEST_F(PrintedReportTest, PrintAndSaveCommands)
     dialogs.AnswerFile(dir.File("none/saved.pdf"));
     panel->RouteCommand(cmd::SaveReportPdf);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_NE(dialogs.messages[1].text.find("none/saved.pdf"), std::string::npos);
+    // Named with the reason, as every writer's failure is.
+    EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать файл «" + dir.File("none/printed.pdf") + "»: папка не найдена.");
+    EXPECT_EQ(dialogs.messages[1].text, "Не удалось записать файл «" + dir.File("none/saved.pdf") + "»: папка не найдена.");
+    testsupport::WriteBytes(dir.File("locked.pdf"), "locked");
+    ::chmod(dir.File("locked.pdf").c_str(), 0444);
+    dialogs.AnswerFile(dir.File("locked.pdf"));
+    panel->RouteCommand(cmd::SaveReportPdf);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text, "Не удалось записать файл «" + dir.File("locked.pdf") + "»: файл только для чтения.");
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("locked.pdf")), "locked");
 
     if (HaveTool("pdftotext"))
         for (const std::string& pdf : {printed, saved}) {
@@ -410,7 +459,7 @@ TEST_F(PrintedReportTest, PdfTableKeepsEveryTextWhole)
         doc->returnLossMode = returnLoss;
         Refresh(hint::ReturnLoss);
         const std::string pdf = dir.File("table.pdf");
-        ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+        ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
         const QString text = PdfText(pdf);
         for (int row = 0; row < 3; ++row)
             for (int column : CFormDraw::PrintedColumns(*doc))
@@ -486,7 +535,7 @@ TEST_F(PrintedReportTest, PaperTellsTheSlotsApart)
         doc->slots[static_cast<std::size_t>(k)].marker2 = 9;
     }
     const std::string pdf = dir.File("tags.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     const QString text = PdfText(pdf);
     for (const char* tag : {"М1 П1", "М1 П2", "М1 П3"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(tag))) << tag << "\n" << text.toStdString();
@@ -627,7 +676,7 @@ TEST_F(PrintedReportTest, NotesOfTheShownTracesUnderTheTable)
 
     REQUIRE_PDF_TOOLS();
     const std::string pdf = dir.File("notes.pdf");
-    ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(pdf), DefaultContactLines(), nullptr));
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QString::fromStdString(lines[0].text))) << text.toStdString();
