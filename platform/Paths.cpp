@@ -29,6 +29,36 @@ WritableCheck& WritableHook()
     return check;
 }
 
+struct UserFolderOverride {
+    std::string settings, data;
+};
+
+UserFolderOverride& UserFoldersHook()
+{
+    static UserFolderOverride folders;
+    return folders;
+}
+
+std::string UserSettingsFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(OverrideMutex());
+        if (!UserFoldersHook().settings.empty())
+            return UserFoldersHook().settings;
+    }
+    return os::UserSettingsFolder();
+}
+
+std::string UserDefaultFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(OverrideMutex());
+        if (!UserFoldersHook().data.empty())
+            return UserFoldersHook().data;
+    }
+    return os::UserDefaultFolder();
+}
+
 bool FolderWritable(const std::string& folder)
 {
     {
@@ -81,7 +111,7 @@ std::string SettingsFile()
 {
     if (!UsesUserFolders())
         return ExecutableDir() + "param.ini";
-    const std::string folder = os::UserSettingsFolder();
+    const std::string folder = UserSettingsFolder();
     // Without a home there is nowhere else to go: stay beside the executable.
     return (folder.empty() ? ExecutableDir() : folder) + "param.ini";
 }
@@ -90,7 +120,7 @@ std::string DefaultFolder()
 {
     if (!UsesUserFolders())
         return ExecutableDir() + "Save/";
-    const std::string folder = os::UserDefaultFolder();
+    const std::string folder = UserDefaultFolder();
     return folder.empty() ? ExecutableDir() + "Save/" : folder;
 }
 
@@ -143,6 +173,12 @@ void SetWritableCheckForTests(WritableCheck check)
 {
     std::lock_guard<std::mutex> lock(OverrideMutex());
     WritableHook() = std::move(check);
+}
+
+void SetUserFoldersForTests(const std::string& settingsFolder, const std::string& defaultFolder)
+{
+    std::lock_guard<std::mutex> lock(OverrideMutex());
+    UserFoldersHook() = {settingsFolder, defaultFolder};
 }
 
 } // namespace platform

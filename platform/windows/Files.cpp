@@ -57,13 +57,6 @@ bool ListFolder(const std::string& folder, Take take)
     return true;
 }
 
-std::vector<std::string> ListNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    ListFolder(folder, [&](std::string name, const WIN32_FIND_DATAW&) { names.push_back(std::move(name)); });
-    return names;
-}
-
 // Opens a regular file for reading, sharing it with every other program (a file open elsewhere
 // stays readable); INVALID_HANDLE_VALUE for anything else, with errno saying why (EISDIR for a
 // folder, ENODEV for a device, pipe or console).
@@ -195,6 +188,38 @@ std::string LinkTarget(const std::wstring& link)
     return win32::ProgramPath(final);
 }
 
+// The C runtime refuses times before 1970 (a camera's or an instrument's clock gives them): the
+// calendar by arithmetic, shifted by the standard zone offset.
+LocalTime BeforeTheEpoch(std::int64_t seconds)
+{
+    constexpr std::int64_t kYear1601 = -11644473600LL;
+    LocalTime lt;
+    if (seconds < kYear1601)
+        return lt;
+    _tzset();
+    seconds -= _timezone;
+    std::int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    lt.year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    lt.month = month;
+    lt.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    lt.hour = static_cast<int>(rest / 3600);
+    lt.minute = static_cast<int>(rest / 60 % 60);
+    lt.second = static_cast<int>(rest % 60);
+    return lt;
+}
+
 } // namespace
 
 std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& pattern)
@@ -239,20 +264,18 @@ std::vector<std::vector<std::string>> FindFileNames(const std::string& folder,
 std::string ResolvePath(const std::string& folder, const std::string& fileName)
 {
     const std::string exact = folder + fileName;
-    const std::wstring wide = WidePath(exact);
-    if (fileName.empty() || (!wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES))
-        return exact;
     const std::string dir = FolderOf(exact);
     const std::string leaf = exact.substr(dir.size());
-    if (leaf.empty())
+    const std::wstring wide = WidePath(exact);
+    if (leaf.empty() || wide.empty() || leaf.find_first_of("*?") != std::string::npos)
         return exact;
-    const std::string wanted = FoldCase(leaf);
-    std::vector<std::string> names = ListNames(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        if (FoldCase(name) == wanted)
-            return dir + name;
-    return exact;
+    // The system finds the name in any case; the listing gives it as the folder holds it.
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return exact;
+    FindClose(find);
+    return dir + win32::Utf8(data.cFileName);
 }
 
 PathLook LookAtPath(const std::string& path)
@@ -264,6 +287,12 @@ PathLook LookAtPath(const std::string& path)
     if (attributes != INVALID_FILE_ATTRIBUTES)
         return {IsFileEntry(attributes) ? PathLook::Kind::RegularFile : PathLook::Kind::Other, 0};
     const int error = LastErrno();
+    // A device (NUL, COM1) has no attributes but opens.
+    const HANDLE device = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (device != INVALID_HANDLE_VALUE) {
+        CloseHandle(device);
+        return {PathLook::Kind::Other, 0};
+    }
     if (error == ENOENT)
         return {PathLook::Kind::Missing, ENOENT};
     return {PathLook::Kind::Failed, error};
@@ -287,6 +316,8 @@ std::optional<FileEntry> StatFile(const std::string& path)
 LocalTime ToLocalTime(std::int64_t secondsSinceEpoch)
 {
     LocalTime lt;
+    if (secondsSinceEpoch < 0)
+        return BeforeTheEpoch(secondsSinceEpoch);
     const auto t = static_cast<__time64_t>(secondsSinceEpoch);
     struct tm tmv {};
     if (_localtime64_s(&tmv, &t) != 0)

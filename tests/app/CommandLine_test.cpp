@@ -11,6 +11,7 @@
 #include "support/TraceFixtures.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <sys/stat.h>
@@ -324,14 +325,20 @@ TEST_F(StartupPaths, EachProblemNamesItsPath)
     std::filesystem::create_directory(dir.File("sub"));
     testsupport::WriteBytes(dir.File("trace.bin"),
                             testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples()));
-    std::filesystem::create_symlink("loop.tdr", dir.File("loop.tdr"));
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir.File("none.tdr"), "нет такого файла или папки"},
-        {dir.File("loop.tdr"), "слишком много символических ссылок"},
         {dir.File("sub"), "папка"},
         {dir.File("trace.bin"), ".tdr"},
+#ifdef _WIN32
+        {"NUL", "не файл"},
+#else
         {"/dev/null", "не файл"},
+#endif
     };
+    if (testsupport::MakeSymlink("loop.tdr", dir.File("loop.tdr")))
+        cases.emplace_back(dir.File("loop.tdr"), "слишком много символических ссылок");
+    else
+        std::printf("skipped \"link loop\": %s\n", testsupport::kNoLinksHere);
     for (const auto& [path, reason] : cases) {
         // Two paths, so a folder counts as a misplaced file and not as the folder to open.
         const StartupOpen open = CheckStartupPaths({path, Trace("ok.tdr")});

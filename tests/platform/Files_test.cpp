@@ -53,8 +53,10 @@ protected:
         for (const char* name : {"b.tdr", "A.TDR", "c.Tdr", "d.txt", "e.tdrx", "noext", "Г.pie"})
             testsupport::WriteBytes(dir.File(name), name);
         fs::create_directory(dir.File("x.tdr"));
-        fs::create_symlink(dir.File("b.tdr"), dir.File("link.tdr"));
-        fs::create_symlink(dir.File("gone"), dir.File("dangling.tdr"));
+        // Without links a copy reads as a followed link does; nothing dangles.
+        if (!testsupport::MakeSymlink(dir.File("b.tdr"), dir.File("link.tdr")))
+            testsupport::WriteBytes(dir.File("link.tdr"), "b.tdr");
+        testsupport::MakeSymlink(dir.File("gone"), dir.File("dangling.tdr"));
     }
     testsupport::TempDir dir;
 };
@@ -270,21 +272,26 @@ TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
     testsupport::TempDir dir;
     const std::string path = dir.File("param.ini");
     ASSERT_TRUE(platform::WriteFileAtomic(path, "one"));
+#ifndef _WIN32
     chmod(path.c_str(), 0640);
+#endif
     ASSERT_TRUE(platform::WriteFileAtomic(path, "two\0"s));
     EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
+#ifndef _WIN32 // a Windows file has no mode to keep
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 
     // A link in the file's place is refused unless the writer asks to write through it: then the
     // file it points to gets the content and the link stays.
-    fs::create_symlink(path, dir.File("link.ini"));
+    if (!testsupport::MakeSymlink(path, dir.File("link.ini")))
+        GTEST_SKIP() << "links: " << testsupport::kNoLinksHere;
     const platform::WriteResult refused = platform::WriteFileAtomic(dir.File("link.ini"), "elsewhere");
     EXPECT_EQ(refused.Error(), platform::WriteError::SymbolicLink);
     EXPECT_EQ(refused.Reason(), "это символическая ссылка");
     EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
-    fs::create_symlink(dir.File("nowhere"), dir.File("dangling.ini"));
+    ASSERT_TRUE(testsupport::MakeSymlink(dir.File("nowhere"), dir.File("dangling.ini")));
     EXPECT_EQ(platform::WriteFileAtomic(dir.File("dangling.ini"), "x").Error(), platform::WriteError::SymbolicLink);
     EXPECT_FALSE(fs::exists(dir.File("nowhere")));
     fs::remove(dir.File("dangling.ini"));
@@ -414,7 +421,13 @@ TEST(Files, FolderOf)
 TEST(Paths, ExecutableDirAndOverride)
 {
     const std::string real = platform::ExecutableDir();
+#ifdef _WIN32
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    EXPECT_EQ(real, fs::path(module).parent_path().generic_string() + "/");
+#else
     EXPECT_EQ(real, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+#endif
 
     platform::SetExecutableDirForTests("/tmp/x");
     EXPECT_EQ(platform::ExecutableDir(), "/tmp/x/");

@@ -7,6 +7,11 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#ifdef _WIN32
+#include "platform/windows/Win32.h"
+#else
+#include <unistd.h>
+#endif
 
 namespace testsupport {
 
@@ -70,6 +75,20 @@ std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(FsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool MakeSymlink(const std::string& target, const std::string& link)
+{
+#ifdef _WIN32
+    const std::wstring wideLink = platform::win32::WidePath(link);
+    if (!CreateSymbolicLinkW(wideLink.c_str(), platform::win32::WidePath(target).c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        return false;
+    const DWORD attributes = GetFileAttributesW(wideLink.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+    return symlink(target.c_str(), link.c_str()) == 0;
+#endif
 }
 
 } // namespace testsupport

@@ -379,7 +379,7 @@ TEST_F(GridPageTest, CreatingAGridAtTheCurrentRange)
 TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
 {
     const std::string other = dir.Path() + "Другая папка/";
-    std::filesystem::create_directories(other);
+    std::filesystem::create_directories(std::u8string(other.begin(), other.end())); // UTF-8 on Windows too
     WriteBytes(other + "x.PIE", kThreeSites);
     Pie("x.pie", kTwoSites);
     Start();
