@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/FsPath.h"
+
 #include "app/AboutDlg.h"
 #include "app/Console.h"
 #include "core/document/DocDifference.h"
@@ -355,17 +357,21 @@ bool StartupOpen::Empty() const
 std::string TraceFileProblem(const std::string& path)
 {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(platform::FsPath(path), ec);
     // One wording for a missing path wherever it is named; a link loop or a path too long is said so.
     if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR)
         return console::ErrorPhrase(ec.value(), console::Access::Read);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
+        // A Windows device (NUL, COM1) has no status, but is there.
+        if (platform::LookAtPath(path).kind == platform::PathLook::Kind::Other)
+            return "это не файл рефлектограммы";
         return console::ErrorPhrase(ENOENT, console::Access::Read);
+    }
     if (fs::is_directory(status))
         return "это папка, а не рефлектограмма";
     if (!fs::is_regular_file(status))
         return "это не файл рефлектограммы";
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(platform::FsPath(path), ec);
     if (ec)
         return "не удается прочитать файл";
     if (size != kTraceFileSize)
@@ -373,7 +379,7 @@ std::string TraceFileProblem(const std::string& path)
                std::to_string(kTraceFileSize);
     if (platform::OpenForReadError(path) != 0)
         return "нет прав на чтение файла";
-    if (!EndsWithNoCase(fs::path(path).filename().string(), ".tdr"))
+    if (!EndsWithNoCase(platform::Utf8Name(platform::FsPath(path).filename()), ".tdr"))
         return "это не рефлектограмма: имя файла должно оканчиваться на .tdr";
     if (!ReadTraceFile(path))
         return "не удается прочитать рефлектограмму";
@@ -388,7 +394,7 @@ std::string AbsoluteFolder(const fs::path& path)
     fs::path absolute = fs::absolute(path, ec);
     if (ec)
         absolute = path;
-    std::string text = absolute.lexically_normal().generic_string(); // "/" on Windows too
+    std::string text = platform::Utf8Name(absolute.lexically_normal()); // "/" on Windows too
     if (text.empty() || text.back() != '/')
         text += '/';
     return text;
@@ -400,12 +406,12 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
 {
     StartupOpen open;
     std::error_code ec;
-    if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
+    if (paths.size() == 1 && fs::is_directory(platform::FsPath(paths[0]), ec)) {
         // Listing needs both: reading the names and entering the folder.
-        if (fs::directory_iterator(paths[0], ec); ec)
+        if (fs::directory_iterator(platform::FsPath(paths[0]), ec); ec)
             open.problems.push_back(Quoted(paths[0]) + ": нет доступа к папке");
         else
-            open.folder = AbsoluteFolder(paths[0]);
+            open.folder = AbsoluteFolder(platform::FsPath(paths[0]));
         return open;
     }
     for (std::size_t i = 0; i < paths.size() && i < kMaxStartupTraces; ++i) {
@@ -415,11 +421,11 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
             open.problems.push_back(Quoted(path) + ": " + problem);
             continue;
         }
-        const fs::path file(path);
+        const fs::path file = platform::FsPath(path);
         StartupTrace trace;
         trace.folder = AbsoluteFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-        trace.name = file.stem().string();
-        trace.path = trace.folder + file.filename().string();
+        trace.name = platform::Utf8Name(file.stem());
+        trace.path = trace.folder + platform::Utf8Name(file.filename());
         if (open.folder.empty())
             open.folder = trace.folder;
         open.traces[i] = std::move(trace);

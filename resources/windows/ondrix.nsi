@@ -2,7 +2,8 @@
 ; that leaves the user's files (Documents\Ondrix, %APPDATA%\Ondrix). Russian texts.
 ; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> ondrix.nsi
 ; Silent: Ondrix-<version>-setup.exe /S [/D=C:\folder]
-Unicode true
+; The program is 64-bit only: so is its setup (Program Files and the registry without redirection).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
