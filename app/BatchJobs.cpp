@@ -1,5 +1,7 @@
 #include "app/BatchJobs.h"
 
+#include "platform/FsPath.h"
+
 #include "app/Console.h"
 #include "core/units/RangeTable.h"
 #include "core/files/ReflectogramFolder.h"
@@ -169,9 +171,9 @@ int CheckFolder(const char* job, const std::string& folder)
 std::string OutputProblem(const std::string& output)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(output, ec))
+    if (std::filesystem::is_directory(platform::FsPath(output), ec))
         return "это папка";
-    const std::string parent = std::filesystem::path(output).parent_path().string();
+    const std::string parent = platform::Utf8Name(platform::FsPath(output).parent_path());
     if (const int error = platform::FolderTakesNewFile(parent); error != 0)
         return ErrorPhrase(error, Access::Write);
     return {};
@@ -186,7 +188,12 @@ std::unique_ptr<QApplication> OffscreenApplication(const char* job)
         return nullptr;
     static const char* jobName = nullptr;
     jobName = job;
+#ifdef _WIN32
+    // Windows' offscreen plugin finds no fonts; the minimal one reads the system's.
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             Say(jobName, "Qt: " + message.toStdString());

@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "platform/FsPath.h"
+
 #include "app/AboutDlg.h"
 #include "app/Console.h"
 #include "core/document/DocDifference.h"
 #include "core/units/RangeTable.h"
 #include "core/files/TraceSlot.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -424,25 +426,29 @@ bool StartupOpen::Empty() const
 std::string TraceFileProblem(const std::string& path)
 {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(platform::FsPath(path), ec);
     // One wording for a missing path wherever it is named; a link loop or a path too long is said so.
     if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR)
         return console::ErrorPhrase(ec.value(), console::Access::Read);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
+        // A Windows device (NUL, COM1) has no status, but is there.
+        if (platform::LookAtPath(path).kind == platform::PathLook::Kind::Other)
+            return "это не файл рефлектограммы";
         return console::ErrorPhrase(ENOENT, console::Access::Read);
+    }
     if (fs::is_directory(status))
         return "это папка, а не рефлектограмма";
     if (!fs::is_regular_file(status))
         return "это не файл рефлектограммы";
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(platform::FsPath(path), ec);
     if (ec)
         return "не удается прочитать файл";
     if (size != kTraceFileSize)
         return "это не рефлектограмма: размер " + std::to_string(size) + " байт, а нужно " +
                std::to_string(kTraceFileSize);
-    if (!std::ifstream(path, std::ios::binary))
+    if (platform::OpenForReadError(path) != 0)
         return "нет прав на чтение файла";
-    if (!EndsWithNoCase(fs::path(path).filename().string(), ".tdr"))
+    if (!EndsWithNoCase(platform::Utf8Name(platform::FsPath(path).filename()), ".tdr"))
         return "это не рефлектограмма: имя файла должно оканчиваться на .tdr";
     if (!ReadTraceFile(path))
         return "не удается прочитать рефлектограмму";
@@ -457,7 +463,7 @@ std::string AbsoluteFolder(const fs::path& path)
     fs::path absolute = fs::absolute(path, ec);
     if (ec)
         absolute = path;
-    std::string text = absolute.lexically_normal().string();
+    std::string text = platform::Utf8Name(absolute.lexically_normal()); // "/" on Windows too
     if (text.empty() || text.back() != '/')
         text += '/';
     return text;
@@ -469,12 +475,12 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
 {
     StartupOpen open;
     std::error_code ec;
-    if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
+    if (paths.size() == 1 && fs::is_directory(platform::FsPath(paths[0]), ec)) {
         // Listing needs both: reading the names and entering the folder.
-        if (fs::directory_iterator(paths[0], ec); ec)
+        if (fs::directory_iterator(platform::FsPath(paths[0]), ec); ec)
             open.problems.push_back(Quoted(paths[0]) + ": нет доступа к папке");
         else
-            open.folder = AbsoluteFolder(paths[0]);
+            open.folder = AbsoluteFolder(platform::FsPath(paths[0]));
         return open;
     }
     if (paths.size() == 1 && fs::path(paths[0]).extension() == ".ondm") {
@@ -491,11 +497,11 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
             open.problems.push_back(Quoted(path) + ": " + problem);
             continue;
         }
-        const fs::path file(path);
+        const fs::path file = platform::FsPath(path);
         StartupTrace trace;
         trace.folder = AbsoluteFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-        trace.name = file.stem().string();
-        trace.path = trace.folder + file.filename().string();
+        trace.name = platform::Utf8Name(file.stem());
+        trace.path = trace.folder + platform::Utf8Name(file.filename());
         if (open.folder.empty())
             open.folder = trace.folder;
         open.traces[i] = std::move(trace);

@@ -94,8 +94,10 @@ std::string ErrorPhrase(int error, Access access)
         return "это папка";
     case ENOSPC:
         return "нет места на устройстве";
+#ifdef EDQUOT // Windows has no quotas of this kind
     case EDQUOT:
         return "превышена дисковая квота";
+#endif
     case EROFS:
         return "файловая система только для чтения";
     case EIO:

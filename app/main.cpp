@@ -10,6 +10,7 @@
 #include "app/VelmarApp.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/qt/AppStyle.h"
 #include "platform/qt/Translations.h"
@@ -27,6 +28,9 @@ namespace {
 // Platforms that draw on a display server need one to talk to.
 bool DisplayMissing()
 {
+#ifdef _WIN32
+    return false; // the desktop is always there
+#else
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string name = platform ? platform : "";
     const bool needsServer = name.empty() || name.rfind("xcb", 0) == 0 || name.rfind("wayland", 0) == 0;
@@ -35,6 +39,7 @@ bool DisplayMissing()
         return v && *v;
     };
     return needsServer && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#endif
 }
 
 // Messages of the start-up, kept back so that a failing platform ends in one line.
@@ -115,7 +120,8 @@ void WarnOfLargeSettings(Job job)
 
 int main(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    platform::PrepareStdio();
+    const CommandLine line = ParseCommandLine(platform::ProgramArguments(argc, argv));
     WarnOfLargeSettings(line.job);
     switch (line.job) {
     case Job::Help:

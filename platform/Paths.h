@@ -13,7 +13,8 @@ void SetExecutableDirForTests(const std::string& dir); // empty restores the rea
 // A copy run from a folder of its own that it may write to (the build tree, a portable copy) keeps
 // both beside the executable. An installed copy (its data in ../share/ondrix beside the executable's
 // folder) or one in a folder it cannot write to uses the user's folders:
-// $XDG_CONFIG_HOME/ondrix/param.ini and $XDG_DATA_HOME/ondrix/Save/.
+// $XDG_CONFIG_HOME/ondrix/param.ini and $XDG_DATA_HOME/ondrix/Save/ (on Windows the copy the setup
+// installed, %APPDATA%\\Ondrix\\param.ini and Documents\\Ondrix\\).
 bool UsesUserFolders();
 std::string SettingsFile();  // path of param.ini
 std::string DefaultFolder(); // ends with '/'
@@ -29,5 +30,8 @@ bool PrepareFolders(const std::vector<std::string>& sampleFolders);
 // Tests decide whether a folder counts as writable (root may write anywhere); empty restores.
 using WritableCheck = std::function<bool(const std::string& folder)>;
 void SetWritableCheckForTests(WritableCheck check);
+// Tests stand in for the user's folders (each ending with '/') where no variable moves them (the
+// Windows known folders); empty restores.
+void SetUserFoldersForTests(const std::string& settingsFolder, const std::string& defaultFolder);
 
 } // namespace platform

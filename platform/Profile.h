@@ -105,8 +105,13 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 WriteResult WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& path, TextEncoding newFileEncoding = TextEncoding::Utf8);
 
-// The longest path the platform opens, in bytes.
+// The longest path the platform opens, in bytes. Windows' MAX_PATH (260) is no limit where long
+// paths are on, and a path kept whole that cannot be opened says so when it is opened.
+#ifdef _WIN32
+inline constexpr std::size_t kMaxPathBytes = 4095;
+#else
 inline constexpr std::size_t kMaxPathBytes = PATH_MAX - 1;
+#endif
 // Paths are kept whole or not at all: a cut one names a different file or folder. A stored value
 // longer than kMaxPathBytes (or holding a NUL) reads as `def`.
 std::string ReadProfilePath(std::string_view section, std::string_view key, std::string_view def,

@@ -14,7 +14,9 @@ WriteResult WriteResult::FromErrno(int errnoValue)
     case EROFS:
         return WriteResult(WriteError::ReadOnlyDisk, errnoValue);
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return WriteResult(WriteError::DiskFull, errnoValue);
     case EFBIG:
         return WriteResult(WriteError::TooLarge, errnoValue);
@@ -40,7 +42,11 @@ std::string WriteResult::Reason() const
     case WriteError::ReadOnlyDisk:
         return "диск защищен от записи";
     case WriteError::DiskFull:
-        return systemError == EDQUOT ? "исчерпана квота диска" : "диск заполнен";
+#ifdef EDQUOT
+        if (systemError == EDQUOT)
+            return "исчерпана квота диска";
+#endif
+        return "диск заполнен";
     case WriteError::TooLarge:
         return "превышен допустимый размер файла";
     case WriteError::FolderMissing:

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Codecs.h"
+#include "platform/FileNames.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,51 +18,11 @@
 
 namespace platform {
 
+using filenames::OurTemporaryName;
+using filenames::WildcardMatch;
+using filenames::WithSlash;
+
 namespace {
-
-// Skips the rest of a UTF-8 sequence so '?' stands for one character, not one byte.
-std::size_t NextChar(const std::string& s, std::size_t i)
-{
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        ++i;
-    return i;
-}
-
-// '*' and '?' wildcards; both sides already folded.
-bool WildcardMatch(const std::string& pat, const std::string& name)
-{
-    std::size_t p = 0, n = 0;
-    std::size_t starP = std::string::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pat.size() && pat[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pat.size() && pat[p] == '?') {
-            ++p;
-            n = NextChar(name, n);
-        } else if (p < pat.size() && pat[p] == name[n]) {
-            ++p;
-            ++n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            starN = NextChar(name, starN);
-            n = starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*')
-        ++p;
-    return p == pat.size();
-}
-
-std::string WithSlash(const std::string& folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        return folder + '/';
-    return folder;
-}
 
 FileEntry EntryFromStat(std::string name, const struct stat& st)
 {
@@ -86,11 +47,6 @@ std::vector<std::string> ListNames(const std::string& folder)
     }
     closedir(dir);
     return names;
-}
-
-bool IsDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // 0 when every byte was written, else the errno of the failing write.
@@ -120,8 +76,7 @@ std::vector<FileEntry> FindFiles(const std::string& folder, const std::string& p
     DIR* dir = opendir(dirPath.empty() ? "." : dirPath.c_str());
     if (!dir)
         return result;
-    // "*.*" means every file on the platform these patterns come from, names without a dot too.
-    const std::string pat = FoldCase(pattern == "*.*" ? std::string("*") : pattern);
+    const std::string pat = filenames::FoldPattern(pattern);
     const int dfd = dirfd(dir);
     while (const dirent* d = readdir(dir)) {
         const std::string name = d->d_name;
@@ -149,7 +104,7 @@ std::vector<std::vector<std::string>> FindFileNames(const std::string& folder,
         return result;
     std::vector<std::string> folded;
     for (const std::string& pattern : patterns)
-        folded.push_back(FoldCase(pattern == "*.*" ? std::string("*") : pattern));
+        folded.push_back(filenames::FoldPattern(pattern));
     const int dfd = dirfd(dir);
     while (const dirent* d = readdir(dir)) {
         const std::string name = d->d_name;
@@ -369,27 +324,6 @@ bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::string& ou
 
 namespace {
 
-// ".name.tmp-<pid>-<n>": the temporary names WriteFileAtomic makes; the pid when `name` is one.
-bool OurTemporaryName(const std::string& name, long& pid)
-{
-    if (name.size() < 2 || name[0] != '.')
-        return false;
-    const std::size_t mark = name.rfind(".tmp-");
-    if (mark == std::string::npos || mark < 2)
-        return false;
-    std::size_t i = mark + 5;
-    const std::size_t pidStart = i;
-    while (i < name.size() && IsDigitChar(name[i]))
-        ++i;
-    if (i == pidStart || i - pidStart > 9 || i >= name.size() || name[i] != '-')
-        return false;
-    pid = std::stol(name.substr(pidStart, i - pidStart));
-    const std::size_t countStart = ++i;
-    while (i < name.size() && IsDigitChar(name[i]))
-        ++i;
-    return i > countStart && i == name.size();
-}
-
 // Makes the rename itself durable; a folder that cannot be opened or synced is no failure of
 // the write, which has already replaced the file.
 void SyncFolder(const std::string& folder)
@@ -452,10 +386,7 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, boo
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()),
-                      counter.fetch_add(1));
-        tmp = folder + "." + base + suffix;
+        tmp = folder + filenames::TemporaryName(base, static_cast<long>(getpid()), counter.fetch_add(1));
         // Mode 0666 lets the umask decide, as for any newly created file.
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
@@ -561,21 +492,9 @@ int FolderTakesNewFile(const std::string& folder)
     return 0;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool StderrIsTerminal()
 {
     return isatty(STDERR_FILENO) == 1;
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/qt/IconArt.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -76,6 +77,11 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 
 void UseAppStyle()
 {
+    // The plot and the report ask for the Windows faces; where they are missing (Wine, a Linux
+    // without fontconfig's aliases) the metric-compatible faces stand in.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     QStyle* base = QStyleFactory::create(QApplication::style()->name());
     if (base != nullptr)
         QApplication::setStyle(new AppStyle(base));

@@ -22,7 +22,8 @@ public:
 // Draws `bar` flat under AppStyle (see there); under another style it keeps that style's look.
 void MarkFlatToolBar(QWidget* bar);
 
-// Puts AppStyle over the style the application has now; before the first window is made.
+// Puts AppStyle over the style the application has now and gives the program's font faces their
+// stand-ins; before the first window is made.
 void UseAppStyle();
 
 } // namespace platform

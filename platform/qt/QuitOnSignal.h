@@ -3,7 +3,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT and SIGHUP (logout, `kill`, Ctrl+C in a terminal) into an orderly close of
+// Turns SIGTERM, SIGINT and SIGHUP (logout, `kill`, Ctrl+C in a terminal), on Windows the
+// console's Ctrl+C and close and the end of the session, into an orderly close of
 // every window, so the frame and the document still write their settings on the way out.
 class QuitOnSignal : public QObject {
     Q_OBJECT
@@ -14,8 +15,11 @@ public:
     // A signal asked the program to end.
     bool Signalled() const { return signalled; }
 
-private:
+private Q_SLOTS:
+    // Queued by name from the Windows console handler's thread.
     void OnSignal();
+
+private:
     QSocketNotifier* notifier = nullptr;
     bool signalled = false;
 };

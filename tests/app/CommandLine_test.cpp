@@ -11,10 +11,12 @@
 #include "support/TraceFixtures.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 namespace {
 
@@ -323,14 +325,21 @@ TEST_F(StartupPaths, EachProblemNamesItsPath)
     std::filesystem::create_directory(dir.File("sub"));
     testsupport::WriteBytes(dir.File("trace.bin"),
                             testsupport::TdrBytes(testsupport::SampleHeader(), testsupport::RampSamples()));
-    std::filesystem::create_symlink("loop.tdr", dir.File("loop.tdr"));
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir.File("none.tdr"), "нет такого файла или папки"},
-        {dir.File("loop.tdr"), "слишком много символических ссылок"},
         {dir.File("sub"), "папка"},
         {dir.File("trace.bin"), ".tdr"},
+#ifndef _WIN32
         {"/dev/null", "не файл"},
+#endif
     };
+#ifdef _WIN32
+    std::printf("skipped \"a device\": Wine shows NUL as no file at all\n");
+#endif
+    if (testsupport::MakeSymlink("loop.tdr", dir.File("loop.tdr")))
+        cases.emplace_back(dir.File("loop.tdr"), "слишком много символических ссылок");
+    else
+        std::printf("skipped \"link loop\": %s\n", testsupport::kNoLinksHere);
     for (const auto& [path, reason] : cases) {
         // Two paths, so a folder counts as a misplaced file and not as the folder to open.
         const StartupOpen open = CheckStartupPaths({path, Trace("ok.tdr")});
@@ -360,7 +369,7 @@ TEST_F(StartupPaths, OneFolderOpensInTheLibrary)
 TEST_F(StartupPaths, RelativeFileGetsAnAbsoluteFolder)
 {
     Trace("rel.tdr");
-    const std::string cwd = std::filesystem::current_path();
+    const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     const StartupOpen open = CheckStartupPaths({"rel.tdr"});
     ASSERT_EQ(chdir(cwd.c_str()), 0);

@@ -137,6 +137,9 @@ TEST_F(FrameTest, AddressThatCannotBeOpenedIsShown)
 TEST_F(FrameTest, AddressTheDesktopTakesButCannotOpenIsShownToo)
 {
     MakeFrame();
+#ifdef _WIN32
+    GTEST_SKIP() << "fakes the desktop's opener (xdg-open on PATH); Windows opens addresses through the shell";
+#endif
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs scoped(dialogs);
     platform::SetShellOpenHookForTests({});

@@ -3,11 +3,20 @@
 # data asked for, and every message on stderr as one line of its own. Runs with a window setting of
 # V/2 and KU 2.0 in param.ini, which no batch output may follow unless asked. No display.
 # Usage: command_line.sh ONDRIX MAKE_SAMPLES
+#   ONDRIX_WIN_DIST=<folder of ondrix-cli.exe>: the Windows table, run under Wine (ONDRIX unused);
+#   the rows Windows cannot have are skipped, each with its reason.
 set -u
-ondrix=$(realpath "$1") make_samples=$(realpath "$2")
+make_samples=$(realpath "$2")
 work=$(mktemp -d)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
-cp "$ondrix" "$work/ondrix"
+windows=${ONDRIX_WIN_DIST:+1}
+if [ -n "$windows" ]; then
+  # A portable copy: param.ini beside the program, as ./ondrix beside the Linux one.
+  cp -r "$ONDRIX_WIN_DIST"/. "$work/"
+  printf '#!/bin/sh\nexec wine "%s/ondrix-cli.exe" "$@"\n' "$work" >"$work/ondrix" && chmod +x "$work/ondrix"
+else
+  cp "$(realpath "$1")" "$work/ondrix"
+fi
 cd "$work" || exit 1
 # A write beyond a file size limit fails with EFBIG instead of killing the writer.
 trap '' XFSZ
@@ -25,15 +34,16 @@ for name in $'tab\there' $'new\nline' 'back\slash' $'bad\xff'; do cp "$trace" "n
 cp "$trace" locked/ && chmod 000 locked
 cp "$trace" partly/ && cp "$trace" partly/secret.tdr && chmod 000 partly/secret.tdr
 cp "$trace" ro/ && chmod 555 ro
-cp "$trace" links/x.tdr && echo keep >target && ln -s ../target links/x.txt
+cp "$trace" links/x.tdr && echo keep >target
+[ -n "$windows" ] || ln -s ../target links/x.txt
 cp "$trace" odd/ && head -c 100 "$trace" >odd/short.tdr && cp "$trace" $'names/esc\e]0;x\a.tdr'
-ln -s loop.tdr loop.tdr
+[ -n "$windows" ] || ln -s loop.tdr loop.tdr
 echo old >old.pdf
 printf '[Zaltor]\nSPEED=1\nVFACTOR=2000\n' >param.ini
 
-# Permission bits do not stop root, so root runs every case as nobody.
+# Permission bits do not stop root, so root runs every case as nobody (Wine runs as its prefix's owner).
 as_user=()
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ] && [ -z "$windows" ]; then
   chown -R 65534:65534 "$work"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
@@ -75,6 +85,18 @@ check() {
   fi
 }
 
+# posix_only NAME REASON: false (and the skip said) on Windows.
+skipped=0
+posix_only() {
+  [ -z "$windows" ] && return 0
+  skipped=$((skipped + 1))
+  echo "skipped on Windows: $1: $2"
+  return 1
+}
+names_why="tabs, line feeds, backslashes, ESC and BEL cannot stand in a Windows file name"
+acl_why="Windows closes files and folders with ACLs, not mode bits, and Wine runs as the files' owner"
+link_why="Wine makes no symbolic links and shows a Unix link as the file it points to"
+
 header=$'^Название файла\tМасштаб\tИмпульс\tКУ\tОсреднение\tУсиление\tСоглас.\tМ1\tМ2\tДата\tВремя\tОбъект\tКабель\tПара\tОператор\tПримечание$'
 row=$'^line_A_open_1km\t1000.000\t50\t1.500\t64\t4\t1\t310.000\t720.000\t'
 check "help" 0 - 'Использование' '' -- --help
@@ -85,29 +107,31 @@ check "list --ku" 0 - "$header" '' -- --list "$data" --ku
 check "list=FOLDER" 0 $((traces + 1)) "$row" '' -- --list="$data"
 check "list -- -d" 0 2 "$row" '' -- --list -- -d
 check "export-texts -- -d" 0 0 '' 'создано файлов с отчетами: 1, пропущено: 0' -- --export-texts -- -d
-check "names escaped" 0 6 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
+posix_only "names escaped" "$names_why" && check "names escaped" 0 6 $'^tab\\\\there\t1000'$'\n'$'^new\\\\nline\t'$'\n'$'^back\\\\\\\\slash\t'$'\n'$'^bad\xef\xbf\xbd\t' \
   '«names»: имя файла «bad.*» не в кодировке UTF-8' -- --list names
-check "control characters escaped" 0 - $'^esc\\\\e]0;x\\\\x07\t1000' 'UTF-8' -- --list names
+posix_only "control characters escaped" "$names_why" && check "control characters escaped" 0 - $'^esc\\\\e]0;x\\\\x07\t1000' 'UTF-8' -- --list names
 check "missing folder" 2 0 '' '«nowhere»: нет такой папки' -- --list nowhere
-check "unreadable folder" 1 0 '' '«locked»: .*нет прав на чтение' -- --list locked
-check "unreadable folder, export" 1 0 '' '«locked»: .*нет прав на чтение' -- --export-texts locked
-check "unreadable file" 1 2 "$row" '«partly/secret.tdr»: .*нет прав на чтение' -- --list partly
-check "unreadable file, export" 1 0 '' $'«partly/secret.tdr»: пропущен: .*нет прав на чтение\nсоздано файлов с отчетами: 1, пропущено: 1' \
+posix_only "unreadable folder" "$acl_why" && check "unreadable folder" 1 0 '' '«locked»: .*нет прав на чтение' -- --list locked
+posix_only "unreadable folder, export" "$acl_why" && check "unreadable folder, export" 1 0 '' '«locked»: .*нет прав на чтение' -- --export-texts locked
+posix_only "unreadable file" "$acl_why" && check "unreadable file" 1 2 "$row" '«partly/secret.tdr»: .*нет прав на чтение' -- --list partly
+posix_only "unreadable file, export" "$acl_why" && check "unreadable file, export" 1 0 '' $'«partly/secret.tdr»: пропущен: .*нет прав на чтение\nсоздано файлов с отчетами: 1, пропущено: 1' \
   -- --export-texts partly
-check "read-only folder, export" 1 0 '' '«ro/line_A_open_1km.txt»: нет прав на запись' -- --export-texts ro
-check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не удалось записать файл отчета: «ro/r.pdf»: нет прав на запись$' \
+posix_only "read-only folder, export" "$acl_why" && check "read-only folder, export" 1 0 '' '«ro/line_A_open_1km.txt»: нет прав на запись' -- --export-texts ro
+posix_only "report into a read-only folder" "$acl_why" && check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не удалось записать файл отчета: «ro/r.pdf»: нет прав на запись$' \
   -- --report-pdf ro/r.pdf "$trace"
-check "links not written through" 1 0 '' '«links/x.txt»: это символическая ссылка' -- --export-texts links
+posix_only "links not written through" "$link_why" && check "links not written through" 1 0 '' '«links/x.txt»: это символическая ссылка' -- --export-texts links
 [ "$(cat target)" = keep ] || { failed=$((failed + 1)); echo "FAIL: a reports file was written through a link"; }
 check "wrong size named by --list" 1 2 "$row" '«odd/short.tdr»: не вошел в список: это не рефлектограмма: размер 100 байт' -- --list odd
 check "a folder named .tdr" 1 0 '' '«odd/x.tdr»: это папка, а не рефлектограмма' -- --export-csv t3.csv odd/x.tdr
 check "a folder named .tdr, png" 1 0 '' '«odd/x.tdr»: это папка, а не рефлектограмма' -- --export-png g3.png odd/x.tdr
-check "a link loop" 1 - '^Файл' '«loop.tdr»: слишком много символических ссылок' -- --events loop.tdr
+posix_only "a link loop" "$link_why" && check "a link loop" 1 - '^Файл' '«loop.tdr»: слишком много символических ссылок' -- --events loop.tdr
 check "a missing file, one wording" 1 - '^Файл' '«nothere.tdr»: нет такого файла или папки$' -- --events nothere.tdr "$trace"
 check "an escape in a message" 1 - '^Файл' '«\\e\[2Jgone.tdr»: нет такого файла' -- --events $'\e[2Jgone.tdr'
-limit=(prlimit --fsize=1000)
-check "report beyond the file size limit" 1 0 '' '«old.pdf»: превышен допустимый размер файла$' -- --report-pdf old.pdf "$trace"
-limit=()
+if posix_only "report beyond the file size limit" "Windows has no per-process file-size limit"; then
+  limit=(prlimit --fsize=1000)
+  check "report beyond the file size limit" 1 0 '' '«old.pdf»: превышен допустимый размер файла$' -- --report-pdf old.pdf "$trace"
+  limit=()
+fi
 [ "$(cat old.pdf)" = old ] || { failed=$((failed + 1)); echo "FAIL: the old report was replaced by a cut one"; }
 ls -A | grep -q '^\.old\.pdf' && { failed=$((failed + 1)); echo "FAIL: a temporary report was left behind"; }
 check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
@@ -115,13 +139,13 @@ check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf
 check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
 check "csv of display points" 0 0 '' '^ondrix: --export-csv: таблица записана в «t.csv»: строк 500$' -- --export-csv t.csv "$trace" --ku 1.5
 check "csv of every sample" 0 0 '' 'таблица записана в «s.csv»: строк 501$' -- --export-csv s.csv "$trace" --samples --range=62.5
-check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
+posix_only "csv into a read-only folder" "$acl_why" && check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
   -- --export-csv ro/t.csv "$trace"
 check "csv of a missing trace" 1 0 '' '«nothere.tdr»' -- --export-csv t2.csv nothere.tdr
 check "png at a size" 0 0 '' '^ondrix: --export-png: изображение 800x600 записано в «g.png»$' \
   -- --export-png g.png "$trace" --size 800x600
 check "png at the default size" 0 0 '' 'изображение 1920x1080 записано' -- --export-png d.png "$trace" "$trace"
-check "png into a read-only folder" 1 0 '' '^ondrix: --export-png: Не удалось записать файл «ro/g.png»: нет прав на запись\.$' \
+posix_only "png into a read-only folder" "$acl_why" && check "png into a read-only folder" 1 0 '' '^ondrix: --export-png: Не удалось записать файл «ro/g.png»: нет прав на запись\.$' \
   -- --export-png ro/g.png "$trace"
 check "png of a missing trace" 1 0 '' '«nothere.tdr»' -- --export-png g2.png nothere.tdr
 if [ "$(file -b g.png | cut -d, -f1,2)" = "PNG image data, 800 x 600" ]; then passed=$((passed + 1)); else
@@ -135,14 +159,14 @@ for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --
   check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
   [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
 done
-if [ -w /dev/full ]; then
+if [ -z "$windows" ] && [ -w /dev/full ]; then
   stdout_to=/dev/full
   check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help
   check "list into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --list "$data"
   check "events into a full disk" 1 - '' '^ondrix: --events: не удалось вывести в stdout: нет места' -- --events "$trace"
   stdout_to=out
 else
-  echo "no /dev/full here: the full-disk cases are left out"
+  echo "no /dev/full here (Windows has none): the full-disk cases are left out"
 fi
 
 # The unit and speed printed are the options', the window's when none is given.
@@ -166,5 +190,5 @@ fi
 [ -e ro/r.pdf ] && { failed=$((failed + 1)); echo "FAIL: a report appeared in the read-only folder"; }
 grep -q '^\[Zaltor\]' param.ini && [ "$(wc -l <param.ini)" -eq 3 ] || { failed=$((failed + 1)); echo "FAIL: settings written"; }
 
-echo "command line: $passed passed, $failed failed"
+echo "command line: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

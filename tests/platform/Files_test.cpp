@@ -14,8 +14,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#include "support/WinShims.h"
+#ifdef _WIN32
+#include "platform/windows/Win32.h"
+#endif
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -47,8 +53,10 @@ protected:
         for (const char* name : {"b.tdr", "A.TDR", "c.Tdr", "d.txt", "e.tdrx", "noext", "Г.pie"})
             testsupport::WriteBytes(dir.File(name), name);
         fs::create_directory(dir.File("x.tdr"));
-        fs::create_symlink(dir.File("b.tdr"), dir.File("link.tdr"));
-        fs::create_symlink(dir.File("gone"), dir.File("dangling.tdr"));
+        // Without links a copy reads as a followed link does; nothing dangles.
+        if (!testsupport::MakeSymlink(dir.File("b.tdr"), dir.File("link.tdr")))
+            testsupport::WriteBytes(dir.File("link.tdr"), "b.tdr");
+        testsupport::MakeSymlink(dir.File("gone"), dir.File("dangling.tdr"));
     }
     testsupport::TempDir dir;
 };
@@ -189,9 +197,14 @@ TEST(Files, ReadFileBytes)
     EXPECT_EQ(out, "");
 
     // Nothing but regular files, and no waiting on a FIFO without a writer or an endless device.
+#ifdef _WIN32
+    const std::vector<std::string> refused = {dir.Path(), dir.File("missing"), std::string(), "NUL"s, "CON"s};
+#else
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    for (const std::string& path :
-         {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string(), "/dev/zero"s, "/dev/null"s}) {
+    const std::vector<std::string> refused = {dir.Path(), dir.File("missing"), dir.File("fifo"), std::string(),
+                                              "/dev/zero"s, "/dev/null"s};
+#endif
+    for (const std::string& path : refused) {
         out = "stale";
         EXPECT_FALSE(platform::ReadFileBytes(path, out)) << path;
         EXPECT_EQ(out, "") << path;
@@ -220,6 +233,9 @@ TEST(Files, ReadFileHeadReadsNoMoreThanAsked)
 // processes that are gone, and nothing else.
 TEST(Files, WriteFileAtomicRemovesStaleTemporaries)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork for a process that is gone; Windows' side is a ProcessRuns look";
+#else
     testsupport::TempDir dir;
     const pid_t gone = fork();
     if (gone == 0)
@@ -248,6 +264,7 @@ TEST(Files, WriteFileAtomicRemovesStaleTemporaries)
     expected.push_back(".old.tmp-" + deadPid + "-3");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(dir.Path()), expected);
+#endif
 }
 
 TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
@@ -255,21 +272,26 @@ TEST(Files, WriteFileAtomicReplacesContentAndKeepsMode)
     testsupport::TempDir dir;
     const std::string path = dir.File("param.ini");
     ASSERT_TRUE(platform::WriteFileAtomic(path, "one"));
+#ifndef _WIN32
     chmod(path.c_str(), 0640);
+#endif
     ASSERT_TRUE(platform::WriteFileAtomic(path, "two\0"s));
     EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
+#ifndef _WIN32 // a Windows file has no mode to keep
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 
     // A link in the file's place is refused unless the writer asks to write through it: then the
     // file it points to gets the content and the link stays.
-    fs::create_symlink(path, dir.File("link.ini"));
+    if (!testsupport::MakeSymlink(path, dir.File("link.ini")))
+        GTEST_SKIP() << "links: " << testsupport::kNoLinksHere;
     const platform::WriteResult refused = platform::WriteFileAtomic(dir.File("link.ini"), "elsewhere");
     EXPECT_EQ(refused.Error(), platform::WriteError::SymbolicLink);
     EXPECT_EQ(refused.Reason(), "это символическая ссылка");
     EXPECT_EQ(testsupport::ReadBytes(path), "two\0"s);
-    fs::create_symlink(dir.File("nowhere"), dir.File("dangling.ini"));
+    ASSERT_TRUE(testsupport::MakeSymlink(dir.File("nowhere"), dir.File("dangling.ini")));
     EXPECT_EQ(platform::WriteFileAtomic(dir.File("dangling.ini"), "x").Error(), platform::WriteError::SymbolicLink);
     EXPECT_FALSE(fs::exists(dir.File("nowhere")));
     fs::remove(dir.File("dangling.ini"));
@@ -321,6 +343,10 @@ TEST(Files, WriteFileAtomicSaysWhyAndKeepsTheOldFile)
     };
     const std::string bytes = "new content, longer than the few bytes a full disk lets through";
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         if (!c.stopsRootToo && geteuid() == 0) {
             std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
             continue;
@@ -352,7 +378,10 @@ TEST(Files, WriteResultReasons)
 {
     const std::pair<int, const char*> cases[] = {
         {EACCES, "нет прав на запись"},      {EPERM, "нет прав на запись"},
-        {ENOSPC, "диск заполнен"},           {EDQUOT, "исчерпана квота диска"},
+        {ENOSPC, "диск заполнен"},
+#ifdef EDQUOT
+        {EDQUOT, "исчерпана квота диска"},
+#endif
         {EROFS, "диск защищен от записи"},   {ENOENT, "папка не найдена"},
         {ENOTDIR, "папка не найдена"},       {EIO, "ошибка ввода-вывода"},
         {12345, "системная ошибка 12345"},   {0, "системная ошибка 0"},
@@ -364,6 +393,21 @@ TEST(Files, WriteResultReasons)
     }
     EXPECT_TRUE(platform::WriteResult().Ok());
     EXPECT_EQ(platform::WriteResult().Reason(), "");
+#ifdef _WIN32
+    // Windows' own codes reach the same reasons.
+    const std::pair<DWORD, const char*> win32[] = {
+        {ERROR_ACCESS_DENIED, "нет прав на запись"},
+        {ERROR_SHARING_VIOLATION, "файл занят другой программой"},
+        {ERROR_LOCK_VIOLATION, "файл занят другой программой"},
+        {ERROR_DISK_FULL, "диск заполнен"},
+        {ERROR_HANDLE_DISK_FULL, "диск заполнен"},
+        {ERROR_PATH_NOT_FOUND, "папка не найдена"},
+        {ERROR_FILENAME_EXCED_RANGE, "слишком длинное имя файла"},
+        {ERROR_WRITE_PROTECT, "диск защищен от записи"},
+    };
+    for (const auto& [error, reason] : win32)
+        EXPECT_EQ(platform::WriteResult::FromErrno(platform::win32::ErrnoFromWin32(error)).Reason(), reason) << error;
+#endif
 }
 
 TEST(Files, FolderOf)
@@ -377,7 +421,13 @@ TEST(Files, FolderOf)
 TEST(Paths, ExecutableDirAndOverride)
 {
     const std::string real = platform::ExecutableDir();
+#ifdef _WIN32
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    EXPECT_EQ(real, fs::path(module).parent_path().generic_string() + "/");
+#else
     EXPECT_EQ(real, fs::canonical("/proc/self/exe").parent_path().string() + "/");
+#endif
 
     platform::SetExecutableDirForTests("/tmp/x");
     EXPECT_EQ(platform::ExecutableDir(), "/tmp/x/");

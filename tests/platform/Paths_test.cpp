@@ -7,6 +7,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 namespace {
 
@@ -43,10 +44,15 @@ protected:
     {
         fs::create_directories(bin);
         platform::SetExecutableDirForTests(bin);
+#ifdef _WIN32
+        // The known folders do not move with a variable: the same places stand in for them.
+        platform::SetUserFoldersForTests(root.File("cfg/ondrix/"), root.File("data/ondrix/Save/"));
+#endif
     }
     void TearDown() override
     {
         platform::SetExecutableDirForTests("");
+        platform::SetUserFoldersForTests("", "");
         platform::SetWritableCheckForTests({});
     }
     void Writable(bool writable)
@@ -98,6 +104,9 @@ TEST_F(UserFolders, ReadOnlyExecutableFolderUsesTheXdgFolders)
 
 TEST_F(UserFolders, UnsetOrRelativeXdgFoldersFallBackToHome)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the user's folders from the shell's known folders, not from XDG variables";
+#endif
     Writable(false);
     ScopedEnv home("HOME", root.File("home"));
     ScopedEnv relative("XDG_CONFIG_HOME", "cfg");
@@ -111,11 +120,21 @@ TEST_F(UserFolders, UnsetOrRelativeXdgFoldersFallBackToHome)
 TEST_F(UserFolders, InstalledCopySeedsTheDefaultFolderOnce)
 {
     Writable(true);
+#ifdef _WIN32
+    // The setup puts the samples beside the program and leaves its mark there.
+    const std::string samples = bin + "samples/";
+    testsupport::WriteBytes(bin + "ondrix.installed", "");
+#else
     const std::string samples = root.File("share/ondrix/samples/");
+#endif
     fs::create_directories(samples);
     testsupport::WriteBytes(samples + "a.tdr", "aaa");
     testsupport::WriteBytes(samples + "cables.tku", "ku");
+#ifdef _WIN32
+    EXPECT_EQ(platform::InstalledSamplesFolder(), samples);
+#else
     EXPECT_EQ(platform::InstalledSamplesFolder(), bin + "../share/ondrix/samples/");
+#endif
     EXPECT_TRUE(platform::UsesUserFolders());
 
     ASSERT_TRUE(platform::PrepareFolders({platform::InstalledSamplesFolder(), root.File("src/")}));

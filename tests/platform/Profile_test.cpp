@@ -10,6 +10,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using namespace std::string_literals;
 using platform::IniFile;

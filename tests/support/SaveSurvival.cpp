@@ -2,8 +2,21 @@
 
 #include "platform/Files.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+// No fork and no file-size limit: the tests that need them skip (kCanFork).
+namespace testsupport {
+int KillDuringSaves(const SaveCase&, const std::string&, int) { return -1; }
+int RunOnFullDisk(const std::function<int()>&) { return -1; }
+bool SaveFailsOnFullDisk(const SaveCase&, const std::string&) { return false; }
+bool SaveFailsInReadOnlyFolder(const SaveCase&, const std::string&) { return false; }
+} // namespace testsupport
+
+#else
+
+#include <csignal>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,3 +130,5 @@ bool SaveFailsInReadOnlyFolder(const SaveCase& c, const std::string& folder)
 }
 
 } // namespace testsupport
+
+#endif

@@ -4,6 +4,16 @@
 
 namespace testsupport {
 
+// Windows has no fork and no per-process file-size limit: the helpers below need both.
+#ifdef _WIN32
+inline constexpr bool kCanFork = false;
+#else
+inline constexpr bool kCanFork = true;
+#endif
+#define ONDRIX_SKIP_WITHOUT_FORK()                                                                 \
+    if (!testsupport::kCanFork)                                                                     \
+    GTEST_SKIP() << "needs fork and a file-size limit (no such thing on Windows)"
+
 // One way the program rewrites a file, for the tests that kill a save half-way or let it fail.
 struct SaveCase {
     const char* name;

@@ -23,4 +23,9 @@ private:
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 
+// Makes a symbolic link at `link` to `target` (which need not exist). False where the system makes
+// none: Wine pretends to, and Windows needs developer mode or the right for it.
+bool MakeSymlink(const std::string& target, const std::string& link);
+inline constexpr const char* kNoLinksHere = "this system makes no symbolic links (Wine, or Windows without the right)";
+
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -238,6 +239,10 @@ TEST_F(Settings, FailedWriteSaysWhyAndLeavesTheOldFile)
     // The settings stay beside the "executable" even where it could not write: never the user's own.
     platform::SetWritableCheckForTests([](const std::string&) { return true; });
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         if (!c.stopsRootToo && geteuid() == 0) {
             std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
             continue;

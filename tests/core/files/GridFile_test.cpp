@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/stat.h>
@@ -285,6 +286,10 @@ TEST(GridFile, FailedWritesLeaveTheFileAndSayWhy)
         {"full disk", [](TempDir& d) { return d.File("g.pie"); }, "превышен допустимый размер файла", true},
     };
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         TempDir dir;
         WriteBytes(dir.File("g.pie"), kTwoSites);
         const std::string path = c.prepare(dir);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
+#include "support/WinShims.h"
 
 using testsupport::TempDir;
 using testsupport::WriteTdr;
@@ -25,7 +26,7 @@ void SetLocalTime(const std::string& path, int year, int month, int day, int hou
     tmv.tm_min = minute;
     tmv.tm_sec = second;
     tmv.tm_isdst = -1;
-    const utimbuf times{std::mktime(&tmv), std::mktime(&tmv)};
+    utimbuf times{std::mktime(&tmv), std::mktime(&tmv)};
     ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 

@@ -140,6 +140,7 @@ std::vector<SaveCase> Cases()
 
 TEST(SaveSurvival, KilledSaveLeavesTheOldOrTheNewFile)
 {
+    ONDRIX_SKIP_WITHOUT_FORK();
     for (const SaveCase& c : Cases()) {
         testsupport::TempDir dir;
         ExecutableDirScope scope(dir.Path());
@@ -154,6 +155,7 @@ TEST(SaveSurvival, KilledSaveLeavesTheOldOrTheNewFile)
 
 TEST(SaveSurvival, FullDiskOrReadOnlyFolderFailsAndKeepsTheOldFile)
 {
+    ONDRIX_SKIP_WITHOUT_FORK();
     for (const SaveCase& c : Cases()) {
         for (const bool fullDisk : {true, false}) {
             testsupport::TempDir dir;

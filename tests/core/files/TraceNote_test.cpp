@@ -79,6 +79,7 @@ TEST(TraceNote, DamagedOrForeignSidecarReadsEmpty)
 // A save that cannot be done says why and leaves the old note whole.
 TEST(TraceNote, AFailedSaveSaysWhyAndKeepsTheOldNote)
 {
+    ONDRIX_SKIP_WITHOUT_FORK();
     TempDir dir;
     const std::string path = dir.File("a.note");
     const TraceNote old{"объект", "", "", "", "старое"};

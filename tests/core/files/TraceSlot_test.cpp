@@ -12,6 +12,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using testsupport::RampSamples;
 using testsupport::SampleHeader;
@@ -234,6 +235,9 @@ TEST(ReadTraceHeader, ReadsOnlyTheFirst72Bytes)
 // A FIFO or device named like a reflectogram would block a reader that waits for data.
 TEST(ReadTraceHeader, FifosAndDevicesAreRefusedWithoutWaiting)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no FIFOs on Windows; its devices are refused in platform_tests";
+#else
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe.tdr").c_str(), 0600), 0);
     for (const std::string& path : {dir.File("pipe.tdr"), std::string("/dev/zero"), std::string("/dev/null")}) {
@@ -242,6 +246,7 @@ TEST(ReadTraceHeader, FifosAndDevicesAreRefusedWithoutWaiting)
     }
     TraceSlot slot;
     EXPECT_FALSE(LoadTraceFile(slot, dir.Path(), "pipe"));
+#endif
 }
 
 TEST(ParseTraceFile, InMemoryReadersMatchTheFileReaders)

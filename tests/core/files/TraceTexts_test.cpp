@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/WinShims.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -109,6 +110,10 @@ TEST(TraceTexts, UnwritableReportsAreSkippedWithTheReason)
          "не удалось прочитать: 1 — нет прав на чтение", false, false},
     };
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         if (!c.stopsRootToo && geteuid() == 0) {
             std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
             continue;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -166,6 +167,10 @@ TEST(VelocityTable, FailedWritesLeaveTheTableAndSayWhy)
     const std::string old = Tku("A\n1.53\n");
     const Entries changed = {{"A", "1.53"}, {"Кабель", "2.2"}};
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         testsupport::TempDir dir;
         testsupport::WriteBytes(dir.File("t.tku"), old);
         const std::string path = c.prepare(dir);

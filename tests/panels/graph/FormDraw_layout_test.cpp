@@ -151,9 +151,21 @@ TEST_F(FormDrawTest, RendersTracesOnBlackAndRowsInTheirTraceColours)
                 n += image.pixel(x, y) == colour;
         return n;
     };
-    EXPECT_GT(countIn(qRgb(200, 0, 0), row0), 0);
-    EXPECT_EQ(countIn(qRgb(255, 153, 0), row0), 0);
-    EXPECT_GT(countIn(qRgb(255, 153, 0), row1), 0);
+    // Ink of `colour` on black, smoothed edges too (a rasteriser may leave no pixel at full colour).
+    const auto inkedIn = [&](QRgb colour, const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const double alpha = static_cast<double>(qRed(p)) / qRed(colour);
+                n += alpha >= 0.4 && alpha <= 1.0 && std::abs(qGreen(p) - alpha * qGreen(colour)) <= 16 &&
+                     std::abs(qBlue(p) - alpha * qBlue(colour)) <= 16;
+            }
+        return n;
+    };
+    EXPECT_GT(inkedIn(qRgb(200, 0, 0), row0), 0);
+    EXPECT_EQ(inkedIn(qRgb(255, 153, 0), row0), 0);
+    EXPECT_GT(inkedIn(qRgb(255, 153, 0), row1), 0);
     EXPECT_GT(countIn(qRgb(0, 0, 0), row0), row0.width() * row0.height() / 2);
 }
 

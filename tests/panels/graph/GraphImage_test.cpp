@@ -198,6 +198,7 @@ TEST(GraphImageFile, PngKeepsEveryPixel)
 // On a full disk the writer says so and the picture saved before stays whole.
 TEST_F(GraphImageTest, FullDiskKeepsTheOldPicture)
 {
+    ONDRIX_SKIP_WITHOUT_FORK();
     ShowThree();
     const std::string path = dir.File("graph.png");
     ASSERT_TRUE(WritePngImage(path, DrawnGraphImage(*doc, ImageSize{320, 200})).Ok());

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <numeric>
 #include <sys/stat.h>
+#include "support/WinShims.h"
 
 namespace {
 

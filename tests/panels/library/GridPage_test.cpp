@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -378,7 +379,7 @@ TEST_F(GridPageTest, CreatingAGridAtTheCurrentRange)
 TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
 {
     const std::string other = dir.Path() + "Другая папка/";
-    std::filesystem::create_directories(other);
+    std::filesystem::create_directories(std::u8string(other.begin(), other.end())); // UTF-8 on Windows too
     WriteBytes(other + "x.PIE", kThreeSites);
     Pie("x.pie", kTwoSites);
     Start();
@@ -468,6 +469,10 @@ TEST_F(GridPageTest, FailedWritesSayWhyAndShowTheFile)
          }},
     };
     for (const Case& c : cases) {
+        if (c.fullDisk && !testsupport::kCanFork) {
+            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+            continue;
+        }
         for (const auto& [editName, edit] : edits) {
             chmod(path.c_str(), 0644);
             std::filesystem::create_directories(folder);

@@ -25,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -297,6 +300,14 @@ TEST_F(PrintedReportTest, PdfKeepsEveryWritersPromise)
     Start();
     const std::string pdf = dir.File("out.pdf");
     testsupport::WriteBytes(pdf, "old");
+#ifdef _WIN32
+    // Windows has no fork for a process that is gone, and no modes or umask to keep.
+    ASSERT_TRUE(WriteReportPdf(*doc, pdf, DefaultContactLines()).Ok());
+    const std::string bytes = testsupport::ReadBytes(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+    const std::vector<std::string> before = FilesIn(dir.Path());
+#else
     ::chmod(pdf.c_str(), 0600);
     const pid_t gone = fork();
     if (gone == 0)
@@ -330,11 +341,14 @@ TEST_F(PrintedReportTest, PdfKeepsEveryWritersPromise)
     EXPECT_EQ(platform::WriteResult::FromErrno(full).Reason(), "превышен допустимый размер файла");
     EXPECT_EQ(testsupport::ReadBytes(pdf), bytes);
     EXPECT_EQ(FilesIn(dir.Path()), before);
+#endif
 
     testsupport::WriteBytes(dir.File("locked.pdf"), "locked");
     ::chmod(dir.File("locked.pdf").c_str(), 0444);
     testsupport::WriteBytes(dir.File("elsewhere"), "keep");
-    std::filesystem::create_symlink(dir.File("elsewhere"), dir.File("link.pdf"));
+    const bool linked = testsupport::MakeSymlink(dir.File("elsewhere"), dir.File("link.pdf"));
+    if (!linked)
+        std::printf("skipped \"a link\": %s\n", testsupport::kNoLinksHere);
     std::filesystem::create_directory(dir.File("folder.pdf"));
     struct Bad {
         const char* what;
@@ -347,12 +361,15 @@ TEST_F(PrintedReportTest, PdfKeepsEveryWritersPromise)
                            Bad{"read-only file", dir.File("locked.pdf"), "файл только для чтения"},
                            Bad{"a link", dir.File("link.pdf"), "это символическая ссылка"}}) {
         SCOPED_TRACE(bad.what);
+        if (!linked && bad.reason == std::string("это символическая ссылка"))
+            continue;
         EXPECT_EQ(WriteReportPdf(*doc, bad.path, DefaultContactLines()).Reason(), bad.reason);
     }
     EXPECT_EQ(testsupport::ReadBytes(dir.File("locked.pdf")), "locked");
     EXPECT_EQ(testsupport::ReadBytes(dir.File("elsewhere")), "keep");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.pdf")));
-    EXPECT_EQ(FilesIn(dir.Path()).size(), before.size() + 3);
+    if (linked)
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.pdf")));
+    EXPECT_EQ(FilesIn(dir.Path()).size(), before.size() + (linked ? 3 : 2));
 }
 
 TEST_F(PrintedReportTest, PrintAndSaveCommands)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include "support/WinShims.h"
 
 namespace {
 
@@ -241,6 +242,9 @@ TEST(Dialogs, RealFileDialogSpeaksRussianWithQtsTranslation)
 // Printing to a file offers the report's name in the documents folder (the home folder without one).
 TEST(Dialogs, PrintToFileStartsInTheDocumentsFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows shows the system's print dialog, which has no file field of Qt's to look at";
+#endif
     testsupport::TempDir home;
     const ScopedEnv homeEnv("HOME", home.Path());
     const ScopedEnv configEnv("XDG_CONFIG_HOME", home.File(".config"));

@@ -1,0 +1,35 @@
+#include "platform/Process.h"
+
+#include "platform/windows/Win32.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+namespace platform {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        for (int i = 1; i < argc; ++i)
+            args.emplace_back(argv[i]);
+        return args;
+    }
+    for (int i = 1; i < count; ++i)
+        args.push_back(win32::Utf8(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+void PrepareStdio()
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+} // namespace platform
