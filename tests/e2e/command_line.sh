@@ -11,6 +11,9 @@ cp "$ondrix" "$work/ondrix"
 cd "$work" || exit 1
 export ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8 HOME="$work/home"
 mkdir -p home
+# Qt's runtime folder lives and goes with the work folder (chowned with it below).
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 data=data
 mkdir -p "$data" -- -d names locked partly ro
