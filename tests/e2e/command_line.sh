@@ -94,7 +94,8 @@ check "report into a read-only folder" 1 0 '' '^ondrix: --report-pdf: Не уд�
   -- --report-pdf ro/r.pdf "$trace"
 check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
 check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf "$trace" --ku=2
-check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+check "report without a speed" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+check "csv without a speed" 0 0 '' 'строк 500$' -- --export-csv own.csv "$trace"
 check "csv of display points" 0 0 '' '^ondrix: --export-csv: таблица записана в «t.csv»: строк 500$' -- --export-csv t.csv "$trace" --ku 1.5
 check "csv of every sample" 0 0 '' 'таблица записана в «s.csv»: строк 501$' -- --export-csv s.csv "$trace" --samples --range=62.5
 check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
@@ -126,9 +127,9 @@ else
   echo "no /dev/full here: the full-disk cases are left out"
 fi
 
-# The unit and speed printed are the options', the window's when none is given.
+# The unit and speed printed are the options', the first trace's own KU when none is given.
 if command -v pdftotext >/dev/null; then
-  for pdf in "v2.pdf:V/2 +75\.0" "ku.pdf:КУ +2\.000" "window.pdf:V/2 +75\.0"; do
+  for pdf in "v2.pdf:V/2 +75\.0" "ku.pdf:КУ +2\.000" "window.pdf:КУ +1\.500"; do
     file=${pdf%%:*} want=${pdf#*:}
     if pdftotext -layout "$file" - 2>/dev/null | grep -Eq "^ *$want"; then passed=$((passed + 1)); else
       failed=$((failed + 1)); echo "FAIL: $file lacks /$want/"; fi
@@ -142,6 +143,11 @@ rows = list(csv.reader(open("t.csv", encoding="utf-8-sig", newline=""), delimite
 ok = rows[0] == ["Расстояние, м", "П1: line_A_open_1km"] and len(rows) == 501 and rows[1][0] == "0.0000" and rows[-1][0] == "998.0000"
 ok = ok and open("t.csv", "rb").read(3) == b"\xef\xbb\xbf"
 sys.exit(0 if ok else 1)'; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: t.csv as read back"; fi
+  # Without --ku the trace's own KU 1.5, not the window's 2.0.
+  if python3 -c '
+import csv, sys
+rows = list(csv.reader(open("own.csv", encoding="utf-8-sig", newline=""), delimiter=";"))
+sys.exit(0 if rows[-1][0] == "998.0000" else 1)'; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: own.csv ignores the trace's KU"; fi
 fi
 [ -e ro/t.csv ] && { failed=$((failed + 1)); echo "FAIL: a table appeared in the read-only folder"; }
 [ -e ro/r.pdf ] && { failed=$((failed + 1)); echo "FAIL: a report appeared in the read-only folder"; }
