@@ -51,7 +51,7 @@ constexpr int kTabRowHeight = 23; // the tab strip along the bottom of the panel
 
 const char* const kGridTitles[] = {" ", "Название файла", "Кол-во", "Масштаб", "Дата", "Время"};
 const char* const kSiteTitles[] = {"№", "Название участка", "Начало участка", "Конец участка",
-                                   "Длинна участка"};
+                                   "Длина участка"};
 
 QString SpeedTitle(bool velocityMode)
 {

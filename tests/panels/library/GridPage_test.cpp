@@ -222,6 +222,7 @@ TEST_F(GridPageTest, StartListsTheGridFolderWithNothingSelectedOrApplied)
     EXPECT_EQ(Grids().GetCellTextUtf8(GridRow("bare"), 3), "15.6"); // no SCALE
     EXPECT_EQ(Grids().GetCellTextUtf8(row, 4).size(), 10u);           // dd.mm.yyyy
     EXPECT_EQ(Sites().GetItemCount(), 0);
+    EXPECT_EQ(Sites().GetColumnTitle(4).toStdString(), "Длина участка");
     EXPECT_EQ(Sites().GetColumnTitle(5).toStdString(), "КУ участка");
     EXPECT_FALSE(doc->gridLoaded);
     EXPECT_FALSE(doc->gridInUse);
