@@ -152,7 +152,7 @@ TEST(ReportMeasurements, TextsFollowTheDocument)
              d.cursor2.position = 40;
              ApplyGrid(d);
          },
-         {"КУ               1.500", "Лупа           1", "Разрешение   1.0000 м", "Начало микроплана 0.000 м"},
+         {"Сетка масштабов: Город, участок 2", "Лупа           1", "Разрешение   1.0000 м", "Начало микроплана 0.000 м"},
          {"К1               150.0000 м", "К2               40.0000 м", "L                 110.0000 м"}},
         {"grid loaded but not in use",
          [](CVelmarDoc& d) {
@@ -292,8 +292,10 @@ TEST_F(PrintedReportTest, PdfOfAnEmptyDocumentAndOfAGrid)
     const std::string grid = dir.File("grid.pdf");
     ASSERT_TRUE(WriteReportPdf(*doc, QString::fromStdString(grid), DefaultContactLines(), nullptr));
     text = PdfText(grid);
-    for (const char* expected : {"V/2 100.0", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
+    // The block names the grid its distances follow, not a single speed they do not use.
+    for (const char* expected : {"Сетка масштабов: Город, участок 2", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("V/2 100.0"))) << text.toStdString();
 }
 
 // The file appears complete or not at all: written beside the target and renamed over it.
