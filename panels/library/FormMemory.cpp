@@ -540,6 +540,7 @@ void CFormMemory::ToggleSlot(int k)
         TraceProblem problem = TraceProblem::Missing;
         if (row >= 0 && LoadTraceFile(slot, reflectogramFolder, name, &problem)) {
             FollowRecordedRange(tracesWereShown, slot);
+            difference::TraceLoaded(*doc, k);
         } else {
             slot.shown = false;
             // A file that is there but is no reflectogram says so; only a missing one is "not found".
@@ -561,8 +562,10 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
                                              [](const TraceSlot& s) { return s.shown; });
     TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
     slot.shown = LoadTraceFile(slot, reflectogramFolder, name);
-    if (slot.shown)
+    if (slot.shown) {
         FollowRecordedRange(tracesWereShown, slot);
+        difference::TraceLoaded(*doc, k);
+    }
     fileList.clearSelection();
     for (int row = 0; row < static_cast<int>(shownRows.size()); ++row)
         if (ShownRow(row)->cells[kFolderNameColumn] == name) {
