@@ -83,8 +83,10 @@ GridPage::~GridPage()
         if (list)
             list->SetCellColourHook(nullptr);
     // An editor open at the end leaves nothing of its own in the document.
-    if (session && (endEditor || kuEditor))
+    if (session && (endEditor || kuEditor)) {
         GiveBackDocument(endEditor != nullptr);
+        RebuildSites();
+    }
 }
 
 CVelmarDoc* GridPage::Doc() const
@@ -703,6 +705,7 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
     s.span = grid.Span(row + 1);
     s.endPosition = s.span.endPosition;
     s.siteKu = s.span.ku;
+    s.appliedGrid = appliedGrid;
     doc->kuBeforeSiteEdit = doc->ku;
 
     // The end and speed editors work on the document, which takes this grid's sites first.
@@ -844,6 +847,8 @@ void GridPage::GiveBackDocument(bool restoreCursor)
         return;
     doc->ku = session->ku;
     doc->kuBeforeSiteEdit.reset();
+    // The sites are rebuilt from it by the caller.
+    appliedGrid = session->appliedGrid;
     if (restoreCursor) {
         doc->cursor1.position = session->cursor1;
         doc->zoomCentre = session->zoomCentre;

@@ -103,6 +103,7 @@ private:
         double siteKu = 0;      // the speed editor's KU: the site's own, then each one taken
         bool speedWritten = false;
         bool entryRefused = false; // the typed end was refused: its Enter commits nothing
+        std::string appliedGrid;   // the grid applied when the editor opened, applied again after
     };
 
     CVelmarDoc* Doc() const;
@@ -110,7 +111,7 @@ private:
     void FollowK1();
     void OnEditorEnter(const QObject* editor);
     void CloseEditor();
-    void GiveBackDocument(bool restoreCursor); // the KU (and K1 with the window) as they were
+    void GiveBackDocument(bool restoreCursor); // the KU, the applied grid (and K1 with the window) as they were
     std::string SelectedGridPath() const;
     // Reads the selected grid, lets `edit` change it and writes it whole; false when nothing was
     // written (no grid, refused edit, unreadable file or failed write). A failed write is told to

@@ -665,6 +665,41 @@ TEST_F(GridPageTest, OpeningAndLeavingASiteCellChangesNothing)
     }
 }
 
+// An editor on a grid that is selected but not applied leaves the applied grid in force after
+// Enter or Escape: its name, its sites, the distances.
+TEST_F(GridPageTest, EditingAnotherGridLeavesTheAppliedOne)
+{
+    Pie("a.pie", kTwoSites);
+    Pie("b.pie", kThreeSites);
+    Start();
+    for (const bool applied : {true, false}) {
+        SelectGrid("a");
+        if (doc->gridInUse != applied) {
+            ASSERT_TRUE(Command(cmd::UseGrid));
+        }
+        SelectGrid("b");
+        for (const int column : {3, 5}) {
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+                SCOPED_TRACE(testing::Message() << "applied " << applied << " column " << column << " key " << key);
+                DoubleClick(1, column);
+                QLineEdit* editor = OpenEditor();
+                ASSERT_NE(editor, nullptr);
+                QTest::keyClick(editor, Qt::Key(key));
+                QApplication::processEvents();
+                ASSERT_EQ(OpenEditor(), nullptr);
+                EXPECT_EQ(doc->gridInUse, applied);
+                EXPECT_EQ(page->AppliedGrid(), applied ? "a" : "");
+                if (applied) {
+                    EXPECT_EQ(doc->gridName, "a");
+                    EXPECT_EQ(doc->sites.size(), 2u);
+                    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 125);
+                }
+                EXPECT_EQ(page->SelectedGrid(), "b");
+            }
+        }
+    }
+}
+
 // The end written is the end the field showed, found by typing or by moving K1 past the next site,
 // with or without the grid applied and whatever the document's KU.
 TEST_F(GridPageTest, TheEndCommittedIsTheEndShown)
