@@ -802,13 +802,15 @@ void GridPage::SpeedEdited()
     const double ku = KuFromSpeed(kuEditor->GetValue(), doc->velocityMode);
     if (!IsValidKu(ku) || Thousandths(ku) <= 0)
         return;
-    // Shown at once; the operator's own KU comes back when the editor closes.
-    doc->ku = ku;
     session->siteKu = ku;
     const int n = editRow + 1;
-    // Said once, when the editor commits the same KU, not at every step.
-    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }, false))
+    // Said once, when the editor commits the same KU, not at every step. Shown at once once
+    // written (the graphs show what the file holds); the operator's own KU comes back when the
+    // editor closes.
+    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }, false)) {
         session->speedWritten = true;
+        doc->ku = ku;
+    }
     RebuildSites();
     Notify();
     SetUpEditor();
@@ -893,6 +895,9 @@ void GridPage::CommitSiteEdit()
         }
         GiveBackDocument(false);
         CloseEditor();
+        // A failure is told with the fields already showing the document given back.
+        RebuildSites();
+        Notify();
         EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); });
     }
     ListGrids();

@@ -943,6 +943,55 @@ TEST_F(GridPageTest, SpeedEditsAreWrittenAtOnceAndCommittedInEitherUnit)
     EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "2.000");
 }
 
+// A speed that could not be written is not shown: while the failure is told, and after it, the
+// fields show the document as the file leaves it.
+TEST_F(GridPageTest, ASpeedNotWrittenIsNotShown)
+{
+    // What a speed field shows: the document's KU at its last update.
+    struct SpeedField : platform::View {
+        CVelmarDoc* doc = nullptr;
+        double shown = 0;
+        void OnUpdate(platform::View*, long) override { shown = doc->ku; }
+    } field;
+    field.doc = doc.get();
+    struct Dialogs : platform::ScriptedDialogs {
+        const SpeedField* field = nullptr;
+        std::vector<double> shownAtMessage;
+        platform::MsgResult MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                       platform::MsgIcon icon, platform::MsgButtons buttons) override
+        {
+            shownAtMessage.push_back(field->shown);
+            return ScriptedDialogs::MessageBox(parent, text, caption, icon, buttons);
+        }
+    } boxes;
+    boxes.field = &field;
+    const platform::ScopedDialogs scoped(boxes);
+    doc->AddView(&field);
+
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+    doc->ku = 1.7;
+    chmod((folder + "g.pie").c_str(), 0444);
+    DoubleClick(2, 5); // site 3, KU 2.000
+    ASSERT_NE(page->KuEditor(), nullptr);
+    QWheelEvent up(QPointF(page->KuEditor()->rect().center()),
+                   QPointF(page->KuEditor()->mapToGlobal(page->KuEditor()->rect().center())), {}, {0, 120},
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->KuEditor(), &up); // 2.001, not written
+    EXPECT_DOUBLE_EQ(field.shown, 1.7);
+    Type(page->KuEditor(), "1.9");
+    Enter(page->KuEditor());
+    chmod((folder + "g.pie").c_str(), 0644);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text.rfind("Не удалось записать файл", 0), 0u) << boxes.messages[0].text;
+    EXPECT_DOUBLE_EQ(boxes.shownAtMessage[0], 1.7);
+    EXPECT_DOUBLE_EQ(field.shown, 1.7);
+    EXPECT_EQ(PieText("g.pie"), kThreeSites);
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "2.000");
+    doc->RemoveView(&field);
+}
+
 TEST_F(GridPageTest, ASpeedOfZeroOrNoNumberIsNotWritten)
 {
     Pie("g.pie", kThreeSites);
