@@ -597,13 +597,16 @@ bool CFormMemory::EditNote(int row)
     // Read afresh: the list may be older than the file.
     const TraceNote old = ReadTraceNote(path);
     CTraceNoteDlg dialog(name, old, window());
-    if (dialog.exec() != QDialog::Accepted)
+    bool written = false;
+    dialog.SetSave([&](const TraceNote& note) {
+        if (note == old)
+            return true; // nothing changed, nothing written
+        written = ReportWriteFailure(&dialog, path, WriteTraceNote(path, note), "Примечание не сохранено.");
+        return written;
+    });
+    if (dialog.exec() != QDialog::Accepted || !written)
         return false;
     const TraceNote note = dialog.Note();
-    if (note == old)
-        return false; // nothing changed, nothing written
-    if (!ReportWriteFailure(this, path, WriteTraceNote(path, note), "Примечание не сохранено."))
-        return false;
     // The row stays in view even if the search text no longer finds it: it is the row just edited.
     const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);
     folderRows[index].note = note;
