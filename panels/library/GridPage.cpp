@@ -164,6 +164,10 @@ void GridPage::CreateControls()
     connect(siteList, &CReportCtrl::DoubleClicked, this, &GridPage::BeginSiteEdit);
     connect(siteList, &CReportCtrl::ItemChanged, this, [this](int) { panel.UpdateCommandActions(); });
 
+    folderLine = new PathLine(&panel);
+    folderLine->setObjectName(QStringLiteral("gridFolderLine"));
+    folderLine->setVisible(pageShown);
+
     ListGrids();
 }
 
@@ -239,6 +243,13 @@ int GridPage::Layout(int W, int H, int h)
         siteList->SetColumnWidth(1, (b2 / 10) * 3 - 30);
         for (int column = 2; column <= 5; ++column)
             siteList->SetColumnWidth(column, b2 / 6);
+        // Under the sites: the folder the grids come from and go to.
+        if (folderLine) {
+            const QRect sites = siteList->geometry();
+            const int lineHeight = folderLine->fontMetrics().height() + 4;
+            folderLine->setGeometry(sites.left(), sites.bottom() + 4, sites.width(),
+                                    std::min(lineHeight, std::max(0, H - kTabRowHeight - sites.bottom() - 4)));
+        }
     }
     PlaceEditor();
     return b1;
@@ -251,6 +262,8 @@ void GridPage::SetShown(bool shown)
         gridList->setVisible(shown);
     if (siteList)
         siteList->setVisible(shown);
+    if (folderLine)
+        folderLine->setVisible(shown);
     if (nameEditor)
         nameEditor->setVisible(shown);
     if (endEditor)
@@ -463,6 +476,8 @@ bool GridPage::ListGrids()
     if (!gridList)
         return false;
     gridList->RemoveAllRows();
+    if (folderLine)
+        folderLine->SetPath(QStringLiteral("Папка сеток:"), gridFolder);
     const std::vector<GridListRow> rows = ListGridFiles(gridFolder);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/files/GridFile.h"
+#include "panels/base/PathLine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,7 @@ public:
     void CreateControls();
     CReportCtrl* GridList() const;
     CReportCtrl* SiteList() const;
+    PathLine* FolderLine() const { return folderLine; }
 
     // Page 1 layout below a toolbar row of height h in a panel of W x H: both lists, their column
     // widths and an open in-place editor over its cell. Returns b1 (the grid list's width less its
@@ -134,6 +136,7 @@ private:
     QPointer<CEditText> nameEditor;
     QPointer<CHSpin> kuEditor;
     QPointer<CHSpin> endEditor;
+    QPointer<PathLine> folderLine; // the folder whose grids are listed
     int editRow = -1;
     int editColumn = -1;
     std::optional<EditSession> session; // while an editor is open

@@ -138,7 +138,10 @@ void CFormKU::resizeEvent(QResizeEvent* event)
 
 void CFormKU::LayoutList()
 {
-    const int top = toolBar != nullptr ? toolBar->height() : 0;
+    int top = toolBar != nullptr ? toolBar->height() : 0;
+    const int lineHeight = tableLine.fontMetrics().height() + 4;
+    tableLine.setGeometry(4, top, std::max(0, width() - 8), lineHeight);
+    top += lineHeight;
     list.setGeometry(0, top, width(), std::max(0, height() - top));
     SetColumnWidths();
 }
@@ -167,6 +170,8 @@ void CFormKU::LoadTable()
     // Without a file the rows stay; they are still shown in the current unit.
     if (ReadVelocityTable(tablePath, read))
         entries = std::move(read);
+    tableLine.SetPath(QStringLiteral("Таблица:"), NamesTableFile() ? tablePath : std::string(),
+                      QStringLiteral("Таблица не выбрана"));
     FillList();
 }
 

@@ -2,6 +2,7 @@
 #include "controls/ReportCtrl.h"
 #include "core/files/VelocityTable.h"
 #include "panels/base/FormView.h"
+#include "panels/base/PathLine.h"
 
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
     const std::vector<VelocityEntry>& Entries() const { return entries; }
     CReportCtrl& List() { return list; }
     QToolBar* ToolBar() const { return toolBar; }
+    const PathLine& TableLine() const { return tableLine; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +61,7 @@ private:
     void DeleteSelected();
 
     CReportCtrl list;
+    PathLine tableLine{this}; // the file the rows come from and go to
     QToolBar* toolBar = nullptr; // child of the panel, made at the initial update
     std::string tablePath;
     // Parallel to the list's rows. The KU texts stay as read, so saving in either unit keeps them.

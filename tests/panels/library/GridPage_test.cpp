@@ -397,6 +397,12 @@ TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
     dialogs.AnswerFile(other + "x.PIE");
     ASSERT_TRUE(Command(cmd::OpenGridFolder));
     EXPECT_EQ(page->GridFolder(), other);
+    // The page says which folder its grids are now read from and written to.
+    ASSERT_NE(page->FolderLine(), nullptr);
+    EXPECT_TRUE(page->FolderLine()->isVisible());
+    EXPECT_EQ(page->FolderLine()->Path().toStdString(), other);
+    EXPECT_EQ(page->FolderLine()->toolTip().toStdString(), "Папка сеток: " + other);
+    EXPECT_TRUE(Sites().geometry().bottom() < page->FolderLine()->geometry().top());
     ASSERT_EQ(Grids().GetItemCount(), 1);
     EXPECT_EQ(page->SelectedGrid(), "x");
     EXPECT_EQ(Sites().GetItemCount(), 3);
