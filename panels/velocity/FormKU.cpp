@@ -218,7 +218,7 @@ bool CFormKU::OnCommand(int id)
 {
     switch (id) {
     case cmd::OpenKu:
-        OpenTable();
+        ChooseTable(window());
         return true;
     case cmd::ApplyKu:
         ApplySelected();
@@ -250,18 +250,19 @@ bool CFormKU::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     }
 }
 
-void CFormKU::OpenTable()
+bool CFormKU::ChooseTable(QWidget* parent)
 {
     platform::FileDialogRequest request;
     request.title = "Выбрать таблицу скорости распространения сигнала";
     request.filters = {{VelocityMode() ? "Таблица V/2 (*.tku)" : "Таблица КУ (*.tku)", "*.tku"}};
     request.initialFolder = IsFolder(tablePath) ? tablePath : platform::FolderOf(tablePath);
     request.fileMustExist = false;
-    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(window(), request);
+    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(parent, request);
     if (!chosen)
-        return;
+        return false;
     tablePath = *chosen;
     LoadTable();
+    return true;
 }
 
 void CFormKU::ApplySelected()

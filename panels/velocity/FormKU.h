@@ -35,6 +35,9 @@ public:
     bool SaveTable();
     // Whether the table path can name a table file (not a folder).
     bool NamesTableFile() const;
+    // "Открыть файл": asks for a table to open or a new one to create (over `parent`) and shows it;
+    // false when cancelled.
+    bool ChooseTable(QWidget* parent);
     // Column titles for the document's speed unit.
     void RelabelColumns();
 
@@ -55,7 +58,6 @@ private:
     void FillList();
     void LayoutList();
     void SetColumnWidths();
-    void OpenTable();
     void ApplySelected();
     void AddValue();
     void DeleteSelected();
