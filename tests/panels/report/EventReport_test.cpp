@@ -2,7 +2,7 @@
 
 #include "panels/report/EventReport.h"
 #include "panels/report/PrintedReport.h"
-#include "platform/qt/Surface.h"
+#include "panels/report/LetterPage.h"
 #include "support/SyntheticTraces.h"
 
 #include <QImage>
@@ -86,13 +86,7 @@ TEST_F(EventReportTest, PrintedPlotNumbersTheEvents)
     events::RefreshEvents(*doc);
     const auto page = [&](bool markers) {
         doc->showMarkers = markers;
-        QImage paper(850, 1100, QImage::Format_RGB32);
-        paper.setDotsPerMeterX(3937);
-        paper.setDotsPerMeterY(3937);
-        paper.fill(Qt::white);
-        platform::Surface surface(&paper, platform::Surface::Mode::Printer);
-        report::DrawPage(surface, *doc, *panel, report::PageDetails{});
-        return paper;
+        return DrawnLetterPage(*doc, *panel);
     };
     const QImage with = page(true);
     const QImage without = page(false);

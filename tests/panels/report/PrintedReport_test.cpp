@@ -1,4 +1,5 @@
 #include "panels/graph/FormDrawFixture.h"
+#include "panels/report/LetterPage.h"
 
 #include "core/units/DisplayFormats.h"
 #include "core/files/TraceNote.h"
@@ -436,14 +437,7 @@ TEST_F(PrintedReportTest, PaperTellsTheSlotsApart)
     doc->showMarkers = false;
     Start();
     Refresh(hint::Markers);
-    QImage paper(850, 1100, QImage::Format_RGB32);
-    paper.setDotsPerMeterX(3937);
-    paper.setDotsPerMeterY(3937);
-    paper.fill(Qt::white);
-    {
-        platform::Surface page(&paper, platform::Surface::Mode::Printer);
-        report::DrawPage(page, *doc, *panel, report::PageDetails{});
-    }
+    const QImage paper = DrawnLetterPage(*doc, *panel);
     // The plot's frame lies from x 90 to 834 and y 240 to 640 on this page.
     const QRgb colours[] = {qRgb(200, 0, 0), qRgb(255, 153, 0), qRgb(200, 0, 200)};
     int gaps[3] = {0, 0, 0};
@@ -607,14 +601,7 @@ TEST_F(PrintedReportTest, NotesOfTheShownTracesUnderTheTable)
 
     // Between the table (from 130 down) and the plot (from 240): each line in its slot's colour,
     // nothing in the colour of the slot without a note.
-    QImage paper(850, 1100, QImage::Format_RGB32);
-    paper.setDotsPerMeterX(3937);
-    paper.setDotsPerMeterY(3937);
-    paper.fill(Qt::white);
-    {
-        platform::Surface page(&paper, platform::Surface::Mode::Printer);
-        report::DrawPage(page, *doc, *panel, report::PageDetails{});
-    }
+    const QImage paper = DrawnLetterPage(*doc, *panel);
     const auto near = [](QRgb pixel, platform::Rgb c) {
         return std::abs(qRed(pixel) - c.r) < 40 && std::abs(qGreen(pixel) - c.g) < 40 && std::abs(qBlue(pixel) - c.b) < 40;
     };
