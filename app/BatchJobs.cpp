@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/WriteResult.h"
 #include "core/document/VelmarDoc.h"
+#include "core/units/Velocity.h"
 #include "panels/graph/GraphImage.h"
 #include "panels/report/PrintedReport.h"
 
@@ -72,10 +73,15 @@ std::string SkipReason(const ReportSkip& skip, const std::string& folder)
     return {};
 }
 
-// The operator's settings (speed unit, markers, cursors...), read but never written back.
+// A document on the settings of an empty param.ini, never written back: the window's speed, offsets
+// and cursors are no batch job's business.
 struct ReadOnlyDocument {
     CVelmarDoc doc;
-    ReadOnlyDocument() { doc.saveSettingsOnClose = false; }
+    ReadOnlyDocument()
+    {
+        doc.saveSettingsOnClose = false;
+        doc.UseDefaultSettings();
+    }
 };
 
 // The traces of a --report-pdf or --export-csv line, checked: 0, or the exit code after saying why not.
@@ -100,7 +106,8 @@ int CheckJobTraces(const char* job, const CommandLine& line, StartupOpen& traces
 }
 
 // Loads checked traces into the document's slots, shown, with the first trace's range and no
-// magnifier, and the speed of --ku or --v2; 0, or the exit code after saying why not.
+// magnifier, and the speed of --ku or --v2, else the first trace's own KU; 0, or the exit code
+// after saying why not.
 int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine& line, CVelmarDoc& doc)
 {
     for (std::size_t k = 0; k < traces.traces.size(); ++k) {
@@ -132,6 +139,9 @@ int LoadJobTraces(const char* job, const StartupOpen& traces, const CommandLine&
     } else if (line.speed == SpeedOption::V2) {
         doc.SetKu(150.0 / line.speedValue);
         doc.velocityMode = true;
+    } else if (traces.traces[0]) {
+        // The KU recorded with the first trace, as --list shows it.
+        doc.ku = UsableKu(doc.slots[0].ku);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "core/units/DisplayFormats.h"
+#include "core/units/Velocity.h"
 #include "core/document/DocEvents.h"
 #include "core/document/VelmarDoc.h"
 #include "platform/Format.h"
@@ -18,6 +19,7 @@ constexpr const char* kTitles = "Файл\t№\tПозиция\tРасстоян
 void PrepareJobDocument(CVelmarDoc& doc, const CommandLine& line)
 {
     doc.saveSettingsOnClose = false;
+    doc.UseDefaultSettings();
     if (line.speed == SpeedOption::Ku)
         doc.SetKu(line.speedValue);
     else if (line.speed == SpeedOption::V2)
@@ -56,6 +58,9 @@ int RunEvents(const CommandLine& line, std::FILE* out, std::FILE* err)
             continue;
         }
         ApplyTraceFile(slot, *file);
+        // Without --ku or --v2 each file's distances follow the KU recorded with it.
+        if (line.speed == SpeedOption::None)
+            doc.ku = UsableKu(slot.ku);
         bool replaced = false;
         const std::string name = console::Escaped(path, &replaced);
         events::RefreshEvents(doc);

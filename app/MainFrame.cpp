@@ -292,7 +292,7 @@ void CMainFrame::CreateToolBars()
 void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
-    readyLabel = new QLabel(QStringLiteral("Ready"));
+    readyLabel = new QLabel(QStringLiteral("Готово"));
     bar->addWidget(readyLabel, 1);
     // Lock states cannot be read portably here: the indicators stand greyed.
     for (const char* name : {"CAP", "NUM", "SCRL"}) {

@@ -51,10 +51,10 @@ constexpr Form kForms[] = {
     {{"--report-pdf ОТЧЕТ.pdf Ф1.tdr... [--ku КУ|--v2 V/2] [--difference 1-2]",
       "--report-pdf OUT.pdf F1.tdr... [--ku KU|--v2 V/2] [--difference 1-2]"},
      {"напечатать отчет этих рефлектограмм в файл PDF; --ku или --v2 задает скорость и единицу, в которой "
-      "она напечатана, иначе обе берутся из настроек окна; --difference 1-2, 1-3 или 2-3 добавляет разность "
+      "она напечатана, иначе КУ записан в первом файле; --difference 1-2, 1-3 или 2-3 добавляет разность "
       "этих рефлектограмм (2-1, 3-1, 3-2 — в обратном порядке) со сдвигом, найденным автоматически",
       "write the printed report of these traces to a PDF file; --ku or --v2 sets the speed and the unit it "
-      "is printed in, otherwise both come from the window's settings; --difference 1-2, 1-3 or 2-3 adds the "
+      "is printed in, otherwise the KU recorded in the first file; --difference 1-2, 1-3 or 2-3 adds the "
       "difference of those traces (2-1, 3-1, 3-2 in reverse order) with the shift found automatically"}},
     {{"--export-csv T.csv Ф1.tdr... [--ku КУ|--v2 V/2] [--range R] [--samples]",
       "--export-csv T.csv F1.tdr... [--ku KU|--v2 V/2] [--range R] [--samples]"},
@@ -112,6 +112,14 @@ constexpr Note kNotes[] = {
       "Data goes to stdout, messages to stderr, one line each. In the output of --list a tab, CR, LF or \\ "
       "in a name is written as \\t, \\r, \\n or \\\\, and bytes that are not UTF-8 as U+FFFD (with a "
       "warning)."}},
+    {{"СКОРОСТЬ", "SPEED"},
+     {"Без --ku и --v2 задания --report-pdf, --export-csv и --export-png берут КУ, записанный в первом файле "
+      "(его показывает --list), а --events — КУ каждого файла; смещения нулевые, сетка масштабов не "
+      "применяется. Из настроек окна (param.ini) берутся только строки организации для отчета.",
+      "Without --ku or --v2, --report-pdf, --export-csv and --export-png use the KU recorded in the first "
+      "file (the one --list shows) and --events each file's own; offsets are zero and no scale grid is "
+      "applied. Of the window's settings (param.ini) only the organisation's lines of the report are "
+      "used."}},
     {{"КОД ВЫХОДА", "EXIT STATUS"},
      {"Код выхода: 0 — сделано; 1 — задание не выполнено или пропустило файлы (каждый назван в stderr с "
       "причиной); 2 — ошибка в аргументах.",

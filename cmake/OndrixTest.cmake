@@ -15,8 +15,11 @@ function(ondrix_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   ondrix_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
+  # A hang fails in minutes under its own name (sanitized builds on a busy machine included).
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   if(T_GUI)
     # Qt and fontconfig keep caches for the life of the process; leak reports there are noise.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
   endif()
 endfunction()
+

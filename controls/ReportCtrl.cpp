@@ -668,9 +668,13 @@ bool CReportCtrl::HitTestCell(const QPoint& pos, int& row, int& column) const
 
 QRect CReportCtrl::CellTextRect(const QRect& cell) const
 {
-    // Only the part of the cell in view counts: a cell cut by the list's edge ends in "…" too.
+    // Only the part of the cell in view across counts: a cell cut by the list's side ends in "…"
+    // too. Up and down the whole cell: a row cut by the top or bottom edge has its text where it
+    // stands when whole, so rows moved by a scroll match the ones painted afresh.
     const QRect visible = cell & viewport()->rect();
-    return visible.isEmpty() ? QRect() : visible.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    if (visible.isEmpty())
+        return QRect();
+    return QRect(visible.left(), cell.top(), visible.width(), cell.height()).adjusted(kTextMargin, 0, -kTextMargin, 0);
 }
 
 QString CReportCtrl::ShownText(int row, int column) const

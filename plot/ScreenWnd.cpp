@@ -648,9 +648,17 @@ void CScreenWnd::DrawScreen(Surface& target)
     target.BitBlt(placement.left, placement.top, w, h, *composition, placement.left, placement.top);
 }
 
+namespace {
+
+Rect PrintedFrame(const Surface& printer) { return Rect{0, 0, Sat(4LL * printer.PageWidthMm() - 120), 400}; }
+
+} // namespace
+
+Rect CScreenWnd::PrintedPlotArea(const Surface& printer) const { return CalcPlotArea(&printer, PrintedFrame(printer)); }
+
 void CScreenWnd::DrawPrinted(Surface& printer)
 {
-    const Rect frame{0, 0, Sat(4LL * printer.PageWidthMm() - 120), 400};
+    const Rect frame = PrintedFrame(printer);
     const Rgb previousText = printer.SetTextColour(kBlack);
     const Rect area = CalcPlotArea(&printer, frame);
     if (area.Width() < 1 || area.Height() < 1) {

@@ -78,6 +78,8 @@ public:
     void DrawScreen(platform::Surface& target);
     // Draws the plot on a printer surface in the frame (0, 0, 4 x page width mm - 120, 400), y up.
     void DrawPrinted(platform::Surface& printer);
+    // The plot area DrawPrinted uses on that surface, y down as on screen (DrawPrinted negates y).
+    platform::Rect PrintedPlotArea(const platform::Surface& printer) const;
 
     bool LeftPressed() const { return leftPressed; }
     // The owner's x in pixels of a data x on the screen.

@@ -80,6 +80,20 @@ KnownLengthKu KuFromKnownLength(double span, std::string_view typedLength)
     return KuFromKnownLength(span, length.value_or(0));
 }
 
+bool PlausibleCableKu(double ku)
+{
+    return ku >= kLowestCableKu && ku <= kHighestCableKu;
+}
+
+std::string ImplausibleKuText(double ku)
+{
+    if (PlausibleCableKu(ku))
+        return {};
+    return platform::Format("КУ %.3f — вне обычных для кабелей 1.1…2.5: вероятно, курсоры или длина заданы "
+                            "неверно.",
+                            ku);
+}
+
 std::string KnownLengthRefusalText(KnownLengthRefusal refusal)
 {
     switch (refusal) {

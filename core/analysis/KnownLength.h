@@ -28,5 +28,13 @@ KnownLengthKu KuFromKnownLength(double span, std::string_view typedLength);
 // A typed length: blanks around it, a decimal point or comma; nothing else may follow the number.
 std::optional<double> ParseTypedLength(std::string_view text);
 
+// Real cables (velocity factor about 0.4 … 0.9) have a KU of about 1.1 … 2.5: outside that the
+// cursors or the length are probably wrong, and the result is used only when the operator confirms.
+inline constexpr double kLowestCableKu = 1.1;
+inline constexpr double kHighestCableKu = 2.5;
+bool PlausibleCableKu(double ku);
+// What the dialog says of an implausible KU (empty for a plausible one).
+std::string ImplausibleKuText(double ku);
+
 // Why a result is refused, for the operator; empty for None.
 std::string KnownLengthRefusalText(KnownLengthRefusal refusal);

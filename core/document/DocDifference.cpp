@@ -74,6 +74,13 @@ void FindShift(CVelmarDoc& doc)
                                                doc.slots[static_cast<std::size_t>(s[1])]);
 }
 
+void TraceLoaded(CVelmarDoc& doc, int slot)
+{
+    const std::array<int, 2> s = Slots(doc.difference);
+    if (doc.difference.on && (slot == s[0] || slot == s[1]))
+        FindShift(doc);
+}
+
 DifferencePoints Points(const DifferenceTrace& d, int gain, double left, double p)
 {
     DifferencePoints points;

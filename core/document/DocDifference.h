@@ -54,6 +54,9 @@ std::optional<DifferenceTrace> Current(const CVelmarDoc& doc);
 
 // Finds the shift that lines the pair's launches up and keeps it; 0 while the pair is not shown.
 void FindShift(CVelmarDoc& doc);
+// A trace was just loaded into `slot`: while the mode is on and the slot is one of its pair, the
+// shift is found again (a typed shift belonged to the trace that left).
+void TraceLoaded(CVelmarDoc& doc, int slot);
 
 // D's display points by the graphs' rule (CVelmarDoc::ResamplePoints): point s shows D's sample
 // trunc(s × p / step) + trunc(left / step).

@@ -74,6 +74,13 @@ void CVelmarDoc::LoadSettings()
 {
     platform::IniFile ini;
     ini.Load(SettingsPath(), platform::kSettingsReadLimit, nullptr);
+    ApplySettings(ini);
+}
+
+void CVelmarDoc::UseDefaultSettings() { ApplySettings(platform::IniFile()); }
+
+void CVelmarDoc::ApplySettings(const platform::IniFile& ini)
+{
     mouseMode = ini.ReadInt(kSection, "MOUSE", 0);
     // A mode the menu does not offer would leave nothing ticked and the wheel idle.
     if (!IsMouseMode(mouseMode))

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class IniFile;
+}
+
 struct Cursor {
     double position = 0;
     platform::Rgb colour{};
@@ -82,12 +86,14 @@ public:
     // param.ini beside the executable, section "Zaltor".
     static std::string SettingsPath();
     void LoadSettings();
+    // The settings of an empty param.ini: a batch job answers the same on every machine.
+    void UseDefaultSettings();
     platform::WriteResult SaveSettings() const;
     // At exit every owner writes its keys and hands the outcome here; the application then tells
     // the operator about the first failure, once.
     void NoteSettingsWrite(const platform::WriteResult& result);
     const platform::WriteResult& SettingsWriteFailure() const { return settingsFailure; }
-    // Jobs without a window read the operator's settings but must not change them.
+    // Jobs without a window must not change the operator's settings.
     bool saveSettingsOnClose = true;
 
     bool showMarkers = true;
@@ -184,6 +190,7 @@ public:
     bool OnUpdateCommandUi(int id, platform::CommandUi& ui) override;
 
 private:
+    void ApplySettings(const platform::IniFile& ini);
     platform::WriteResult settingsFailure;
 
     bool OnDifferenceCommand(int id);

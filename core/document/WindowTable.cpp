@@ -2,6 +2,7 @@
 
 #include "core/document/VelmarDoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,17 +61,27 @@ CsvTable WindowTable(const CVelmarDoc& doc, WindowRows rows)
                 values.push_back(differenceAt(CVelmarDoc::DisplayPointSample(d->sampleStep, w.left, p, s)));
         }
     } else {
-        double step = 0;
+        // Each trace's own samples in the window; the finest step stands where several have data,
+        // and past the end of a short trace the rows go on at the samples of the longer ones.
+        for (const TraceSlot* slot : shown) {
+            if (!UsableStep(slot->sampleStep))
+                continue;
+            const double step = slot->sampleStep;
+            // A sample exactly on an edge belongs to the window, whatever the rounding of the division.
+            const double first = std::max(0.0, std::ceil(w.left / step - 1e-9));
+            const double last = std::min<double>(kTraceSamples - 1, std::floor(w.right / step + 1e-9));
+            for (double i = first; i <= last; ++i)
+                positions.push_back(i * step);
+        }
+        std::sort(positions.begin(), positions.end());
+        // One row for samples of several traces at one position (steps are whole multiples).
+        double finest = 0;
         for (const TraceSlot* slot : shown)
-            if (UsableStep(slot->sampleStep) && (step == 0 || slot->sampleStep < step))
-                step = slot->sampleStep;
-        if (step == 0)
-            return table;
-        // A sample exactly on an edge belongs to the window, whatever the rounding of the division.
-        const double first = std::max(0.0, std::ceil(w.left / step - 1e-9));
-        const double last = std::min<double>(kTraceSamples - 1, std::floor(w.right / step + 1e-9));
-        for (double i = first; i <= last; ++i)
-            positions.push_back(i * step);
+            if (UsableStep(slot->sampleStep) && (finest == 0 || slot->sampleStep < finest))
+                finest = slot->sampleStep;
+        positions.erase(std::unique(positions.begin(), positions.end(),
+                                    [finest](double a, double b) { return b - a < finest * 1e-6; }),
+                        positions.end());
         for (std::size_t c = 0; c < shown.size(); ++c) {
             const TraceSlot& slot = *shown[c];
             auto& values = table.columns[c].values;

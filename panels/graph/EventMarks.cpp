@@ -17,6 +17,7 @@ constexpr int kTriangleHalf = 4; // pixels
 constexpr int kTriangleHeight = 5;
 constexpr int kGap = 2;          // between the trace and the tip
 const platform::FontSpec kNumberFont{"Arial", 13, false};
+const platform::FontSpec kPrintedNumberFont{"Arial", 30, false}; // page units: about 7.5 mm
 constexpr platform::Rgb kBackdrop{0, 0, 0}; // the plot's background: numbers stay readable over traces
 constexpr platform::Rgb kRepeatColour{128, 128, 128}; // re-reflections: seen, but no fault
 
@@ -24,11 +25,17 @@ constexpr platform::Rgb kRepeatColour{128, 128, 128}; // re-reflections: seen, b
 
 std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
 {
+    if (!doc.showMarkers || !doc.eventSearch.active)
+        return {};
+    events::RefreshEvents(doc);
+    return EventMarksIn(doc, plot, plot.CalcPlotArea());
+}
+
+std::vector<EventMark> EventMarksIn(const CVelmarDoc& doc, const CScreenWnd& plot, const platform::Rect& area)
+{
     std::vector<EventMark> marks;
     if (!doc.showMarkers || !doc.eventSearch.active)
         return marks;
-    events::RefreshEvents(doc);
-    const platform::Rect area = plot.CalcPlotArea();
     const plot::DataWindow& window = plot.DataWindow();
     const WindowSpan w = doc.VisibleWindow();
     const double p = w.width / kDisplayPoints;
@@ -59,14 +66,20 @@ std::vector<EventMark> EventMarks(CVelmarDoc& doc, const CScreenWnd& plot)
     return marks;
 }
 
-void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWnd& plot)
+namespace {
+
+// Screen: y down, numbers on the plot's black. Paper: the same marks twice as large in page units
+// (0.25 mm), y negated as DrawPrinted does, numbers on the white page.
+void DrawMarks(platform::Surface& surface, const CVelmarDoc& doc, const std::vector<EventMark>& marks,
+               const platform::Rect& area, const platform::FontSpec& numberFont, bool paper)
 {
-    const std::vector<EventMark> marks = EventMarks(doc, plot);
     if (marks.empty())
         return;
-    const platform::Rect area = plot.CalcPlotArea();
-    const platform::FontSpec font = surface.SelectFont(kNumberFont);
-    const platform::BkMode mode = surface.SetBkMode(platform::BkMode::Opaque);
+    const int scale = paper ? 2 : 1;
+    const auto y = [paper](int down) { return paper ? -down : down; };
+    const int half = kTriangleHalf * scale, height = kTriangleHeight * scale, gap = kGap * scale;
+    const platform::FontSpec font = surface.SelectFont(numberFont);
+    const platform::BkMode mode = surface.SetBkMode(paper ? platform::BkMode::Transparent : platform::BkMode::Opaque);
     const platform::Rgb backdrop = surface.SetBkColour(kBackdrop);
     const platform::Rgb text = surface.TextColour();
     for (const EventMark& mark : marks) {
@@ -77,20 +90,34 @@ void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWn
         const std::string number = platform::Format("%d", mark.number);
         const platform::Size size = surface.TextExtent(number);
         // Above the trace; below it where the plot's top would cut the number off.
-        const bool above = mark.at.y - kGap - kTriangleHeight - size.cy >= area.top;
+        const bool above = mark.at.y - gap - height - size.cy >= area.top;
         const int dir = above ? -1 : 1;
-        const int tip = mark.at.y + dir * kGap;
-        for (int r = 0; r < kTriangleHeight; ++r) {
-            const int half = kTriangleHalf * r / (kTriangleHeight - 1);
-            const int y = tip + dir * r;
-            surface.FillRect({mark.at.x - half, y, mark.at.x + half + 1, y + 1}, colour);
+        const int tip = mark.at.y + dir * gap;
+        for (int r = 0; r < height; ++r) {
+            const int w = half * r / (height - 1);
+            const int row = tip + dir * r;
+            surface.FillRect({mark.at.x - w, std::min(y(row), y(row + 1)), mark.at.x + w + 1, std::max(y(row), y(row + 1))},
+                             colour);
         }
-        const int textTop = above ? tip - kTriangleHeight - size.cy : tip + kTriangleHeight;
+        const int textTop = above ? tip - height - size.cy : tip + height;
         surface.SetTextColour(colour);
-        surface.TextOut(mark.at.x - size.cx / 2, textTop, number);
+        surface.TextOut(mark.at.x - size.cx / 2, y(textTop), number);
     }
     surface.SetTextColour(text);
     surface.SetBkColour(backdrop);
     surface.SetBkMode(mode);
     surface.SelectFont(font);
+}
+
+} // namespace
+
+void DrawEventMarks(platform::Surface& surface, CVelmarDoc& doc, const CScreenWnd& plot)
+{
+    DrawMarks(surface, doc, EventMarks(doc, plot), plot.CalcPlotArea(), kNumberFont, false);
+}
+
+void DrawPrintedEventMarks(platform::Surface& page, const CVelmarDoc& doc, const CScreenWnd& plot)
+{
+    const platform::Rect area = plot.PrintedPlotArea(page);
+    DrawMarks(page, doc, EventMarksIn(doc, plot, area), area, kPrintedNumberFont, true);
 }

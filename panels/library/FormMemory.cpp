@@ -540,6 +540,7 @@ void CFormMemory::ToggleSlot(int k)
         TraceProblem problem = TraceProblem::Missing;
         if (row >= 0 && LoadTraceFile(slot, reflectogramFolder, name, &problem)) {
             FollowRecordedRange(tracesWereShown, slot);
+            difference::TraceLoaded(*doc, k);
         } else {
             slot.shown = false;
             // A file that is there but is no reflectogram says so; only a missing one is "not found".
@@ -561,8 +562,10 @@ bool CFormMemory::ShowInSlot(int k, const std::string& name)
                                              [](const TraceSlot& s) { return s.shown; });
     TraceSlot& slot = doc->slots[static_cast<std::size_t>(k)];
     slot.shown = LoadTraceFile(slot, reflectogramFolder, name);
-    if (slot.shown)
+    if (slot.shown) {
         FollowRecordedRange(tracesWereShown, slot);
+        difference::TraceLoaded(*doc, k);
+    }
     fileList.clearSelection();
     for (int row = 0; row < static_cast<int>(shownRows.size()); ++row)
         if (ShownRow(row)->cells[kFolderNameColumn] == name) {
@@ -594,17 +597,20 @@ bool CFormMemory::EditNote(int row)
     // Read afresh: the list may be older than the file.
     const TraceNote old = ReadTraceNote(path);
     CTraceNoteDlg dialog(name, old, window());
-    if (dialog.exec() != QDialog::Accepted)
+    bool written = false;
+    dialog.SetSave([&](const TraceNote& note) {
+        if (note == old)
+            return true; // nothing changed, nothing written
+        const auto write = [&] { return WriteTraceNote(path, note); };
+        written = ReportWriteFailure(&dialog, path,
+                                     RecordedWrite(EditHistoryOf(DocumentAs<CVelmarDoc>()), path,
+                                                   "изменение примечания «" + platform::FileNameOf(path) + "»", write),
+                                     "Примечание не сохранено.");
+        return written;
+    });
+    if (dialog.exec() != QDialog::Accepted || !written)
         return false;
     const TraceNote note = dialog.Note();
-    if (note == old)
-        return false; // nothing changed, nothing written
-    const auto write = [&] { return WriteTraceNote(path, note); };
-    if (!ReportWriteFailure(this, path,
-                            RecordedWrite(EditHistoryOf(DocumentAs<CVelmarDoc>()), path,
-                                          "изменение примечания «" + platform::FileNameOf(path) + "»", write),
-                            "Примечание не сохранено."))
-        return false;
     // The row stays in view even if the search text no longer finds it: it is the row just edited.
     const auto index = static_cast<std::size_t>(shownRows[static_cast<std::size_t>(row)]);
     folderRows[index].note = note;

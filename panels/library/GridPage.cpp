@@ -51,7 +51,7 @@ constexpr int kTabRowHeight = 23; // the tab strip along the bottom of the panel
 
 const char* const kGridTitles[] = {" ", "Название файла", "Кол-во", "Масштаб", "Дата", "Время"};
 const char* const kSiteTitles[] = {"№", "Название участка", "Начало участка", "Конец участка",
-                                   "Длинна участка"};
+                                   "Длина участка"};
 
 QString SpeedTitle(bool velocityMode)
 {
@@ -83,8 +83,10 @@ GridPage::~GridPage()
         if (list)
             list->SetCellColourHook(nullptr);
     // An editor open at the end leaves nothing of its own in the document.
-    if (session && (endEditor || kuEditor))
+    if (session && (endEditor || kuEditor)) {
         GiveBackDocument(endEditor != nullptr);
+        RebuildSites();
+    }
 }
 
 CVelmarDoc* GridPage::Doc() const
@@ -162,6 +164,10 @@ void GridPage::CreateControls()
     connect(siteList, &CReportCtrl::DoubleClicked, this, &GridPage::BeginSiteEdit);
     connect(siteList, &CReportCtrl::ItemChanged, this, [this](int) { panel.UpdateCommandActions(); });
 
+    folderLine = new PathLine(&panel);
+    folderLine->setObjectName(QStringLiteral("gridFolderLine"));
+    folderLine->setVisible(pageShown);
+
     ListGrids();
 }
 
@@ -237,6 +243,13 @@ int GridPage::Layout(int W, int H, int h)
         siteList->SetColumnWidth(1, (b2 / 10) * 3 - 30);
         for (int column = 2; column <= 5; ++column)
             siteList->SetColumnWidth(column, b2 / 6);
+        // Under the sites: the folder the grids come from and go to.
+        if (folderLine) {
+            const QRect sites = siteList->geometry();
+            const int lineHeight = folderLine->fontMetrics().height() + 4;
+            folderLine->setGeometry(sites.left(), sites.bottom() + 4, sites.width(),
+                                    std::min(lineHeight, std::max(0, H - kTabRowHeight - sites.bottom() - 4)));
+        }
     }
     PlaceEditor();
     return b1;
@@ -249,6 +262,8 @@ void GridPage::SetShown(bool shown)
         gridList->setVisible(shown);
     if (siteList)
         siteList->setVisible(shown);
+    if (folderLine)
+        folderLine->setVisible(shown);
     if (nameEditor)
         nameEditor->setVisible(shown);
     if (endEditor)
@@ -465,6 +480,8 @@ bool GridPage::ListGrids()
     if (!gridList)
         return false;
     gridList->RemoveAllRows();
+    if (folderLine)
+        folderLine->SetPath(QStringLiteral("Папка сеток:"), gridFolder);
     const std::vector<GridListRow> rows = ListGridFiles(gridFolder);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i);
@@ -738,6 +755,7 @@ void GridPage::BeginSiteEdit(const QPoint& posInSiteList)
     s.span = grid.Span(row + 1);
     s.endPosition = s.span.endPosition;
     s.siteKu = s.span.ku;
+    s.appliedGrid = appliedGrid;
     doc->kuBeforeSiteEdit = doc->ku;
 
     // The end and speed editors work on the document, which takes this grid's sites first.
@@ -834,13 +852,15 @@ void GridPage::SpeedEdited()
     const double ku = KuFromSpeed(kuEditor->GetValue(), doc->velocityMode);
     if (!IsValidKu(ku) || Thousandths(ku) <= 0)
         return;
-    // Shown at once; the operator's own KU comes back when the editor closes.
-    doc->ku = ku;
     session->siteKu = ku;
     const int n = editRow + 1;
-    // Said once, when the editor commits the same KU, not at every step.
-    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }, false))
+    // Said once, when the editor commits the same KU, not at every step. Shown at once once
+    // written (the graphs show what the file holds); the operator's own KU comes back when the
+    // editor closes.
+    if (EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); }, false)) {
         session->speedWritten = true;
+        doc->ku = ku;
+    }
     RebuildSites();
     Notify();
     SetUpEditor();
@@ -879,6 +899,8 @@ void GridPage::GiveBackDocument(bool restoreCursor)
         return;
     doc->ku = session->ku;
     doc->kuBeforeSiteEdit.reset();
+    // The sites are rebuilt from it by the caller.
+    appliedGrid = session->appliedGrid;
     if (restoreCursor) {
         // The range may have changed while the editor was open: what comes back stays inside it.
         doc->cursor1.position = std::clamp(session->cursor1, 0.0, doc->range);
@@ -924,6 +946,9 @@ void GridPage::CommitSiteEdit()
         }
         GiveBackDocument(false);
         CloseEditor();
+        // A failure is told with the fields already showing the document given back.
+        RebuildSites();
+        Notify();
         EditSelectedGrid([n, ku](GridFile& grid) { return grid.SetKu(n, ku); });
     }
     ListGrids();

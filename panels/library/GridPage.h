@@ -1,5 +1,6 @@
 #pragma once
 #include "core/files/GridFile.h"
+#include "panels/base/PathLine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,7 @@ public:
     void CreateControls();
     CReportCtrl* GridList() const;
     CReportCtrl* SiteList() const;
+    PathLine* FolderLine() const { return folderLine; }
 
     // Page 1 layout below a toolbar row of height h in a panel of W x H: both lists, their column
     // widths and an open in-place editor over its cell. Returns b1 (the grid list's width less its
@@ -109,6 +111,7 @@ private:
         double siteKu = 0;      // the speed editor's KU: the site's own, then each one taken
         bool speedWritten = false;
         bool entryRefused = false; // the typed end was refused: its Enter commits nothing
+        std::string appliedGrid;   // the grid applied when the editor opened, applied again after
     };
 
     CVelmarDoc* Doc() const;
@@ -116,7 +119,7 @@ private:
     void FollowK1();
     void OnEditorEnter(const QObject* editor);
     void CloseEditor();
-    void GiveBackDocument(bool restoreCursor); // the KU (and K1 with the window) as they were
+    void GiveBackDocument(bool restoreCursor); // the KU, the applied grid (and K1 with the window) as they were
     std::string SelectedGridPath() const;
     // Reads the selected grid, lets `edit` change it and writes it whole; false when nothing was
     // written (no grid, refused edit, unreadable file or failed write). A failed write is told to
@@ -139,6 +142,7 @@ private:
     QPointer<CEditText> nameEditor;
     QPointer<CHSpin> kuEditor;
     QPointer<CHSpin> endEditor;
+    QPointer<PathLine> folderLine; // the folder whose grids are listed
     int editRow = -1;
     int editColumn = -1;
     std::optional<EditSession> session; // while an editor is open

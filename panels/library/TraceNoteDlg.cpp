@@ -50,3 +50,10 @@ TraceNote CTraceNoteDlg::Note() const
     return {OneLine(edits[0]->text()), OneLine(edits[1]->text()), OneLine(edits[2]->text()),
             OneLine(edits[3]->text()), textEdit->toPlainText().toStdString()};
 }
+
+void CTraceNoteDlg::accept()
+{
+    if (saveNote && !saveNote(Note()))
+        return;
+    QDialog::accept();
+}

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,7 +25,13 @@ public:
     QPlainTextEdit* TextEdit() const { return textEdit; }
     QPushButton* OkButton() const { return okButton; }
 
+    // "Сохранить" closes the dialog only when `save` took the note; after a failure (told by
+    // `save`) the typed text stays, to be saved again or copied.
+    void SetSave(std::function<bool(const TraceNote&)> save) { saveNote = std::move(save); }
+    void accept() override;
+
 private:
+    std::function<bool(const TraceNote&)> saveNote;
     std::array<QLineEdit*, 4> edits{}; // children of the dialog
     QPlainTextEdit* textEdit = nullptr;
     QPushButton* okButton = nullptr;

@@ -7,6 +7,7 @@
 #include "core/document/VelmarDoc.h"
 #include "core/units/Velocity.h"
 #include "panels/report/EventReport.h"
+#include "panels/graph/EventMarks.h"
 #include "panels/report/TwoEndReport.h"
 #include "panels/graph/FormDraw.h"
 #include "platform/Format.h"
@@ -124,8 +125,12 @@ MeasurementTexts Measurements(const CVelmarDoc& doc)
         start = doc.WindowBounds().leftMetres;
     }
     MeasurementTexts texts;
-    texts.left.push_back(doc.velocityMode ? platform::Format("V/2              %.1f", 150 / ku)
-                                          : platform::Format("КУ               %.3f", ku));
+    // Under a grid the distances follow its sites, not one speed.
+    if (doc.GridActive())
+        texts.left.push_back("Сетка масштабов: " + doc.gridName);
+    else
+        texts.left.push_back(doc.velocityMode ? platform::Format("V/2              %.1f", 150 / ku)
+                                              : platform::Format("КУ               %.3f", ku));
     texts.left.push_back(platform::Format("Лупа           %d", 1 << std::clamp(doc.zoomLevel, 0, 30)));
     texts.left.push_back(platform::Format("Разрешение   %.4f м", resolution));
     texts.left.push_back(platform::Format("Начало микроплана %.3f м", start));
@@ -209,6 +214,7 @@ void DrawPage(Surface& page, const CVelmarDoc& doc, CFormDraw& panel, const Page
     DrawNoteLines(page, doc, kTableTop + tableHeight + 4, right);
     page.SetWindowOrigin(Point{-90, kPlotTop});
     panel.Plot().DrawPrinted(page);
+    DrawPrintedEventMarks(page, doc, panel.Plot());
     page.SetWindowOrigin(origin);
 
     page.SetBkMode(previousMode);

@@ -138,7 +138,10 @@ void CFormKU::resizeEvent(QResizeEvent* event)
 
 void CFormKU::LayoutList()
 {
-    const int top = toolBar != nullptr ? toolBar->height() : 0;
+    int top = toolBar != nullptr ? toolBar->height() : 0;
+    const int lineHeight = tableLine.fontMetrics().height() + 4;
+    tableLine.setGeometry(4, top, std::max(0, width() - 8), lineHeight);
+    top += lineHeight;
     list.setGeometry(0, top, width(), std::max(0, height() - top));
     SetColumnWidths();
 }
@@ -167,6 +170,8 @@ void CFormKU::LoadTable()
     // Without a file the rows stay; they are still shown in the current unit.
     if (ReadVelocityTable(tablePath, read))
         entries = std::move(read);
+    tableLine.SetPath(QStringLiteral("Таблица:"), NamesTableFile() ? tablePath : std::string(),
+                      QStringLiteral("Таблица не выбрана"));
     FillList();
 }
 
@@ -214,7 +219,7 @@ bool CFormKU::OnCommand(int id)
 {
     switch (id) {
     case cmd::OpenKu:
-        OpenTable();
+        ChooseTable(window());
         return true;
     case cmd::ApplyKu:
         ApplySelected();
@@ -246,18 +251,19 @@ bool CFormKU::OnUpdateCommandUi(int id, platform::CommandUi& ui)
     }
 }
 
-void CFormKU::OpenTable()
+bool CFormKU::ChooseTable(QWidget* parent)
 {
     platform::FileDialogRequest request;
     request.title = "Выбрать таблицу скорости распространения сигнала";
     request.filters = {{VelocityMode() ? "Таблица V/2 (*.tku)" : "Таблица КУ (*.tku)", "*.tku"}};
     request.initialFolder = IsFolder(tablePath) ? tablePath : platform::FolderOf(tablePath);
     request.fileMustExist = false;
-    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(window(), request);
+    const std::optional<std::string> chosen = platform::CurrentDialogs().GetOpenFileName(parent, request);
     if (!chosen)
-        return;
+        return false;
     tablePath = *chosen;
     LoadTable();
+    return true;
 }
 
 void CFormKU::ApplySelected()

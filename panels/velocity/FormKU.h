@@ -2,6 +2,7 @@
 #include "controls/ReportCtrl.h"
 #include "core/files/VelocityTable.h"
 #include "panels/base/FormView.h"
+#include "panels/base/PathLine.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     bool SaveTable();
     // Whether the table path can name a table file (not a folder).
     bool NamesTableFile() const;
+    // "Открыть файл": asks for a table to open or a new one to create (over `parent`) and shows it;
+    // false when cancelled.
+    bool ChooseTable(QWidget* parent);
     // Column titles for the document's speed unit.
     void RelabelColumns();
 
@@ -42,6 +46,7 @@ public:
     const std::vector<VelocityEntry>& Entries() const { return entries; }
     CReportCtrl& List() { return list; }
     QToolBar* ToolBar() const { return toolBar; }
+    const PathLine& TableLine() const { return tableLine; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -53,12 +58,12 @@ private:
     void FillList();
     void LayoutList();
     void SetColumnWidths();
-    void OpenTable();
     void ApplySelected();
     void AddValue();
     void DeleteSelected();
 
     CReportCtrl list;
+    PathLine tableLine{this}; // the file the rows come from and go to
     QToolBar* toolBar = nullptr; // child of the panel, made at the initial update
     std::string tablePath;
     // Parallel to the list's rows. The KU texts stay as read, so saving in either unit keeps them.

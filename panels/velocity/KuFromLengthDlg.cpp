@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kCaption = "КУ по известной длине";
 constexpr const char* kGridApplied =
     "Применена сетка масштабов: КУ задают ее участки. Чтобы установить общий КУ, снимите сетку.";
+constexpr const char* kOpenTable = "Таблица КУ не открыта. Открыть или создать таблицу сейчас?";
 constexpr const char* kNoTable =
     "Таблица КУ не открыта. Откройте ее кнопкой «Открыть файл» в панели таблицы КУ.";
 
@@ -92,9 +93,18 @@ void CKuFromLengthDlg::Recompute()
     const bool usable = result.refusal == KnownLengthRefusal::None;
     kuLabel->setText(usable ? Utf8(platform::Format("%.3f", result.ku)) : QStringLiteral("—"));
     halfSpeedLabel->setText(usable ? Utf8(platform::Format("%.1f", result.halfSpeed)) : QStringLiteral("—"));
-    Say(Utf8(KnownLengthRefusalText(result.refusal)));
+    Say(Utf8(usable ? ImplausibleKuText(result.ku) : KnownLengthRefusalText(result.refusal)));
     applyButton->setEnabled(usable);
     addButton->setEnabled(usable);
+}
+
+bool CKuFromLengthDlg::Confirmed()
+{
+    if (PlausibleCableKu(result.ku))
+        return true;
+    return platform::CurrentDialogs().MessageBox(this, ImplausibleKuText(result.ku) + "\nВсе равно использовать его?",
+                                                 kCaption, platform::MsgIcon::Warning,
+                                                 platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
 }
 
 void CKuFromLengthDlg::Apply()
@@ -106,7 +116,7 @@ void CKuFromLengthDlg::Apply()
                                               platform::MsgButtons::Ok);
         return;
     }
-    if (!doc.SetKu(result.ku))
+    if (!Confirmed() || !doc.SetKu(result.ku))
         return;
     doc.UpdateAllViews(nullptr, hint::General);
     Say(Utf8(platform::Format("КУ %.3f установлен.", result.ku)));
@@ -116,11 +126,20 @@ void CKuFromLengthDlg::AddToTable()
 {
     if (result.refusal != KnownLengthRefusal::None)
         return;
-    // The panel's default is a folder: no table is open then.
-    if (table == nullptr || !table->NamesTableFile()) {
+    if (!Confirmed())
+        return;
+    if (table == nullptr) {
         platform::CurrentDialogs().MessageBox(this, kNoTable, kCaption, platform::MsgIcon::Information,
                                               platform::MsgButtons::Ok);
         return;
+    }
+    // The panel's default is a folder: no table is open then, and this modal dialog would keep the
+    // operator from the panel's "Открыть файл".
+    if (!table->NamesTableFile()) {
+        if (platform::CurrentDialogs().MessageBox(this, kOpenTable, kCaption, platform::MsgIcon::Question,
+                                                  platform::MsgButtons::YesNo) != platform::MsgResult::Yes ||
+            !table->ChooseTable(this) || !table->NamesTableFile())
+            return;
     }
     bool ok = false;
     const QString name = QInputDialog::getText(this, QStringLiteral("Добавить в таблицу КУ"),

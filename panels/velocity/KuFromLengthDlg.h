@@ -15,7 +15,8 @@ class QPushButton;
 class CKuFromLengthDlg : public QDialog {
     Q_OBJECT
 public:
-    // `table` may be null (no velocity table panel): adding then says that no table is open.
+    // `table` may be null (no velocity table panel): adding then says that no table is open. With the
+    // panel but no table file, adding offers the panel's own dialog to open or create one first.
     CKuFromLengthDlg(CVelmarDoc& doc, CFormKU* table, QWidget* parent = nullptr);
     ~CKuFromLengthDlg() override;
 
@@ -36,6 +37,8 @@ public:
 
 private:
     void Recompute();
+    // A KU no real cable has is used only when the operator says so.
+    bool Confirmed();
     void Say(const QString& text);
 
     CVelmarDoc& doc;

@@ -99,8 +99,10 @@ TEST_F(FrameTest, ToolBarsHoldTheirCommandsWhereTheyMayDock)
 
     // Tooltip and status-bar prompt come from the string table.
     const QAction* memory = frame->Action(cmd::Memory);
-    EXPECT_EQ(memory->toolTip(), QStringLiteral("Библиотека  рефлектограмм и сетка масштабов"));
+    EXPECT_EQ(memory->toolTip(), QStringLiteral("Библиотека рефлектограмм и сетка масштабов"));
     EXPECT_EQ(memory->statusTip(), QStringLiteral("Отображает библиотеку рефлектограмм и сетку масштабов"));
+    EXPECT_EQ(frame->Action(cmd::TwoScreen)->statusTip(),
+              QStringLiteral("Второй экран, отображает весь выбранный диапазон"));
 }
 
 TEST_F(FrameTest, StatusBarShowsThePromptOfTheHighlightedCommand)
@@ -108,7 +110,7 @@ TEST_F(FrameTest, StatusBarShowsThePromptOfTheHighlightedCommand)
     MakeFrame();
     auto* ready = frame->statusBar()->findChild<QLabel*>();
     ASSERT_NE(ready, nullptr);
-    EXPECT_EQ(ready->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(ready->text(), QStringLiteral("Готово"));
     frame->Action(cmd::Print)->showStatusText(frame.get());
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Печать отчета"));
     for (const char* name : {"CAP", "NUM", "SCRL"})

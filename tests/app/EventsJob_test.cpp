@@ -93,6 +93,25 @@ TEST_F(EventsJobTest, V2AndAFileThatCannotBeRead)
     EXPECT_NEAR(std::stod(rows[3][3]), 540, 0.2);
 }
 
+// Without --ku or --v2 each file's distances follow the KU recorded with it, whatever the window's
+// settings say (KU 2, offsets, V/2 unit).
+TEST_F(EventsJobTest, WithoutASpeedEachFileKeepsItsOwnKu)
+{
+    testsupport::WriteBytes(platform::SettingsFile(), "[Zaltor]\r\nVFACTOR=2000\r\nSPEED=1\r\nY_P1=50\r\n");
+    const std::string a = Generated("a.tdr"); // KU 1.5
+    testsupport::SyntheticTrace t;
+    t.sampleStep = 0.125;
+    t.events = {{310 / 0.125, -0.2}, {720 / 0.125, 0.9}};
+    TraceHeader header = testsupport::SyntheticHeader(t);
+    header.ku = 1.8;
+    testsupport::WriteTdr(dir.File("b.tdr"), header, testsupport::MakeSyntheticSamples(t));
+    ASSERT_EQ(Run({"--events", a, dir.File("b.tdr")}), 0);
+    const auto rows = Table(Contents(out));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_NEAR(std::stod(rows[3][3]), 720, 0.2);       // KU 1.5: metres are positions
+    EXPECT_NEAR(std::stod(rows[6][3]), 720 / 1.2, 0.2); // KU 1.8
+}
+
 TEST(EventsCommandLine, Arguments)
 {
     const CommandLine many = ParseCommandLine({"--events", "a.tdr", "b.tdr", "c.tdr", "d.tdr"});

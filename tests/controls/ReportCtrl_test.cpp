@@ -626,3 +626,29 @@ TEST(ReportCtrl, ToolTipHookDecidesTheCellsTooltip)
     EXPECT_EQ(f.list->CellToolTip(0, 1), QStringLiteral("row 0 column 1"));
     EXPECT_EQ(f.list->CellToolTip(1, 1), QString()) << "no row, no tooltip";
 }
+
+// A cell's pixels do not depend on how much of its row is in view: scrolling moves painted rows and
+// repaints only what comes into view, so a text placed by the visible part would show twice.
+TEST(ReportCtrl, APartlyVisibleRowIsPaintedAsWhenWhole)
+{
+    ListFixture f;
+    f.AddRows(40);
+    f.list->UpdateItemCount();
+    const int rowHeight = f.list->GetCellRect(0, 0).height();
+    const QRect row5 = f.list->visualRect(f.list->model()->index(5, 0));
+    const auto picture = [&](int height) {
+        f.list->setGeometry(0, 0, 400, height);
+        QApplication::processEvents();
+        // The viewport's own pixels over row 5's part that shows in the shortest list.
+        const QImage image = f.list->viewport()->grab().toImage();
+        return image.copy(QRect(row5.left(), row5.top(), row5.width(), rowHeight / 2));
+    };
+    // The list's bottom edge cuts row 5 halfway, then shows it whole (frame and header around the
+    // viewport).
+    const int around = f.list->height() - f.list->viewport()->height();
+    const QImage cut = picture(row5.top() + rowHeight / 2 + around);
+    ASSERT_EQ(f.list->viewport()->height(), row5.top() + rowHeight / 2);
+    const QImage whole = picture(row5.top() + 2 * rowHeight + around);
+    ASSERT_EQ(cut.size(), whole.size());
+    EXPECT_TRUE(cut == whole) << "row 5 is painted differently when cut by the list's bottom edge";
+}

@@ -9,6 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$ondrix" "$work/ondrix"
 export ASAN_OPTIONS=detect_leaks=0
+# Qt's runtime folder lives and goes with the work folder.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/ondrix" "$@" >"$work/out" 2>"$work/err"; }
 

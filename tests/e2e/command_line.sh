@@ -22,6 +22,9 @@ cd "$work" || exit 1
 trap '' XFSZ
 export ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8 HOME="$work/home"
 mkdir -p home
+# Qt's runtime folder lives and goes with the work folder (chowned with it below).
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 data=data
 mkdir -p "$data" -- -d names locked partly ro links odd odd/x.tdr
@@ -136,7 +139,8 @@ fi
 ls -A | grep -q '^\.old\.pdf' && { failed=$((failed + 1)); echo "FAIL: a temporary report was left behind"; }
 check "report with V/2" 0 0 '' 'отчет записан в «v2.pdf»' -- --report-pdf v2.pdf "$trace" --v2 75
 check "report with KU" 0 0 '' 'отчет записан' -- --report-pdf=ku.pdf "$trace" --ku=2
-check "report as the window" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+check "report without a speed" 0 0 '' 'отчет записан' -- --report-pdf window.pdf -- "$trace"
+check "csv without a speed" 0 0 '' 'строк 500$' -- --export-csv own.csv "$trace"
 check "csv of display points" 0 0 '' '^ondrix: --export-csv: таблица записана в «t.csv»: строк 500$' -- --export-csv t.csv "$trace" --ku 1.5
 check "csv of every sample" 0 0 '' 'таблица записана в «s.csv»: строк 501$' -- --export-csv s.csv "$trace" --samples --range=62.5
 posix_only "csv into a read-only folder" "$acl_why" && check "csv into a read-only folder" 1 0 '' '^ondrix: --export-csv: Не удалось записать файл «ro/t.csv»: нет прав на запись\.$' \
@@ -169,9 +173,9 @@ else
   echo "no /dev/full here (Windows has none): the full-disk cases are left out"
 fi
 
-# The unit and speed printed are the options', the window's when none is given.
+# The unit and speed printed are the options', the first trace's own KU when none is given.
 if command -v pdftotext >/dev/null; then
-  for pdf in "v2.pdf:V/2 +75\.0" "ku.pdf:КУ +2\.000" "window.pdf:V/2 +75\.0"; do
+  for pdf in "v2.pdf:V/2 +75\.0" "ku.pdf:КУ +2\.000" "window.pdf:КУ +1\.500"; do
     file=${pdf%%:*} want=${pdf#*:}
     if pdftotext -layout "$file" - 2>/dev/null | grep -Eq "^ *$want"; then passed=$((passed + 1)); else
       failed=$((failed + 1)); echo "FAIL: $file lacks /$want/"; fi
@@ -185,6 +189,11 @@ rows = list(csv.reader(open("t.csv", encoding="utf-8-sig", newline=""), delimite
 ok = rows[0] == ["Расстояние, м", "П1: line_A_open_1km"] and len(rows) == 501 and rows[1][0] == "0.0000" and rows[-1][0] == "998.0000"
 ok = ok and open("t.csv", "rb").read(3) == b"\xef\xbb\xbf"
 sys.exit(0 if ok else 1)'; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: t.csv as read back"; fi
+  # Without --ku the trace's own KU 1.5, not the window's 2.0.
+  if python3 -c '
+import csv, sys
+rows = list(csv.reader(open("own.csv", encoding="utf-8-sig", newline=""), delimiter=";"))
+sys.exit(0 if rows[-1][0] == "998.0000" else 1)'; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: own.csv ignores the trace's KU"; fi
 fi
 [ -e ro/t.csv ] && { failed=$((failed + 1)); echo "FAIL: a table appeared in the read-only folder"; }
 [ -e ro/r.pdf ] && { failed=$((failed + 1)); echo "FAIL: a report appeared in the read-only folder"; }

@@ -8,6 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/ondrix"
 export ASAN_OPTIONS=detect_leaks=0
+# Qt's runtime folder lives and goes with the work folder.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # No display: one line on stderr, non-zero exit.

@@ -10,6 +10,9 @@ build=$1 hardened=${2:-OFF}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
+# lintian's and Qt's scratch folders go with the work folder.
+export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$TMPDIR" "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Informational lintian tags that this package keeps on purpose, each with its reason (listed in

@@ -77,6 +77,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qt%s: %s\n", type == QtDebugMsg ? "" : " warning", message.toLocal8Bit().constData());
     });
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime folder otherwise stays behind in /tmp under a fixed name.
+    const testsupport::TempDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path()));
     QApplication qapp(argc, argv);
     platform::UseAppStyle();
 

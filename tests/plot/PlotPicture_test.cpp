@@ -1,6 +1,7 @@
 #include "plot/ScreenWnd.h"
 
 #include "PlotTestSupport.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -14,6 +15,21 @@ using platform::Surface;
 using namespace plottest;
 
 namespace {
+
+// Pictures for a person go to ONDRIX_PICTURES (a folder); without it they are written to a
+// temporary folder and removed, so a run leaves nothing behind.
+class PictureFolder {
+public:
+    QString File(const char* name) const
+    {
+        const QByteArray chosen = qgetenv("ONDRIX_PICTURES");
+        const QString folder = chosen.isEmpty() ? QString::fromStdString(scratch.Path()) : QString::fromLocal8Bit(chosen);
+        return QDir(folder).filePath(QString::fromUtf8(name));
+    }
+
+private:
+    testsupport::TempDir scratch;
+};
 
 constexpr Rgb kP1{200, 0, 0}, kP2{255, 153, 0}, kP3{200, 0, 200}, kK1{200, 200, 255}, kK2{200, 200, 0};
 
@@ -75,9 +91,10 @@ TEST(PlotPicture, ScreenAndPaperToPng)
     auto sharp = Surface::CreateLayer(700, 360, 2.0);
     owner.plot.DrawScreen(*sharp);
 
-    const QString screenPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_screen.png"));
-    const QString sharpPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_screen_x2.png"));
-    const QString paperPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_paper.png"));
+    const PictureFolder pictures;
+    const QString screenPath = pictures.File("ondrix_plot_screen.png");
+    const QString sharpPath = pictures.File("ondrix_plot_screen_x2.png");
+    const QString paperPath = pictures.File("ondrix_plot_paper.png");
     ASSERT_TRUE(screen.save(screenPath));
     ASSERT_TRUE(sharp->Image()->save(sharpPath));
     ASSERT_TRUE(paper.save(paperPath));
@@ -113,8 +130,9 @@ TEST(PlotPicture, CrowdedTagsToPng)
         printer.SetWindowOrigin(platform::Point{-90, 240});
         plot.DrawPrinted(printer);
     }
-    const QString screenPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_tags_screen.png"));
-    const QString paperPath = QDir::temp().filePath(QStringLiteral("ondrix_plot_tags_paper.png"));
+    const PictureFolder pictures;
+    const QString screenPath = pictures.File("ondrix_plot_tags_screen.png");
+    const QString paperPath = pictures.File("ondrix_plot_tags_paper.png");
     ASSERT_TRUE(screen.save(screenPath));
     ASSERT_TRUE(paper.save(paperPath));
     std::printf("plot pictures: %s %s\n", qPrintable(screenPath), qPrintable(paperPath));

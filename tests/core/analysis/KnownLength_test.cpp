@@ -1,6 +1,7 @@
 #include "core/analysis/KnownLength.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <limits>
 
 using R = KnownLengthRefusal;
@@ -62,4 +63,16 @@ TEST(KnownLength, TypedLengthsAndRefusals)
     EXPECT_EQ(top.refusal, R::None);
     EXPECT_DOUBLE_EQ(top.ku, 3.0);
     EXPECT_EQ(KuFromKnownLength(1e308, 1e-300).refusal, R::OutOfRange); // KU infinite
+}
+
+// Velocity factors 0.4 … 0.9: KU 1.1 … 2.5 passes unasked, the edges included.
+TEST(KnownLength, PlausibleCableKuLiesBetweenOnePointOneAndTwoPointFive)
+{
+    for (const auto& [ku, plausible] : {std::pair{1.0, false}, {1.08, false}, {1.1, true}, {1.5, true},
+                                        {2.5, true}, {2.51, false}, {3.0, false}}) {
+        EXPECT_EQ(PlausibleCableKu(ku), plausible) << ku;
+        EXPECT_EQ(ImplausibleKuText(ku).empty(), plausible) << ku;
+    }
+    EXPECT_EQ(ImplausibleKuText(1.08),
+              "КУ 1.080 — вне обычных для кабелей 1.1…2.5: вероятно, курсоры или длина заданы неверно.");
 }

@@ -102,3 +102,23 @@ TEST_F(WindowTableTest, NothingShownOrNoUsableStep)
     ASSERT_EQ(points.distances.size(), 500u);
     EXPECT_EQ(points.columns[0].values[0], std::nullopt);
 }
+
+// A trace of a shorter range ends early: the rows go on over the window at the samples of the traces
+// that still hold data, the ended trace's cells empty.
+TEST_F(WindowTableTest, AllSamplesCoverTheWindowBeyondTheFinestTrace)
+{
+    Show(0, "a", 0.125);      // 8000 samples over the whole window 0 … 1000
+    Show(2, "b", 0.03125);    // 8000 samples end at position 250
+    const CsvTable t = WindowTable(*doc, WindowRows::AllSamples);
+    ASSERT_EQ(t.distances.size(), 8000u + 6000u); // b's samples, then a's beyond 250
+    EXPECT_DOUBLE_EQ(t.distances[7999], 249.96875);
+    EXPECT_DOUBLE_EQ(t.distances[8000], 250);
+    EXPECT_DOUBLE_EQ(t.distances.back(), 999.875);
+    EXPECT_EQ(t.columns[0].values[100], Pattern(25, 0));
+    EXPECT_EQ(t.columns[1].values[100], Pattern(100, 2));
+    EXPECT_EQ(t.columns[0].values[8000], Pattern(2000, 0));
+    EXPECT_EQ(t.columns[1].values[8000], std::nullopt);
+    EXPECT_EQ(t.columns[0].values.back(), Pattern(7999, 0));
+    for (std::size_t r = 1; r < t.distances.size(); ++r)
+        ASSERT_LT(t.distances[r - 1], t.distances[r]) << r;
+}

@@ -124,8 +124,8 @@ TEST_F(FormMemoryTest, ToolbarsCarryTheCommandsWithTheirTexts)
     EXPECT_EQ(ids(panel->SitesToolbar()), (std::vector<int>{33016, 33017, 33018}));
 
     QAction* open = panel->FindCommandAction(cmd::OpenTraceFolder);
-    EXPECT_EQ(open->toolTip().toStdString(), "Открыть новую папку с рефлектометрами");
-    EXPECT_EQ(open->statusTip().toStdString(), "Открыть новую папку с рефлектометрами");
+    EXPECT_EQ(open->toolTip().toStdString(), "Открыть новую папку с рефлектограммами");
+    EXPECT_EQ(open->statusTip().toStdString(), "Открыть новую папку с рефлектограммами");
     EXPECT_EQ(panel->FindCommandAction(cmd::SlotP2)->toolTip().toStdString(),
               "Включить просмотр выбранной рефлектограммы на канале П2");
     EXPECT_EQ(panel->FindCommandAction(cmd::UseGrid)->text().toStdString(), "Установить");

@@ -75,7 +75,7 @@ TEST_F(FormMemoryTest, NoteDialogSavesOnlyWhatTheUserChanged)
 }
 
 // A save that cannot be done (the folder was removed meanwhile, or a folder stands in the note's
-// place) says why in one box, and nothing changes.
+// place) says why in one box, and nothing changes; the dialog stays open with the text typed.
 TEST_F(FormMemoryTest, NoteThatCannotBeSavedSaysWhy)
 {
     Put("a.tdr");
@@ -92,11 +92,19 @@ TEST_F(FormMemoryTest, NoteThatCannotBeSavedSaysWhy)
         if (std::string(c.name) == "a")
             std::filesystem::remove_all(Folder());
         dialogs.messages.clear();
-        testsupport::WhenModalShows<CTraceNoteDlg>([](CTraceNoteDlg* d) {
+        bool keptOpen = false;
+        QString kept;
+        testsupport::WhenModalShows<CTraceNoteDlg>([&](CTraceNoteDlg* d) {
             d->TextEdit()->setPlainText(QStringLiteral("не записать"));
+            d->FieldEdit(0)->setText(QStringLiteral("ТП-12"));
             QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+            keptOpen = d->isVisible();
+            kept = d->TextEdit()->toPlainText() + u'|' + d->FieldEdit(0)->text();
+            d->reject();
         });
         panel->RouteCommand(cmd::EditNote);
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(kept, QStringLiteral("не записать|ТП-12"));
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Не удалось записать файл «" + Folder() + c.name + ".note»: " + c.reason +
                                                 ".\nПримечание не сохранено.");

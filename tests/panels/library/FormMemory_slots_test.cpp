@@ -2,6 +2,7 @@
 
 #include "core/document/Hints.h"
 #include "resources/Commands.h"
+#include "support/SyntheticTraces.h"
 
 #include <cstdio>
 #include <cstring>
@@ -262,4 +263,38 @@ TEST_F(FormMemoryTest, FolderKeyIsReadAtConstructionAndWrittenAtDestruction)
     panel->OpenReflectogramFolder();
     panel.reset();
     EXPECT_NE(testsupport::ReadBytes(CVelmarDoc::SettingsPath()).find("OPEN=" + Folder()), std::string::npos);
+}
+
+// A new trace in the difference's pair finds the shift again; a typed shift lasts only while both
+// traces of the pair stay, and a trace loaded outside the pair leaves it.
+TEST_F(FormMemoryTest, ANewTraceInTheDifferencePairFindsTheShiftAgain)
+{
+    testsupport::SyntheticTrace t;
+    t.sampleStep = 0.125;
+    t.events = {{400 / 0.125, 0.5}};
+    Put("early.tdr", testsupport::SyntheticHeader(t), testsupport::MakeSyntheticSamples(t));
+    t.launchAt = 9; // launch 5 samples later
+    Put("late.tdr", testsupport::SyntheticHeader(t), testsupport::MakeSyntheticSamples(t));
+    Start();
+    ASSERT_TRUE(panel->ShowInSlot(0, "early"));
+    ASSERT_TRUE(panel->ShowInSlot(1, "late"));
+    doc->OnCommand(cmd::Difference);
+    ASSERT_TRUE(doc->difference.on);
+    const int lateShift = doc->difference.shift;
+    ASSERT_NE(lateShift, 0);
+
+    doc->difference.shift = 17; // typed
+    ASSERT_TRUE(panel->ShowInSlot(2, "late"));
+    EXPECT_EQ(doc->difference.shift, 17);
+
+    ASSERT_TRUE(panel->ShowInSlot(1, "early"));
+    EXPECT_EQ(doc->difference.shift, 0); // what "Авто" finds for the same launch
+
+    // Through the slot command as well.
+    doc->difference.shift = 17;
+    Select("late");
+    panel->RouteCommand(cmd::SlotP2);
+    panel->RouteCommand(cmd::SlotP2);
+    ASSERT_TRUE(Slot(1).shown);
+    EXPECT_EQ(doc->difference.shift, lateShift);
 }

@@ -223,6 +223,7 @@ TEST_F(GridPageTest, StartListsTheGridFolderWithNothingSelectedOrApplied)
     EXPECT_EQ(Grids().GetCellTextUtf8(GridRow("bare"), 3), "15.6"); // no SCALE
     EXPECT_EQ(Grids().GetCellTextUtf8(row, 4).size(), 10u);           // dd.mm.yyyy
     EXPECT_EQ(Sites().GetItemCount(), 0);
+    EXPECT_EQ(Sites().GetColumnTitle(4).toStdString(), "Длина участка");
     EXPECT_EQ(Sites().GetColumnTitle(5).toStdString(), "КУ участка");
     EXPECT_FALSE(doc->gridLoaded);
     EXPECT_FALSE(doc->gridInUse);
@@ -397,6 +398,12 @@ TEST_F(GridPageTest, OpeningAnotherFolderListsItsGrids)
     dialogs.AnswerFile(other + "x.PIE");
     ASSERT_TRUE(Command(cmd::OpenGridFolder));
     EXPECT_EQ(page->GridFolder(), other);
+    // The page says which folder its grids are now read from and written to.
+    ASSERT_NE(page->FolderLine(), nullptr);
+    EXPECT_TRUE(page->FolderLine()->isVisible());
+    EXPECT_EQ(page->FolderLine()->Path().toStdString(), other);
+    EXPECT_EQ(page->FolderLine()->toolTip().toStdString(), "Папка сеток: " + other);
+    EXPECT_TRUE(Sites().geometry().bottom() < page->FolderLine()->geometry().top());
     ASSERT_EQ(Grids().GetItemCount(), 1);
     EXPECT_EQ(page->SelectedGrid(), "x");
     EXPECT_EQ(Sites().GetItemCount(), 3);
@@ -669,6 +676,41 @@ TEST_F(GridPageTest, OpeningAndLeavingASiteCellChangesNothing)
     }
 }
 
+// An editor on a grid that is selected but not applied leaves the applied grid in force after
+// Enter or Escape: its name, its sites, the distances.
+TEST_F(GridPageTest, EditingAnotherGridLeavesTheAppliedOne)
+{
+    Pie("a.pie", kTwoSites);
+    Pie("b.pie", kThreeSites);
+    Start();
+    for (const bool applied : {true, false}) {
+        SelectGrid("a");
+        if (doc->gridInUse != applied) {
+            ASSERT_TRUE(Command(cmd::UseGrid));
+        }
+        SelectGrid("b");
+        for (const int column : {3, 5}) {
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+                SCOPED_TRACE(testing::Message() << "applied " << applied << " column " << column << " key " << key);
+                DoubleClick(1, column);
+                QLineEdit* editor = OpenEditor();
+                ASSERT_NE(editor, nullptr);
+                QTest::keyClick(editor, Qt::Key(key));
+                QApplication::processEvents();
+                ASSERT_EQ(OpenEditor(), nullptr);
+                EXPECT_EQ(doc->gridInUse, applied);
+                EXPECT_EQ(page->AppliedGrid(), applied ? "a" : "");
+                if (applied) {
+                    EXPECT_EQ(doc->gridName, "a");
+                    EXPECT_EQ(doc->sites.size(), 2u);
+                    EXPECT_DOUBLE_EQ(doc->PositionToDistance(150), 125);
+                }
+                EXPECT_EQ(page->SelectedGrid(), "b");
+            }
+        }
+    }
+}
+
 // The end written is the end the field showed, found by typing or by moving K1 past the next site,
 // with or without the grid applied and whatever the document's KU.
 TEST_F(GridPageTest, TheEndCommittedIsTheEndShown)
@@ -920,6 +962,55 @@ TEST_F(GridPageTest, SpeedEditsAreWrittenAtOnceAndCommittedInEitherUnit)
     Enter(editor);
     EXPECT_NE(PieText("g.pie").find("VFACTOR3=2000\r\n"), std::string::npos);
     EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "2.000");
+}
+
+// A speed that could not be written is not shown: while the failure is told, and after it, the
+// fields show the document as the file leaves it.
+TEST_F(GridPageTest, ASpeedNotWrittenIsNotShown)
+{
+    // What a speed field shows: the document's KU at its last update.
+    struct SpeedField : platform::View {
+        CVelmarDoc* doc = nullptr;
+        double shown = 0;
+        void OnUpdate(platform::View*, long) override { shown = doc->ku; }
+    } field;
+    field.doc = doc.get();
+    struct Dialogs : platform::ScriptedDialogs {
+        const SpeedField* field = nullptr;
+        std::vector<double> shownAtMessage;
+        platform::MsgResult MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                       platform::MsgIcon icon, platform::MsgButtons buttons) override
+        {
+            shownAtMessage.push_back(field->shown);
+            return ScriptedDialogs::MessageBox(parent, text, caption, icon, buttons);
+        }
+    } boxes;
+    boxes.field = &field;
+    const platform::ScopedDialogs scoped(boxes);
+    doc->AddView(&field);
+
+    Pie("g.pie", kThreeSites);
+    Start();
+    SelectGrid("g");
+    doc->ku = 1.7;
+    chmod((folder + "g.pie").c_str(), 0444);
+    DoubleClick(2, 5); // site 3, KU 2.000
+    ASSERT_NE(page->KuEditor(), nullptr);
+    QWheelEvent up(QPointF(page->KuEditor()->rect().center()),
+                   QPointF(page->KuEditor()->mapToGlobal(page->KuEditor()->rect().center())), {}, {0, 120},
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->KuEditor(), &up); // 2.001, not written
+    EXPECT_DOUBLE_EQ(field.shown, 1.7);
+    Type(page->KuEditor(), "1.9");
+    Enter(page->KuEditor());
+    chmod((folder + "g.pie").c_str(), 0644);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text.rfind("Не удалось записать файл", 0), 0u) << boxes.messages[0].text;
+    EXPECT_DOUBLE_EQ(boxes.shownAtMessage[0], 1.7);
+    EXPECT_DOUBLE_EQ(field.shown, 1.7);
+    EXPECT_EQ(PieText("g.pie"), kThreeSites);
+    EXPECT_EQ(Sites().GetCellTextUtf8(2, 5), "2.000");
+    doc->RemoveView(&field);
 }
 
 TEST_F(GridPageTest, ASpeedOfZeroOrNoNumberIsNotWritten)

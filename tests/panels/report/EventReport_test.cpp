@@ -2,8 +2,10 @@
 
 #include "panels/report/EventReport.h"
 #include "panels/report/PrintedReport.h"
+#include "panels/report/LetterPage.h"
 #include "support/SyntheticTraces.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -94,6 +96,43 @@ TEST_F(EventReportTest, PageListsUpToTwelveEventsAboveTheMeasurements)
     EXPECT_LT(text.indexOf(QStringLiteral("Неоднородности")), text.indexOf(QStringLiteral("Лупа")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b12\\s+П1"))));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b13\\s+П1"))));
+}
+
+// The printed plot carries the numbers the printed list refers to, in the trace's colour, one
+// mark per event; hidden markers print none, as on screen.
+TEST_F(EventReportTest, PrintedPlotNumbersTheEvents)
+{
+    ShowEchoes(3);
+    doc->eventSearch.active = true;
+    Start();
+    Refresh();
+    events::RefreshEvents(*doc);
+    const auto page = [&](bool markers) {
+        doc->showMarkers = markers;
+        return DrawnLetterPage(*doc, *panel);
+    };
+    const QImage with = page(true);
+    const QImage without = page(false);
+    doc->showMarkers = true;
+    // The columns where the two plots differ (the frame's rows on this 100 dpi page; the table above
+    // loses its marker columns), grouped into marks.
+    std::vector<int> columns;
+    int reddish = 0, changed = 0;
+    for (int x = 0; x < with.width(); ++x)
+        for (int y = 240; y < 640; ++y)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++changed;
+                const QColor c = with.pixelColor(x, y);
+                reddish += c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+                if (columns.empty() || columns.back() != x)
+                    columns.push_back(x);
+            }
+    int groups = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        groups += i == 0 || columns[i] - columns[i - 1] > 6;
+    ASSERT_GT(changed, 0) << "no event numbers on the printed plot";
+    EXPECT_GT(reddish * 2, changed); // П1's colour
+    EXPECT_EQ(groups, static_cast<int>(events::EventRows(*doc).size()));
 }
 
 } // namespace

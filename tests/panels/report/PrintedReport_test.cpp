@@ -1,4 +1,5 @@
 #include "panels/graph/FormDrawFixture.h"
+#include "panels/report/LetterPage.h"
 
 #include "core/units/DisplayFormats.h"
 #include "core/files/TraceNote.h"
@@ -148,7 +149,7 @@ TEST(ReportMeasurements, TextsFollowTheDocument)
              d.cursor2.position = 40;
              ApplyGrid(d);
          },
-         {"КУ               1.500", "Лупа           1", "Разрешение   1.0000 м", "Начало микроплана 0.000 м"},
+         {"Сетка масштабов: Город, участок 2", "Лупа           1", "Разрешение   1.0000 м", "Начало микроплана 0.000 м"},
          {"К1               150.0000 м", "К2               40.0000 м", "L                 110.0000 м"}},
         {"grid loaded but not in use",
          [](CVelmarDoc& d) {
@@ -288,8 +289,10 @@ TEST_F(PrintedReportTest, PdfOfAnEmptyDocumentAndOfAGrid)
     const std::string grid = dir.File("grid.pdf");
     ASSERT_TRUE(WriteReportPdf(*doc, grid, DefaultContactLines()).Ok());
     text = PdfText(grid);
-    for (const char* expected : {"V/2 100.0", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
+    // The block names the grid its distances follow, not a single speed they do not use.
+    for (const char* expected : {"Сетка масштабов: Город, участок 2", "К1 150.0000 м", "К2 40.0000 м", "L 110.0000 м"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("V/2 100.0"))) << text.toStdString();
 }
 
 // The file appears complete or not at all, and the PDF keeps every writer's promise: the old file
@@ -488,14 +491,7 @@ TEST_F(PrintedReportTest, PaperTellsTheSlotsApart)
     doc->showMarkers = false;
     Start();
     Refresh(hint::Markers);
-    QImage paper(850, 1100, QImage::Format_RGB32);
-    paper.setDotsPerMeterX(3937);
-    paper.setDotsPerMeterY(3937);
-    paper.fill(Qt::white);
-    {
-        platform::Surface page(&paper, platform::Surface::Mode::Printer);
-        report::DrawPage(page, *doc, *panel, report::PageDetails{});
-    }
+    const QImage paper = DrawnLetterPage(*doc, *panel);
     // The plot's frame lies from x 90 to 834 and y 240 to 640 on this page.
     const QRgb colours[] = {qRgb(200, 0, 0), qRgb(255, 153, 0), qRgb(200, 0, 200)};
     int gaps[3] = {0, 0, 0};
@@ -659,14 +655,7 @@ TEST_F(PrintedReportTest, NotesOfTheShownTracesUnderTheTable)
 
     // Between the table (from 130 down) and the plot (from 240): each line in its slot's colour,
     // nothing in the colour of the slot without a note.
-    QImage paper(850, 1100, QImage::Format_RGB32);
-    paper.setDotsPerMeterX(3937);
-    paper.setDotsPerMeterY(3937);
-    paper.fill(Qt::white);
-    {
-        platform::Surface page(&paper, platform::Surface::Mode::Printer);
-        report::DrawPage(page, *doc, *panel, report::PageDetails{});
-    }
+    const QImage paper = DrawnLetterPage(*doc, *panel);
     const auto near = [](QRgb pixel, platform::Rgb c) {
         return std::abs(qRed(pixel) - c.r) < 40 && std::abs(qGreen(pixel) - c.g) < 40 && std::abs(qBlue(pixel) - c.b) < 40;
     };

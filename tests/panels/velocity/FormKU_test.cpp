@@ -155,7 +155,15 @@ TEST_F(FormKUTest, ToolbarAndLayout)
     panel->resize(420, 260);
     QApplication::processEvents();
     CReportCtrl& list = panel->List();
-    EXPECT_EQ(list.geometry(), QRect(0, bar->height(), 420, 260 - bar->height()));
+    // Under the toolbar the line naming the table file, then the list.
+    const PathLine& line = panel->TableLine();
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.geometry().top(), bar->height());
+    EXPECT_EQ(line.Path(), QString::fromStdString(panel->TablePath()));
+    EXPECT_TRUE(line.text().startsWith(QStringLiteral("Таблица: "))) << line.text().toStdString();
+    EXPECT_EQ(line.toolTip(), QStringLiteral("Таблица: ") + QString::fromStdString(panel->TablePath()));
+    const int top = line.geometry().bottom() + 1;
+    EXPECT_EQ(list.geometry(), QRect(0, top, 420, 260 - top));
     const int w = 420 - 2 * list.frameWidth();
     EXPECT_EQ(list.GetColumnWidth(0), (w / 3) * 2);
     EXPECT_EQ(list.GetColumnWidth(1), w / 3);
@@ -301,6 +309,7 @@ TEST_F(FormKUTest, TablePathIsKeptWhole)
     const std::string longPath = folder + "Таблица.tku";
     Start(&kFourRows, false, longPath);
     EXPECT_EQ(panel->TablePath(), longPath);
+    EXPECT_EQ(panel->TableLine().Path(), QString::fromStdString(longPath));
     EXPECT_EQ(Shown().size(), 4u);
     panel.reset(); // writes OPEN_KU
     panel = std::make_unique<CFormKU>();

@@ -164,17 +164,79 @@ TEST_F(KuFromLengthTest, AddsTheValueToTheOpenTable)
     EXPECT_EQ(panel->Entries().size(), 2u);
 }
 
-TEST_F(KuFromLengthTest, NoOpenTableIsSaidAtOnce)
+// With no table open the dialog offers the panel's own file dialog (this modal dialog keeps the
+// panel out of reach), then adds the row to the table opened or created there.
+TEST_F(KuFromLengthTest, NoOpenTableOffersToOpenOrCreateOne)
 {
     Start(); // OPEN_KU at its default: the Save folder
     Type("800");
+    const std::string before = panel->TablePath();
+    dialogs.AnswerMessage(platform::MsgResult::No);
     QTest::mouseClick(dialog->AddButton(), Qt::LeftButton); // no name is asked: nothing waits here
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Таблица КУ не открыта. Откройте ее кнопкой «Открыть файл» в панели таблицы КУ.");
+    EXPECT_EQ(dialogs.messages[0].text, "Таблица КУ не открыта. Открыть или создать таблицу сейчас?");
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
 
+    // Yes, then the file dialog cancelled: still nothing.
+    dialogs.AnswerMessage(platform::MsgResult::Yes);
+    dialogs.AnswerFile(std::nullopt);
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs[0].request.title, "Выбрать таблицу скорости распространения сигнала");
+    EXPECT_EQ(panel->TablePath(), before);
+
+    // Yes, and a new file named there: the table is created with the row, and the panel shows it.
+    dialogs.AnswerMessage(platform::MsgResult::Yes);
+    dialogs.AnswerFile(TablePath());
+    testsupport::WhenModalShows<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("Кабель 800 м"));
+        d->accept();
+    });
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->TablePath(), TablePath());
+    EXPECT_EQ(Table(), "Кабель 800 м\n1.875\n");
+    ASSERT_EQ(panel->Entries().size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+
+    // No velocity table panel at all: said at once.
     CKuFromLengthDlg withoutPanel(*doc, nullptr);
     withoutPanel.LengthEdit()->setText(QStringLiteral("800"));
     withoutPanel.AddToTable();
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_EQ(dialogs.messages.size(), 4u);
+    EXPECT_EQ(dialogs.messages[3].text,
+              "Таблица КУ не открыта. Откройте ее кнопкой «Открыть файл» в панели таблицы КУ.");
+}
+
+// A KU no real cable has (a 720 m line taken for 1000 m gives 1.080) is said in the dialog and
+// used only when the operator confirms.
+TEST_F(KuFromLengthTest, AnImplausibleKuIsUsedOnlyWhenConfirmed)
+{
+    testsupport::WriteBytes(TablePath(), platform::Utf8ToUtf16Le("A\n1.5\n"));
+    Start(720, 0, TablePath());
+    Type("1000");
+    EXPECT_EQ(Shown(dialog->KuLabel()), "1.080");
+    EXPECT_EQ(Shown(dialog->MessageLabel()), ImplausibleKuText(1.08));
+    EXPECT_NE(Shown(dialog->MessageLabel()).find("курсоры или длина"), std::string::npos);
+    EXPECT_TRUE(dialog->ApplyButton()->isEnabled());
+
+    dialogs.AnswerMessage(platform::MsgResult::No);
+    QTest::keyClick(dialog->LengthEdit(), Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_DOUBLE_EQ(doc->ku, 1.5);
+    dialogs.AnswerMessage(platform::MsgResult::No);
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton); // refused before the name is asked
+    EXPECT_EQ(Table(), "A\n1.5\n");
+
+    dialogs.AnswerMessage(platform::MsgResult::Yes);
+    QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(doc->ku, 720 * 1.5 / 1000);
+
+    // Within 1.1 … 2.5 nothing is asked.
+    Type("700");
+    EXPECT_EQ(Shown(dialog->MessageLabel()), "");
+    QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_NEAR(doc->ku, 720 * 1.5 / 700, 1e-12);
 }

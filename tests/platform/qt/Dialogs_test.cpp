@@ -157,8 +157,20 @@ TEST(Dialogs, RealSaveDialogTakesTheRequest)
         folder = d->directory().absolutePath();
         suffix = d->defaultSuffix();
         confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
-        d->selectFile(QStringLiteral("grid"));
-        QMetaObject::invokeMethod(d, "accept");
+        // selectFile() leaves the name edit alone while it has focus, and the folder's model fills
+        // later: the name goes straight into the edit, as a user types it.
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "no file name edit in the save dialog";
+            d->reject();
+            return;
+        }
+        name->setText(QStringLiteral("grid"));
+        static_cast<QDialog*>(d)->accept(); // the file dialog checks the name in its own accept()
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the save dialog did not take the typed name";
+            d->reject();
+        }
     });
     const auto path = dialogs.GetSaveFileName(nullptr, request);
     EXPECT_EQ(title, QStringLiteral("Введите имя сохраняемого файла"));

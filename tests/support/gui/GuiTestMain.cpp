@@ -1,4 +1,5 @@
 #include "platform/qt/AppStyle.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 // widgets wear the program's own style.
 int main(int argc, char** argv)
 {
+    // Qt's runtime folder otherwise stays behind in /tmp under a fixed name.
+    const testsupport::TempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     QApplication app(argc, argv);
     platform::UseAppStyle();
     ::testing::InitGoogleTest(&argc, argv);
