@@ -158,7 +158,7 @@ TEST_F(UserFolders, RealPermissionsDecide)
     platform::SetWritableCheckForTests({});
     EXPECT_FALSE(platform::UsesUserFolders());
     if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     chmod(bin.c_str(), 0555);
     const bool user = platform::UsesUserFolders();
     chmod(bin.c_str(), 0755);
