@@ -1,6 +1,8 @@
 ; Ondrix setup: Program Files, Start-menu and desktop shortcuts, the .tdr file type, an uninstaller
 ; that leaves the user's files (Documents\Ondrix, %APPDATA%\Ondrix). Russian texts.
-; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> ondrix.nsi
+; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> -DFILES=<list.nsh> ondrix.nsi
+; FILES: the uninstaller's Delete lines for every file of DIST, then RMDir lines, deepest first
+; (scripts/windows writes it), so a folder given with /D keeps whatever else is in it.
 ; Silent: Ondrix-<version>-setup.exe /S [/D=C:\folder]
 ; The program is 64-bit only: so is its setup (Program Files and the registry without redirection).
 Target amd64-unicode
@@ -62,12 +64,17 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$DESKTOP\Ondrix.lnk"
-  RMDir /r "$SMPROGRAMS\Ondrix"
+  Delete "$SMPROGRAMS\Ondrix\Ondrix.lnk"
+  Delete "$SMPROGRAMS\Ondrix\Удалить Ondrix.lnk"
+  RMDir "$SMPROGRAMS\Ondrix"
   DeleteRegKey HKCR "Ondrix.Reflectogram"
   ReadRegStr $0 HKCR ".tdr" ""
   StrCmp $0 "Ondrix.Reflectogram" 0 +2
     DeleteRegKey HKCR ".tdr"
   DeleteRegKey HKLM "${UNINST}"
   DeleteRegKey HKLM "Software\Ondrix"
-  RMDir /r "$INSTDIR"
+  !include "${FILES}"
+  Delete "$INSTDIR\ondrix.installed"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
 SectionEnd
