@@ -37,7 +37,7 @@ std::string Relative(const std::string& path, const std::string& measurementPath
 
 std::string Absolute(const std::string& path, const std::string& measurementPath)
 {
-    if (path.empty() || platform::FsPath(path).is_absolute())
+    if (path.empty() || path.front() == '/' || platform::FsPath(path).is_absolute())
         return path;
     const std::filesystem::path base = platform::FsPath(measurementPath).parent_path();
     return platform::Utf8Name((base / platform::FsPath(path)).lexically_normal());
