@@ -1,4 +1,4 @@
-; Ondrix setup: Program Files, Start-menu and desktop shortcuts, the .tdr file type, an uninstaller
+; Ondrix setup: Program Files, Start-menu and desktop shortcuts, the .tdr and .ondm file types, an uninstaller
 ; that leaves the user's files (Documents\Ondrix, %APPDATA%\Ondrix). Russian texts.
 ; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> -DFILES=<list.nsh> ondrix.nsi
 ; FILES: the uninstaller's Delete lines for every file of DIST, then RMDir lines, deepest first
@@ -49,6 +49,11 @@ Section "Ondrix"
   WriteRegStr HKCR "Ondrix.Reflectogram" "" "Рефлектограмма"
   WriteRegStr HKCR "Ondrix.Reflectogram\DefaultIcon" "" "$INSTDIR\ondrix.ico,0"
   WriteRegStr HKCR "Ondrix.Reflectogram\shell\open\command" "" '"$INSTDIR\ondrix.exe" "%1"'
+  ; Saved measurements (.ondm) open in Ondrix too.
+  WriteRegStr HKCR ".ondm" "" "Ondrix.Measurement"
+  WriteRegStr HKCR "Ondrix.Measurement" "" "Измерение Ondrix"
+  WriteRegStr HKCR "Ondrix.Measurement\DefaultIcon" "" "$INSTDIR\ondrix.ico,0"
+  WriteRegStr HKCR "Ondrix.Measurement\shell\open\command" "" '"$INSTDIR\ondrix.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr HKLM "${UNINST}" "DisplayName" "Ondrix"
@@ -71,6 +76,10 @@ Section "Uninstall"
   ReadRegStr $0 HKCR ".tdr" ""
   StrCmp $0 "Ondrix.Reflectogram" 0 +2
     DeleteRegKey HKCR ".tdr"
+  DeleteRegKey HKCR "Ondrix.Measurement"
+  ReadRegStr $0 HKCR ".ondm" ""
+  StrCmp $0 "Ondrix.Measurement" 0 +2
+    DeleteRegKey HKCR ".ondm"
   DeleteRegKey HKLM "${UNINST}"
   DeleteRegKey HKLM "Software\Ondrix"
   !include "${FILES}"
