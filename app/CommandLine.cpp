@@ -483,9 +483,9 @@ StartupOpen CheckStartupPaths(const std::vector<std::string>& paths)
             open.folder = AbsoluteFolder(platform::FsPath(paths[0]));
         return open;
     }
-    if (paths.size() == 1 && fs::path(paths[0]).extension() == ".ondm") {
-        if (fs::is_regular_file(paths[0], ec))
-            open.measurement = fs::absolute(paths[0], ec).lexically_normal().generic_string();
+    if (paths.size() == 1 && platform::FsPath(paths[0]).extension() == ".ondm") {
+        if (fs::is_regular_file(platform::FsPath(paths[0]), ec))
+            open.measurement = platform::Utf8Name(fs::absolute(platform::FsPath(paths[0]), ec).lexically_normal());
         else
             open.problems.push_back(Quoted(paths[0]) + ": нет такого файла");
         return open;

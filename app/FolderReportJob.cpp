@@ -6,6 +6,7 @@
 #include "core/files/ReflectogramFolder.h"
 #include "panels/report/FolderReport.h"
 #include "platform/Files.h"
+#include "platform/FsPath.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -16,8 +17,8 @@ namespace {
 std::string AbsolutePath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(platform::FsPath(path), ec);
+    return ec ? path : platform::Utf8Name(absolute.lexically_normal());
 }
 
 } // namespace

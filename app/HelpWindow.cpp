@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Shell.h"
@@ -14,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <filesystem>
 
 namespace {
 
@@ -114,9 +114,8 @@ CHelpWindow* ShowHelp(QWidget* owner)
     const bool owned = owner != nullptr;
     for (const char* name : {"help.html", "help.chm"}) {
         const std::string path = platform::ExecutableDir() + name;
-        std::error_code ec;
         // A desktop that finds nothing to open the file with shows the built-in guide after all.
-        if (std::filesystem::is_regular_file(path, ec) && platform::ShellOpen(path, [guard, owned] {
+        if (platform::StatFile(path) && platform::ShellOpen(path, [guard, owned] {
                 if (guard || !owned)
                     ShowGuide(guard);
             }))

@@ -96,6 +96,10 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, boo
 // Removes the regular file `path` (a missing one counts as removed); says why it could not.
 WriteResult RemoveFile(const std::string& path);
 
+// Renames the file `from` over `to` in the same folder in one step, replacing an old `to`, and syncs
+// the rename to disk; says why it could not. For a file streamed to disk first (a long report).
+WriteResult RenameFile(const std::string& from, const std::string& to);
+
 // Removes the temporary files that WriteFileAtomic calls of processes that no longer run.
 void RemoveStaleTemporaries(const std::string& folder);
 

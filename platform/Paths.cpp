@@ -137,14 +137,21 @@ bool PrepareFolders(const std::vector<std::string>& sampleFolders)
     }
 
     const fs::path save = FsPath(DefaultFolder());
-    if (fs::exists(save, ec))
-        return ok && fs::is_directory(save, ec);
     std::string samples;
     for (const std::string& folder : sampleFolders)
         if (!folder.empty() && fs::is_directory(FsPath(folder), ec)) {
             samples = folder;
             break;
         }
+    if (fs::exists(save, ec)) {
+        // A first start (no settings yet) that finds the folder made and empty (by hand, by an earlier
+        // try, or by a Wine prefix sharing the home) seeds it still: an empty folder holds nothing to lose.
+        const bool firstStart = !fs::exists(FsPath(SettingsFile()), ec);
+        const bool reseed = firstStart && !samples.empty() && fs::is_directory(save, ec) &&
+                            fs::is_empty(save, ec) && !ec && fs::remove(save, ec);
+        if (!reseed)
+            return ok && fs::is_directory(save, ec);
+    }
     // Beside the executable without samples there is nothing to seed: the folder stays a choice.
     if (samples.empty() && !user)
         return ok;

@@ -6,7 +6,7 @@
 namespace platform {
 
 // The program's arguments in UTF-8, without its own name: Windows hands main() the code page's
-// bytes, so there they come from the wide command line.
+// bytes, so there they come from the wide command line, with '/' for the system's '\\'.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // stdout and stderr carry the program's bytes unchanged (no "\r\n" for "\n") and a console shows

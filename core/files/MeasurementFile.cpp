@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/FsPath.h"
 #include "platform/Profile.h"
 
 #include <cmath>
@@ -27,19 +28,19 @@ std::string Relative(const std::string& path, const std::string& measurementPath
 {
     if (path.empty())
         return path;
-    const std::filesystem::path base = std::filesystem::path(measurementPath).parent_path();
-    const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(base);
+    const std::filesystem::path base = platform::FsPath(measurementPath).parent_path();
+    const std::filesystem::path relative = platform::FsPath(path).lexically_relative(base);
     // Only what lies in the measurement's own folder moves with it; anything else stays whole.
-    const std::string text = relative.generic_string();
+    const std::string text = platform::Utf8Name(relative);
     return text.empty() || text.rfind("..", 0) == 0 ? path : text;
 }
 
 std::string Absolute(const std::string& path, const std::string& measurementPath)
 {
-    if (path.empty() || path.front() == '/')
+    if (path.empty() || path.front() == '/' || platform::FsPath(path).is_absolute())
         return path;
-    const std::filesystem::path base = std::filesystem::path(measurementPath).parent_path();
-    return (base / path).lexically_normal().generic_string();
+    const std::filesystem::path base = platform::FsPath(measurementPath).parent_path();
+    return platform::Utf8Name((base / platform::FsPath(path)).lexically_normal());
 }
 
 std::string SlotSection(int k) { return platform::Format("SLOT%d", k + 1); }

@@ -20,7 +20,6 @@
 #include "resources/Commands.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -612,7 +611,7 @@ void CFormDraw::Print()
         return;
     // Printing to a PDF file writes it as "Сохранить отчет в PDF..." does, never by the printer's name.
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        const std::string path = QFile::encodeName(printer->outputFileName()).toStdString();
+        const std::string path = printer->outputFileName().toStdString();
         ReportWriteFailure(this, path, reports->WritePdf(*doc, path, contacts));
         return;
     }

@@ -3,17 +3,18 @@
 #include "controls/EditText.h"
 #include "controls/HSpin.h"
 #include "controls/ReportCtrl.h"
+#include "core/document/VelmarDoc.h"
 #include "core/files/GridFile.h"
 #include "core/units/RangeTable.h"
-#include "core/document/VelmarDoc.h"
 #include "core/units/Velocity.h"
-#include "panels/side/DistanceEntry.h"
 #include "panels/base/FormView.h"
-#include "panels/library/LibraryPages.h"
 #include "panels/base/WriteFailure.h"
+#include "panels/library/LibraryPages.h"
+#include "panels/side/DistanceEntry.h"
 #include "platform/CommandUi.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/FsPath.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/qt/Dialogs.h"
@@ -465,7 +466,7 @@ template <class Edit> bool GridPage::EditSelectedGrid(Edit edit, bool reportFail
     } else if (!edit(grid)) {
         // The sites on show went with their folder: the edit had nowhere to go.
         std::error_code error;
-        if (loaded || std::filesystem::is_directory(platform::FolderOf(path), error))
+        if (loaded || std::filesystem::is_directory(platform::FsPath(platform::FolderOf(path)), error))
             return false;
         written = platform::WriteResult::FromErrno(ENOENT);
     } else {

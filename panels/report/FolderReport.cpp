@@ -23,8 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
 using platform::FontSpec;
 using platform::Pen;
@@ -296,7 +295,7 @@ std::string FolderReportFileName(const std::string& folder)
     std::string name = folder;
     while (!name.empty() && name.back() == '/')
         name.pop_back();
-    name = std::filesystem::path(name).filename().string();
+    name = platform::FileNameOf(name);
     return "Отчет по папке " + name + ".pdf";
 }
 
@@ -328,15 +327,16 @@ FolderReportOutcome WriteFolderReport(const FolderReportRequest& request, const 
 
     // Pages go to the disk as they are drawn: a temporary file beside the target, made anew.
     const QFileInfo target(QString::fromStdString(output));
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open()) {
+    auto temporary = std::make_unique<QTemporaryFile>(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!temporary->open()) {
         outcome.written = WriteResult::FromErrno(EACCES);
         return outcome;
     }
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+    temporary->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                              QFileDevice::ReadOther);
     {
-        QPdfWriter writer(&temporary);
+        QPdfWriter writer(temporary.get());
         writer.setResolution(kPdfDpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
@@ -375,23 +375,21 @@ FolderReportOutcome WriteFolderReport(const FolderReportRequest& request, const 
             return outcome;
         }
     }
-    if (!temporary.flush() || temporary.error() != QFileDevice::NoError) {
+    if (!temporary->flush() || temporary->error() != QFileDevice::NoError) {
         const WriteResult why = OutputProblem(output);
         outcome.written = why ? WriteResult::Failed(WriteError::DiskFull) : why;
         return outcome;
     }
-    temporary.close();
+    // Its handle stays open until it is destroyed (close() only rewinds it), and Windows renames no
+    // open file.
+    const std::string written = temporary->fileName().toStdString();
+    temporary->setAutoRemove(false);
+    temporary.reset();
     // Renaming within one folder replaces an old report in one step.
-    std::error_code failed;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary.fileName()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()),
-                            failed);
-    if (failed) {
-        outcome.written = WriteResult::FromErrno(failed.value());
+    if (outcome.written = platform::RenameFile(written, target.absoluteFilePath().toStdString()); !outcome.written) {
+        platform::RemoveFile(written);
         return outcome;
     }
-    temporary.setAutoRemove(false);
-    outcome.written = {};
     return outcome;
 }
 

@@ -3,12 +3,13 @@
 #include "core/document/Hints.h"
 #include "core/document/VelmarDoc.h"
 #include "core/units/Velocity.h"
+#include "panels/base/WriteFailure.h"
 #include "panels/velocity/KuIcons.h"
 #include "panels/velocity/TableKU.h"
-#include "panels/base/WriteFailure.h"
 #include "platform/Codecs.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/FsPath.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/qt/Dialogs.h"
@@ -47,7 +48,7 @@ QString Utf8(const std::string& text)
 bool IsFolder(const std::string& path)
 {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(path, ec);
+    return !path.empty() && std::filesystem::is_directory(platform::FsPath(path), ec);
 }
 
 } // namespace

@@ -349,6 +349,14 @@ WriteResult RemoveFile(const std::string& path)
     return {};
 }
 
+WriteResult RenameFile(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return WriteResult::FromErrno(errno);
+    SyncFolder(FolderOf(to));
+    return {};
+}
+
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, bool durable, Links links)
 {
     if (path.empty())

@@ -571,6 +571,17 @@ WriteResult RemoveFile(const std::string& path)
     return {};
 }
 
+WriteResult RenameFile(const std::string& from, const std::string& to)
+{
+    const std::wstring source = WidePath(from);
+    const std::wstring target = WidePath(to);
+    if (source.empty() || target.empty())
+        return WriteResult::FromErrno(ENOENT);
+    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return WriteResult::FromErrno(LastErrno());
+    return {};
+}
+
 bool StderrIsTerminal()
 {
     // A console, not a file or a pipe: GetConsoleMode answers only for a console.

@@ -19,8 +19,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
             args.emplace_back(argv[i]);
         return args;
     }
+    // Paths in the program's form: '\\' stands in no Windows name, and no option's value takes one.
     for (int i = 1; i < count; ++i)
-        args.push_back(win32::Utf8(wide[i]));
+        args.push_back(win32::ProgramPath(wide[i]));
     LocalFree(wide);
     return args;
 }

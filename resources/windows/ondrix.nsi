@@ -1,6 +1,8 @@
-; Ondrix setup: Program Files, Start-menu and desktop shortcuts, the .tdr file type, an uninstaller
+; Ondrix setup: Program Files, Start-menu and desktop shortcuts, the .tdr and .ondm file types, an uninstaller
 ; that leaves the user's files (Documents\Ondrix, %APPDATA%\Ondrix). Russian texts.
-; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> ondrix.nsi
+; makensis -DVERSION=2.4 -DDIST=<folder with ondrix.exe> -DOUTFILE=<setup.exe> -DFILES=<list.nsh> ondrix.nsi
+; FILES: the uninstaller's Delete lines for every file of DIST, then RMDir lines, deepest first
+; (scripts/windows writes it), so a folder given with /D keeps whatever else is in it.
 ; Silent: Ondrix-<version>-setup.exe /S [/D=C:\folder]
 ; The program is 64-bit only: so is its setup (Program Files and the registry without redirection).
 Target amd64-unicode
@@ -47,6 +49,11 @@ Section "Ondrix"
   WriteRegStr HKCR "Ondrix.Reflectogram" "" "Рефлектограмма"
   WriteRegStr HKCR "Ondrix.Reflectogram\DefaultIcon" "" "$INSTDIR\ondrix.ico,0"
   WriteRegStr HKCR "Ondrix.Reflectogram\shell\open\command" "" '"$INSTDIR\ondrix.exe" "%1"'
+  ; Saved measurements (.ondm) open in Ondrix too.
+  WriteRegStr HKCR ".ondm" "" "Ondrix.Measurement"
+  WriteRegStr HKCR "Ondrix.Measurement" "" "Измерение Ondrix"
+  WriteRegStr HKCR "Ondrix.Measurement\DefaultIcon" "" "$INSTDIR\ondrix.ico,0"
+  WriteRegStr HKCR "Ondrix.Measurement\shell\open\command" "" '"$INSTDIR\ondrix.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   WriteRegStr HKLM "${UNINST}" "DisplayName" "Ondrix"
@@ -62,12 +69,21 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$DESKTOP\Ondrix.lnk"
-  RMDir /r "$SMPROGRAMS\Ondrix"
+  Delete "$SMPROGRAMS\Ondrix\Ondrix.lnk"
+  Delete "$SMPROGRAMS\Ondrix\Удалить Ondrix.lnk"
+  RMDir "$SMPROGRAMS\Ondrix"
   DeleteRegKey HKCR "Ondrix.Reflectogram"
   ReadRegStr $0 HKCR ".tdr" ""
   StrCmp $0 "Ondrix.Reflectogram" 0 +2
     DeleteRegKey HKCR ".tdr"
+  DeleteRegKey HKCR "Ondrix.Measurement"
+  ReadRegStr $0 HKCR ".ondm" ""
+  StrCmp $0 "Ondrix.Measurement" 0 +2
+    DeleteRegKey HKCR ".ondm"
   DeleteRegKey HKLM "${UNINST}"
   DeleteRegKey HKLM "Software\Ondrix"
-  RMDir /r "$INSTDIR"
+  !include "${FILES}"
+  Delete "$INSTDIR\ondrix.installed"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
 SectionEnd

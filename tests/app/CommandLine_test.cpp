@@ -381,7 +381,7 @@ TEST_F(StartupPaths, RelativeFileGetsAnAbsoluteFolder)
 TEST_F(StartupPaths, UnreadableFileIsNamed)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     const std::string path = Trace("locked.tdr");
     chmod(path.c_str(), 0200);
     const StartupOpen open = CheckStartupPaths({path});

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/gui/PdfTools.h"
 #include "support/TraceFixtures.h"
+#include "support/WinShims.h"
 
 #include <QDir>
 #include <QProcess>
@@ -153,7 +154,7 @@ TEST_F(FolderReportJobTest, UnwritableOutputLeavesNoPartialPdf)
     const int exit = RunJob({pdf, folder.Path()});
     std::filesystem::permissions(output.Path(), std::filesystem::perms::owner_all);
     if (rootWrites)
-        GTEST_SKIP() << "running as root: the folder's mode does not hold";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     EXPECT_EQ(exit, kJobFailedExit);
     EXPECT_EQ(testsupport::ReadBytes(pdf), "old report");
     EXPECT_EQ(FilesIn(output.Path()), std::vector<std::string>{"report.pdf"});

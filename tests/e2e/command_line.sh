@@ -163,6 +163,18 @@ for args in "--bogus" "--list" "--list=" "--list $data --v2 75" "--list=$data --
   check "bad arguments: $args" 2 0 '' '\(ondrix --help\)$' -- $args
   [ "$(wc -l <err)" -eq 1 ] || { failed=$((failed + 1)); echo "FAIL: '$args' not one line"; }
 done
+# Windows users type a backslash between folders, and folders have Russian names.
+if [ -n "$windows" ]; then
+  mkdir -p "Объект Кабель" && cp "$trace" "Объект Кабель/"
+  win='Объект Кабель\line_A_open_1km.tdr'
+  check "Windows paths: report" 0 0 '' 'отчет записан в «Объект Кабель/отчет.pdf»' -- --report-pdf 'Объект Кабель\отчет.pdf' "$win"
+  check "Windows paths: csv" 0 0 '' 'таблица записана в «Объект Кабель/т.csv»: строк 500$' -- --export-csv 'Объект Кабель\т.csv' "$win"
+  check "Windows paths: png" 0 0 '' 'записано в «Объект Кабель/г.png»$' -- --export-png 'Объект Кабель\г.png' "$win" --size 640x480
+  check "Windows paths: events" 0 - '^Файл' '' -- --events "$win"
+  for made in отчет.pdf т.csv г.png; do
+    [ -s "Объект Кабель/$made" ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL: no Объект Кабель/$made"; }
+  done
+fi
 if [ -z "$windows" ] && [ -w /dev/full ]; then
   stdout_to=/dev/full
   check "help into a full disk" 1 0 '' 'не удалось вывести в stdout: нет места' -- --help

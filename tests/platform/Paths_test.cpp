@@ -152,13 +152,32 @@ TEST_F(UserFolders, InstalledCopySeedsTheDefaultFolderOnce)
         EXPECT_EQ(entry.path().filename(), "Save");
 }
 
+// A first start seeds a default folder that stands there empty; with settings kept it is the user's.
+TEST_F(UserFolders, FirstStartSeedsAnEmptyDefaultFolder)
+{
+    Writable(false);
+    const std::string source = root.File("src/samples/");
+    fs::create_directories(source);
+    testsupport::WriteBytes(source + "b.tdr", "bbb");
+    const std::string save = platform::DefaultFolder();
+    fs::create_directories(save);
+    ASSERT_TRUE(platform::PrepareFolders({source}));
+    EXPECT_EQ(testsupport::ReadBytes(save + "b.tdr"), "bbb");
+
+    fs::remove(save + "b.tdr");
+    testsupport::WriteBytes(platform::SettingsFile(), "[main]\n");
+    ASSERT_TRUE(platform::PrepareFolders({source}));
+    EXPECT_TRUE(fs::is_directory(save));
+    EXPECT_TRUE(fs::is_empty(save));
+}
+
 // The real permission check, without the test hook.
 TEST_F(UserFolders, RealPermissionsDecide)
 {
     platform::SetWritableCheckForTests({});
     EXPECT_FALSE(platform::UsesUserFolders());
     if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     chmod(bin.c_str(), 0555);
     const bool user = platform::UsesUserFolders();
     chmod(bin.c_str(), 0755);

@@ -249,7 +249,7 @@ TEST(IniFileOnDisk, FailedWriteLeavesOldFileWhole)
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"param.ini"});
 
     if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     const std::string ro = dir.File("ro/");
     std::filesystem::create_directory(ro);
     testsupport::WriteBytes(ro + "param.ini", old);

@@ -2,6 +2,13 @@
 // The few POSIX calls the tests use, on Windows: chmod there only sets or clears the read-only
 // mark, permission bits stop nobody (the tests' cases for root skip), and the environment is set
 // with _putenv_s.
+// Why a case that needs the permission bits to stop this user skips.
+#ifdef _WIN32
+inline constexpr const char* kModeBitsDoNotHold = "Windows decides access by ACLs, not by mode bits";
+#else
+inline constexpr const char* kModeBitsDoNotHold = "permission bits do not stop root";
+#endif
+
 #ifdef _WIN32
 #include <cstdlib>
 #include <direct.h>

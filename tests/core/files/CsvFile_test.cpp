@@ -1,5 +1,6 @@
 #include "core/files/CsvFile.h"
 #include "support/TempDir.h"
+#include "support/WinShims.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "support/WinShims.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(CsvFile, FailedWriteKeepsTheOldFile)
     const bool written = static_cast<bool>(WriteCsv(kept, table));
     chmod(dir.Path().c_str(), 0700);
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     EXPECT_FALSE(written);
     EXPECT_EQ(testsupport::ReadBytes(kept), "old");
 }

@@ -157,7 +157,7 @@ TEST(LoadTraceFile, RefusedFilesKeepPreviousDataButTakeTheName)
 TEST(LoadTraceFile, UnreadableFileIsRefused)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+        GTEST_SKIP() << kModeBitsDoNotHold;
     TempDir dir;
     WriteTdr(dir.File("locked.tdr"), SampleHeader(), RampSamples());
     std::filesystem::permissions(dir.File("locked.tdr"), std::filesystem::perms::none);

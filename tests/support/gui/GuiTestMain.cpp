@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     // Qt's runtime folder otherwise stays behind in /tmp under a fixed name.
     const testsupport::TempDir runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path()));
     QApplication app(argc, argv);
     platform::UseAppStyle();
     ::testing::InitGoogleTest(&argc, argv);
