@@ -74,6 +74,9 @@ int RunGui(char* program, const CommandLine& line)
     static char fallbackName[] = "ondrix";
     int qtArgc = 1;
     char* qtArgv[] = {program ? program : fallbackName, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        if (const std::string preferred = platform::PreferredWindowPlatform(); !preferred.empty())
+            qputenv("QT_QPA_PLATFORM", preferred.c_str());
     const QtMessageHandler previous = qInstallMessageHandler(StartupHandler);
     QApplication qtApp(qtArgc, qtArgv);
     qInstallMessageHandler(previous);

@@ -13,4 +13,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // them as UTF-8.
 void PrepareStdio();
 
+// The Qt platform the window should use when the user named none; empty: Qt's own choice. Under
+// Wine, Windows' font engines leave short runs of digits undrawn in fields, so FreeType draws there.
+std::string PreferredWindowPlatform();
+
 } // namespace platform

@@ -9,4 +9,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 
 void PrepareStdio() {}
 
+std::string PreferredWindowPlatform()
+{
+    return {};
+}
+
 } // namespace platform

@@ -82,6 +82,9 @@ void UseAppStyle()
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    // The faces Windows gives widgets: a Wine without them would fall back to a serif face.
+    for (const char* face : {"MS Shell Dlg 2", "MS Shell Dlg", "Tahoma", "Segoe UI", "MS Sans Serif"})
+        QFont::insertSubstitutions(QString::fromLatin1(face), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QStyle* base = QStyleFactory::create(QApplication::style()->name());
     if (base != nullptr)
         QApplication::setStyle(new AppStyle(base));

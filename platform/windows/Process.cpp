@@ -33,4 +33,11 @@ void PrepareStdio()
     SetConsoleOutputCP(CP_UTF8);
 }
 
+std::string PreferredWindowPlatform()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    return wine ? "windows:fontengine=freetype" : std::string();
+}
+
 } // namespace platform
