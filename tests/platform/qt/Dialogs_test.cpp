@@ -1,5 +1,6 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Translations.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/gui/Modal.h"
 
@@ -196,29 +197,7 @@ TEST(Dialogs, RealOpenDialogCancelGivesNothing)
     EXPECT_EQ(filters, QStringList{QStringLiteral("Рефлектограммы (*.tdr *.TDR)")});
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-            before = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (before)
-            setenv(name, before->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> before;
-};
+using testsupport::ScopedEnv;
 
 // Qt's own texts in the file dialog are Russian once the translation is in.
 TEST(Dialogs, RealFileDialogSpeaksRussianWithQtsTranslation)
