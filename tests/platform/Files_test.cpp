@@ -343,14 +343,8 @@ TEST(Files, WriteFileAtomicSaysWhyAndKeepsTheOldFile)
     };
     const std::string bytes = "new content, longer than the few bytes a full disk lets through";
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk, c.stopsRootToo))
             continue;
-        }
-        if (!c.stopsRootToo && geteuid() == 0) {
-            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
-            continue;
-        }
         testsupport::TempDir dir;
         testsupport::WriteBytes(dir.File("f"), "old");
         const std::string path = c.prepare(dir.Path());

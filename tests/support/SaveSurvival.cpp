@@ -2,7 +2,30 @@
 
 #include "platform/Files.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+#include "support/WinShims.h"
+
+namespace testsupport {
+
+bool FailureCaseRuns(const char* name, bool fullDisk, bool stopsRootToo)
+{
+    if (fullDisk && !kCanFork) {
+        std::printf("skipped \"%s\": no file-size limit on Windows\n", name);
+        return false;
+    }
+    if (!stopsRootToo && geteuid() == 0) {
+        std::printf("skipped \"%s\": %s\n", name, kModeBitsDoNotHold);
+        return false;
+    }
+    return true;
+}
+
+} // namespace testsupport
 
 #ifdef _WIN32
 

@@ -14,6 +14,10 @@ inline constexpr bool kCanFork = true;
     if (!testsupport::kCanFork)                                                                     \
     GTEST_SKIP() << "needs fork and a file-size limit (no such thing on Windows)"
 
+// Whether a case of a failing write can be made here: a full disk needs a file-size limit, and a
+// case that permission bits make needs a user they stop. Prints why a case is skipped.
+bool FailureCaseRuns(const char* name, bool fullDisk, bool stopsRootToo = true);
+
 // One way the program rewrites a file, for the tests that kill a save half-way or let it fail.
 struct SaveCase {
     const char* name;

@@ -239,14 +239,8 @@ TEST_F(Settings, FailedWriteSaysWhyAndLeavesTheOldFile)
     // The settings stay beside the "executable" even where it could not write: never the user's own.
     platform::SetWritableCheckForTests([](const std::string&) { return true; });
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk, c.stopsRootToo))
             continue;
-        }
-        if (!c.stopsRootToo && geteuid() == 0) {
-            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
-            continue;
-        }
         TempDir folder;
         WriteBytes(folder.File("param.ini"), old);
         ExecutableDirScope settings(c.prepare(folder.Path()));

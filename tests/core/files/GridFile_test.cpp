@@ -286,10 +286,8 @@ TEST(GridFile, FailedWritesLeaveTheFileAndSayWhy)
         {"full disk", [](TempDir& d) { return d.File("g.pie"); }, "превышен допустимый размер файла", true},
     };
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk))
             continue;
-        }
         TempDir dir;
         WriteBytes(dir.File("g.pie"), kTwoSites);
         const std::string path = c.prepare(dir);

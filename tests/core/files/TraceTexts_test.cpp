@@ -110,14 +110,8 @@ TEST(TraceTexts, UnwritableReportsAreSkippedWithTheReason)
          "не удалось прочитать: 1 — нет прав на чтение", false, false},
     };
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk, c.stopsRootToo))
             continue;
-        }
-        if (!c.stopsRootToo && geteuid() == 0) {
-            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
-            continue;
-        }
         TempDir dir;
         WriteTdr(dir.File("a.tdr"), testsupport::SampleHeader(), Constant(1));
         WriteTdr(dir.File("b.tdr"), testsupport::SampleHeader(), Constant(2));

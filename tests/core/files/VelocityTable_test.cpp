@@ -167,10 +167,8 @@ TEST(VelocityTable, FailedWritesLeaveTheTableAndSayWhy)
     const std::string old = Tku("A\n1.53\n");
     const Entries changed = {{"A", "1.53"}, {"Кабель", "2.2"}};
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk))
             continue;
-        }
         testsupport::TempDir dir;
         testsupport::WriteBytes(dir.File("t.tku"), old);
         const std::string path = c.prepare(dir);

@@ -476,10 +476,8 @@ TEST_F(GridPageTest, FailedWritesSayWhyAndShowTheFile)
          }},
     };
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk))
             continue;
-        }
         for (const auto& [editName, edit] : edits) {
             chmod(path.c_str(), 0644);
             std::filesystem::create_directories(folder);

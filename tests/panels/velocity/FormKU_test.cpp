@@ -415,10 +415,8 @@ TEST_F(FormKUTest, FailedSaveSaysWhyAndShowsTheFile)
          {"A=1.5", "B=1.53", "C=2", "D=1.8"}, true},
     };
     for (const Case& c : cases) {
-        if (c.fullDisk && !testsupport::kCanFork) {
-            std::printf("skipped \"%s\": no file-size limit on Windows\n", c.name);
+        if (!testsupport::FailureCaseRuns(c.name, c.fullDisk))
             continue;
-        }
         std::filesystem::create_directories(dir.File("sub"));
         Start(&kFourRows, false, dir.File("sub/table.tku"));
         c.prepare(tablePath);
