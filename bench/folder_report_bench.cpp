@@ -1,5 +1,6 @@
 // The folder report of 1,000 generated reflectograms (the bars: the summary under 3 s, a page each
 // under 30 s on one core), and the peak memory after it, which must not grow with the folder.
+#include "bench/GuiBench.h"
 #include "panels/report/FolderReport.h"
 #include "support/SyntheticTraces.h"
 #include "support/TempDir.h"
@@ -82,10 +83,5 @@ BENCHMARK(WithPages)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

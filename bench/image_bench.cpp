@@ -1,6 +1,7 @@
 // The PNG picture of three noisy traces at 1920 x 1080 (the bar is under 100 ms): the graph drawn anew
 // by its own panel, its encoding and atomic write into TMPDIR (or /tmp), and both together as the menu
 // command and --export-png run them.
+#include "bench/GuiBench.h"
 #include "core/document/VelmarDoc.h"
 #include "panels/graph/GraphImage.h"
 #include "platform/Paths.h"
@@ -82,11 +83,5 @@ BENCHMARK(DrawAndWriteFullHd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The printed report of three traces whose notes are near their 64 KiB limit, drawn as a PDF in memory
 // (the bar is under 1 s: a note's line on paper is one line, so only that much is laid out).
+#include "bench/GuiBench.h"
 #include "core/document/VelmarDoc.h"
 #include "core/files/ReportContacts.h"
 #include "core/files/TraceNote.h"
@@ -61,11 +62,5 @@ BENCHMARK(PdfOfThreeLongNotes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }
